@@ -1,0 +1,134 @@
+#include "engine/actions/action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ActionInterval::startWithTarget(Node* target) {
+  FiniteTimeAction::startWithTarget(target);
+  elapsed_ = 0;
+  firstTick_ = true;
+  done_ = false;
+}
+
+void ActionInterval::step(float dt) {
+  if (firstTick_) {
+    firstTick_ = false;
+    elapsed_ = 0;
+  } else {
+    elapsed_ += dt;
+  }
+  double t = duration_ > 0 ? elapsed_ / duration_ : 1.0;
+  if (t >= 1.0 - 1e-9) {
+    t = 1.0;
+    done_ = true;
+  }
+  update(t);
+}
+
+// --- ActionManager -----------------------------------------------------------------------------------
+
+void ActionManager::addAction(Node* target, Ptr<Action> action) {
+  if (!target || !action) return;
+  if (target->actionSlot_ < 0) {
+    target->actionSlot_ = static_cast<int>(targets_.size());
+    targets_.push_back(target);
+  }
+  target->actions_.push_back(action);
+  action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Node* target, Action* action) {
+  if (!target || !action) return;
+  auto& list = target->actions_;
+  for (auto& slot : list) {
+    if (slot.get() == action) {
+      Ptr<Action> keep = std::move(slot);  // nulls the slot
+      keep->stop();
+      break;
+    }
+  }
+  sweep(target);
+}
+
+void ActionManager::removeAllActions(Node* target) {
+  if (!target) return;
+  for (auto& slot : target->actions_) {
+    if (slot) {
+      Ptr<Action> keep = std::move(slot);
+      keep->stop();
+    }
+  }
+  sweep(target);
+}
+
+void ActionManager::removeActionByTag(Node* target, int tag) {
+  if (!target || tag == kInvalidTag) return;
+  for (auto& slot : target->actions_) {
+    if (slot && slot->getTag() == tag) {
+      Ptr<Action> keep = std::move(slot);
+      keep->stop();
+      break;
+    }
+  }
+  sweep(target);
+}
+
+void ActionManager::sweep(Node* target) {
+  if (target->actionsBusy_ > 0) return;  // the stepping loop sweeps when it is done
+  auto& list = target->actions_;
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  if (list.empty()) forgetTarget(target);
+}
+
+void ActionManager::forgetTarget(Node* target) {
+  if (target->actionSlot_ < 0) return;
+  targets_[static_cast<size_t>(target->actionSlot_)] = nullptr;
+  target->actionSlot_ = -1;
+  ++nulls_;
+  // Called for a node being destroyed or whose list has just emptied: the actions left go without
+  // their stop(), which could touch a half-destroyed node.
+  for (auto& a : target->actions_)
+    if (a) a->target_ = nullptr;
+  target->actions_.clear();
+}
+
+size_t ActionManager::targetCount() const { return targets_.size() - nulls_; }
+
+void ActionManager::update(float dt) {
+  // Targets added while stepping are stepped from the next frame on: they start counting time
+  // then, like actions started during the frame.
+  const size_t count = targets_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Node* target = targets_[i];
+    if (!target || target->paused_) continue;
+    Ptr<Node> keepTarget(target);
+    ++target->actionsBusy_;
+    for (size_t j = 0; j < target->actions_.size(); ++j) {
+      Action* action = target->actions_[j].get();
+      if (!action) continue;
+      Ptr<Action> keepAction(action);
+      action->step(dt);
+      // The action may have been stopped (slot nulled) or the whole list cleared meanwhile.
+      if (j < target->actions_.size() && target->actions_[j].get() == action && action->isDone()) {
+        Ptr<Action> finished = std::move(target->actions_[j]);
+        finished->stop();
+      }
+    }
+    --target->actionsBusy_;
+    if (target->actionSlot_ >= 0) sweep(target);
+  }
+  if (nulls_ > 0 && nulls_ * 4 >= targets_.size()) {
+    size_t w = 0;
+    for (size_t r = 0; r < targets_.size(); ++r) {
+      if (Node* n = targets_[r]) {
+        n->actionSlot_ = static_cast<int>(w);
+        targets_[w++] = n;
+      }
+    }
+    targets_.resize(w);
+    nulls_ = 0;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "platform/headless/event_log.h"
+
+#include <cmath>
+
+namespace headless {
+
+EventLog::EventLog(std::FILE* out) : out_(out) {}
+
+void EventLog::emit(const char* ev, nlohmann::json fields) {
+  // Virtual time is a whole number of 1/60 s frames; round to microseconds so that the text is
+  // stable across compilers and libraries.
+  double t = clock_ ? clock_() : 0.0;
+  t = std::round(t * 1e6) / 1e6;
+  nlohmann::ordered_json line;
+  line["t"] = t;
+  line["ev"] = ev;
+  for (auto& [key, value] : fields.items()) line[key] = value;
+  if (out_) {
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+  }
+  if (keep_) events_.push_back(nlohmann::json(line));
+}
+
+}  // namespace headless
