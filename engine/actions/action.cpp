@@ -38,13 +38,19 @@ void ActionManager::addAction(Node* target, Ptr<Action> action) {
   action->startWithTarget(target);
 }
 
+void ActionManager::retire(Node* target, Ptr<Action>& slot) {
+  Ptr<Action> action = std::move(slot);  // nulls the slot
+  action->stop();
+  // While the target's actions are being stepped, one of them may be the caller: keep it alive
+  // until the loop is done with the target.
+  if (target->actionsBusy_ > 0) graveyard_.push_back(std::move(action));
+}
+
 void ActionManager::removeAction(Node* target, Action* action) {
   if (!target || !action) return;
-  auto& list = target->actions_;
-  for (auto& slot : list) {
+  for (auto& slot : target->actions_) {
     if (slot.get() == action) {
-      Ptr<Action> keep = std::move(slot);  // nulls the slot
-      keep->stop();
+      retire(target, slot);
       break;
     }
   }
@@ -53,12 +59,8 @@ void ActionManager::removeAction(Node* target, Action* action) {
 
 void ActionManager::removeAllActions(Node* target) {
   if (!target) return;
-  for (auto& slot : target->actions_) {
-    if (slot) {
-      Ptr<Action> keep = std::move(slot);
-      keep->stop();
-    }
-  }
+  for (auto& slot : target->actions_)
+    if (slot) retire(target, slot);
   sweep(target);
 }
 
@@ -66,8 +68,7 @@ void ActionManager::removeActionByTag(Node* target, int tag) {
   if (!target || tag == kInvalidTag) return;
   for (auto& slot : target->actions_) {
     if (slot && slot->getTag() == tag) {
-      Ptr<Action> keep = std::move(slot);
-      keep->stop();
+      retire(target, slot);
       break;
     }
   }
@@ -107,7 +108,6 @@ void ActionManager::update(float dt) {
     for (size_t j = 0; j < target->actions_.size(); ++j) {
       Action* action = target->actions_[j].get();
       if (!action) continue;
-      Ptr<Action> keepAction(action);
       action->step(dt);
       // The action may have been stopped (slot nulled) or the whole list cleared meanwhile.
       if (j < target->actions_.size() && target->actions_[j].get() == action && action->isDone()) {
@@ -117,6 +117,7 @@ void ActionManager::update(float dt) {
     }
     --target->actionsBusy_;
     if (target->actionSlot_ >= 0) sweep(target);
+    graveyard_.clear();
   }
   if (nulls_ > 0 && nulls_ * 4 >= targets_.size()) {
     size_t w = 0;

@@ -98,7 +98,9 @@ class ActionManager {
 
  private:
   void sweep(Node* target);
+  void retire(Node* target, Ptr<Action>& slot);
   std::vector<Node*> targets_;
+  std::vector<Ptr<Action>> graveyard_;  // actions stopped while their target was being stepped
   size_t nulls_ = 0;
 };
 
