@@ -34,7 +34,7 @@ class Sprite : public Node {
   void dumpFields(nlohmann::json& out) const override;
 
  protected:
-  Sprite() = default;
+  Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
  private:
   ImageFrame frame_;

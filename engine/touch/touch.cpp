@@ -105,6 +105,9 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
       Touch* touch = remaining[ti];
       Ptr<Ref> owner(h->delegate->touchDelegateOwner());
       TouchDelegate* d = h->delegate;
+      // Read before the call: a receiver that unregisters in its handler still swallows the
+      // touch it claimed.
+      const bool swallows = h->swallows;
       bool claimed = false;
       if (phase == TouchPhase::Began) {
         if (d->touchBegan(touch, nullptr)) {
@@ -121,8 +124,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
           else d->touchCancelled(touch, nullptr);
         }
       }
-      h = findHandler(targeted_, orders[k]);
-      if (claimed && h && h->swallows) {
+      if (claimed && swallows) {
         remaining.erase(remaining.begin() + static_cast<long>(ti));
       } else {
         ++ti;
