@@ -1,0 +1,21 @@
+// Sounds of the pack: voice lines spoken with espeak-ng, effects and the title music synthesised
+// with sox; MP3 (lame) when the name ends in ".mp3", 16-bit PCM WAV otherwise.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assets/generator/manifest.h"
+
+namespace assetgen {
+
+std::vector<std::string> effectRecipes();
+std::vector<std::string> musicRecipes();
+
+bool wantsMp3(const std::string& name);
+
+// Writes the sound of a voice, effect or music row to `outPath`, using `workDir` (an existing,
+// empty directory) for intermediate files. Returns an error text, empty on success.
+std::string makeSound(const Row& row, const std::string& outPath, const std::string& workDir);
+
+}  // namespace assetgen
