@@ -4,6 +4,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/render/texture_atlas.h"
 #include "engine/texture/png.h"
 
 namespace engine {
@@ -13,11 +14,43 @@ TextureCache& TextureCache::instance() {
   return *cache;
 }
 
+ImageFrame TextureCache::place(const Ptr<Texture>& image, bool missing) {
+  ImageFrame frame;
+  const float w = float(image->pixelsWide()), h = float(image->pixelsHigh());
+  frame.size = Size(w, h);
+  frame.missing = missing;
+  std::optional<TextureAtlas::Placement> placed;
+  if (atlasEnabled_) placed = TextureAtlas::instance().add(image);
+  if (placed) {
+    frame.texture = placed->page;
+    frame.rect = placed->rect;
+  } else {
+    frame.texture = image;
+    frame.rect = Rect(0, 0, w, h);
+  }
+  return frame;
+}
+
+const TextureCache::Entry& TextureCache::placeholder() {
+  if (!placeholder_.image) {
+    const int n = kPlaceholderSize;
+    std::vector<uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        bool on = ((x / 8) + (y / 8)) % 2 == 0;
+        uint8_t* p = &px[(size_t(y) * n + x) * 4];
+        p[0] = on ? 255 : 60, p[1] = on ? 0 : 60, p[2] = on ? 255 : 60, p[3] = 255;
+      }
+    placeholder_.image = Texture::fromPixels(n, n, std::move(px), "<missing>");
+    placeholder_.frame = place(placeholder_.image, true);
+  }
+  return placeholder_;
+}
+
 ImageFrame TextureCache::frameForFile(std::string_view file) {
   std::string key(file);
-  if (auto it = frames_.find(key); it != frames_.end()) return it->second;
+  if (auto it = entries_.find(key); it != entries_.end()) return it->second.frame;
 
-  ImageFrame frame;
   std::string path = assetPath(file);
   std::optional<std::pair<int, int>> size;
   if (!path.empty()) {
@@ -29,42 +62,35 @@ ImageFrame TextureCache::frameForFile(std::string_view file) {
       size = pngSize(head, n);
     }
   }
+  Entry entry;
   if (size) {
-    frame.texture = Texture::fromFile(size->first, size->second, path, key);
-    frame.rect = Rect(0, 0, float(size->first), float(size->second));
-    frame.size = Size(float(size->first), float(size->second));
+    entry.image = Texture::fromFile(size->first, size->second, path, key);
+    entry.frame = place(entry.image, false);
   } else {
     // Logged once: the failed lookup is cached like a found one.
     log("image not found: %s", key.c_str());
-    if (!placeholder_) {
-      const int n = kPlaceholderSize;
-      std::vector<uint8_t> px(size_t(n) * n * 4);
-      for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-          bool on = ((x / 8) + (y / 8)) % 2 == 0;
-          uint8_t* p = &px[(size_t(y) * n + x) * 4];
-          p[0] = on ? 255 : 60, p[1] = on ? 0 : 60, p[2] = on ? 255 : 60, p[3] = 255;
-        }
-      placeholder_ = Texture::fromPixels(n, n, std::move(px), "<missing>");
-    }
-    frame.texture = placeholder_;
-    frame.rect = Rect(0, 0, float(kPlaceholderSize), float(kPlaceholderSize));
-    frame.size = Size(float(kPlaceholderSize), float(kPlaceholderSize));
-    frame.missing = true;
+    entry = placeholder();
   }
-  frames_.emplace(std::move(key), frame);
-  return frame;
+  return entries_.emplace(std::move(key), std::move(entry)).first->second.frame;
+}
+
+Ptr<Texture> TextureCache::textureForFile(std::string_view file) {
+  frameForFile(file);
+  return entries_.find(std::string(file))->second.image;
 }
 
 void TextureCache::removeAll() {
-  frames_.clear();
-  placeholder_ = nullptr;
+  entries_.clear();
+  placeholder_ = {};
+  TextureAtlas::instance().clear();
 }
 
 void TextureCache::forEachTexture(const std::function<void(Texture&)>& fn) {
-  for (auto& [name, frame] : frames_)
-    if (frame.texture) fn(*frame.texture);
-  if (placeholder_) fn(*placeholder_);
+  for (auto& [name, entry] : entries_)
+    if (entry.image != placeholder_.image) fn(*entry.image);
+  if (placeholder_.image) fn(*placeholder_.image);
+  const TextureAtlas& atlas = TextureAtlas::instance();
+  for (size_t i = 0; i < atlas.pageCount(); ++i) fn(*atlas.page(i)->texture());
 }
 
 }  // namespace engine

@@ -2,16 +2,23 @@
 // platform, software rasteriser where there is no GPU) with the engine's GL renderer on it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace headless {
 
 class Offscreen {
  public:
+  // Where the frame is drawn: an EGL pbuffer, or a framebuffer object in a surfaceless context.
+  // Auto takes the pbuffer when the display offers one.
+  enum class Target { Auto, Pbuffer, Framebuffer };
+
   // A context of width x height pixels, current on the calling thread, with the renderer
   // initialised. Null with `error` set when no context can be made.
-  static std::unique_ptr<Offscreen> create(int width, int height, std::string* error);
+  static std::unique_ptr<Offscreen> create(int width, int height, std::string* error,
+                                           Target target = Target::Auto);
   virtual ~Offscreen() = default;
 
   // Draws the director's current frame.
@@ -23,6 +30,16 @@ class Offscreen {
   virtual bool loseContext(std::string* error) = 0;
   // Draw calls of the last rendered frame.
   virtual int lastDrawCalls() const = 0;
+
+  // What the last frame left in the framebuffer: width x height RGBA8, top row first, alpha 255.
+  virtual std::vector<uint8_t> readPixels() = 0;
+  // Makes this context current again (after another GL user, e.g. SDL, took the thread).
+  virtual bool makeCurrent() = 0;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // The target in use (never Auto) and the GL renderer's description.
+  virtual Target target() const = 0;
+  virtual std::string description() const = 0;
 };
 
 }  // namespace headless

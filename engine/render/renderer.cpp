@@ -1,0 +1,386 @@
+#include "engine/render/renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/base/log.h"
+#include "engine/core/director.h"
+#include "engine/render/texture_atlas.h"
+#include "engine/texture/texture.h"
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(QuadVertex) == 20, "QuadVertex is uploaded as it is");
+static_assert(offsetof(QuadVertex, u) == 8 && offsetof(QuadVertex, color) == 16);
+static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex));
+static_assert(Renderer::kMaxQuadsPerUpload * 4 <= 65536, "indices are 16-bit");
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec2 u_scale;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+  gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+  v_texCoord = a_texCoord;
+  v_color = a_color;
+}
+)";
+
+const char* const kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+GLuint compileShader(GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[512] = {};
+    glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
+    log("renderer: %s shader does not compile: %s",
+        type == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+const char* glString(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s ? reinterpret_cast<const char*>(s) : "?";
+}
+
+// Blend factors a fully transparent quad cannot change the destination with.
+bool keepsDestination(uint32_t dst) {
+  return dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA || dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+}  // namespace
+
+// The sink the scene is visited through.
+class Renderer::Batcher final : public QuadSink {
+ public:
+  explicit Batcher(Renderer& r) : r_(r) {}
+  void addQuad(Texture* texture, BlendFunc blend, const Quad& quad) override {
+    r_.addQuad(texture, blend, quad);
+  }
+
+ private:
+  Renderer& r_;
+};
+
+Renderer& Renderer::instance() {
+  static Renderer* renderer = new Renderer;  // lives for the whole process
+  return *renderer;
+}
+
+Renderer::Renderer() {
+  quadData_.reserve(kMaxQuadsPerUpload);
+  batches_.reserve(256);
+}
+
+bool Renderer::init(int surfaceWidth, int surfaceHeight) {
+  // Whatever was made before belongs to a context that is gone: forget it, delete nothing.
+  ++generation_;
+  ready_ = false;
+  program_ = vbo_ = ibo_ = white_ = 0;
+  boundTexture_ = 0;
+  blend_ = {0, 0};
+  resident_.clear();
+  quadData_.clear();
+  batches_.clear();
+  setSurfaceSize(surfaceWidth, surfaceHeight);
+  // Errors the platform left behind are not ours (bounded: a lost context may repeat one).
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+
+  glDescription_ = std::string(glString(GL_RENDERER)) + " | " + glString(GL_VERSION);
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
+  if (!buildProgram()) return false;
+
+  glGenBuffers(1, &vbo_);  // filled each frame
+  // Two triangles per quad: bottom-left, bottom-right, top-left and top-left, bottom-right,
+  // top-right.
+  std::vector<uint16_t> indices(size_t(kMaxQuadsPerUpload) * 6);
+  for (int q = 0; q < kMaxQuadsPerUpload; ++q) {
+    const uint16_t b = uint16_t(q * 4);
+    const uint16_t quad[6] = {
+        b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3)};
+    std::memcpy(&indices[size_t(q) * 6], quad, sizeof quad);
+  }
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+
+  // Quads without a texture sample one white texel: one program for everything.
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  boundTexture_ = white_;
+
+  if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+    log("renderer: GL error 0x%04x while setting up", unsigned(err));
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+bool Renderer::buildProgram() {
+  GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glBindAttribLocation(program_, kPosition, "a_position");
+  glBindAttribLocation(program_, kTexCoord, "a_texCoord");
+  glBindAttribLocation(program_, kColor, "a_color");
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[512] = {};
+    glGetProgramInfoLog(program_, sizeof info - 1, nullptr, info);
+    log("renderer: shader program does not link: %s", info);
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  uScale_ = glGetUniformLocation(program_, "u_scale");
+  uTexture_ = glGetUniformLocation(program_, "u_texture");
+  glUseProgram(program_);
+  glUniform1i(uTexture_, 0);
+  return true;
+}
+
+void Renderer::setSurfaceSize(int width, int height) {
+  surfaceW_ = std::max(width, 1);
+  surfaceH_ = std::max(height, 1);
+}
+
+void Renderer::shutdown() {
+  if (!ready_) return;
+  for (const Resident& r : resident_) glDeleteTextures(1, &r.name);
+  for (const Resident& r : resident_)
+    if (Texture* t = r.texture.get()) t->glName = 0;
+  resident_.clear();
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteBuffers(1, &ibo_);
+  glDeleteProgram(program_);
+  program_ = vbo_ = ibo_ = white_ = 0;
+  ready_ = false;
+}
+
+void Renderer::render() {
+  render([](QuadSink& sink) { Director::instance().visitScene(sink); });
+}
+
+void Renderer::render(const std::function<void(QuadSink&)>& visit) {
+  drawCalls_ = quads_ = uploads_ = 0;
+  if (!ready_) return;
+  releaseDeadTextures();
+  beginFrame();
+  Batcher sink(*this);
+  visit(sink);
+  flush();
+}
+
+void Renderer::beginFrame() {
+  // The platform (or anything else) may have touched GL state between frames: set it all.
+  const Size design = Director::instance().getWinSize();
+  designW_ = design.width > 0 ? design.width : 1024;
+  designH_ = design.height > 0 ? design.height : 768;
+  glViewport(0, 0, surfaceW_, surfaceH_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  glUseProgram(program_);
+  glUniform2f(uScale_, 2.0f / designW_, 2.0f / designH_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  boundTexture_ = white_;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  blend_ = BlendFunc::premultiplied();
+
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const GLsizei stride = sizeof(QuadVertex);
+  glEnableVertexAttribArray(kPosition);
+  glEnableVertexAttribArray(kTexCoord);
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+}
+
+void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
+  // Wholly outside design space (parked nodes): nothing to draw, and no batch to break.
+  float x0 = q.v[0].x, x1 = x0, y0 = q.v[0].y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, q.v[i].x), x1 = std::max(x1, q.v[i].x);
+    y0 = std::min(y0, q.v[i].y), y1 = std::max(y1, q.v[i].y);
+  }
+  if (!(x1 >= 0 && x0 <= designW_ && y1 >= 0 && y0 <= designH_)) return;  // also drops NaN
+  const Color4B clear{0, 0, 0, 0};
+  if (q.v[0].color == clear && q.v[1].color == clear && q.v[2].color == clear &&
+      q.v[3].color == clear && keepsDestination(blend.dst))
+    return;
+
+  if (int(quadData_.size()) == kMaxQuadsPerUpload) flush();
+  if (batches_.empty() || batches_.back().texture != texture || !(batches_.back().blend == blend))
+    batches_.push_back({texture, blend, int(quadData_.size()), 0});
+  quadData_.push_back(q);
+  ++batches_.back().count;
+  ++quads_;
+}
+
+void Renderer::flush() {
+  if (quadData_.empty()) {
+    batches_.clear();
+    return;
+  }
+  // Respecifying the whole store each frame lets the driver hand out fresh memory instead of
+  // waiting for the previous frame's draws to finish reading it.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadData_.size() * sizeof(Quad)), quadData_.data(),
+               GL_STREAM_DRAW);
+  for (const Batch& b : batches_) {
+    useTexture(b.texture);
+    if (!(b.blend == blend_)) {
+      glBlendFunc(b.blend.src, b.blend.dst);
+      blend_ = b.blend;
+    }
+    glDrawElements(GL_TRIANGLES, b.count * 6, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(size_t(b.first) * 6 * sizeof(uint16_t)));
+    ++drawCalls_;
+  }
+  quadData_.clear();
+  batches_.clear();
+}
+
+void Renderer::useTexture(Texture* texture) {
+  GLuint name = white_;
+  if (texture) {
+    if (texture->glGeneration != generation_ || texture->glName == 0) {
+      uploadTexture(*texture);
+    } else if (AtlasPage* page = TextureAtlas::instance().pageOf(texture);
+               page && page->uploadedEntries < page->entries().size()) {
+      // Images placed on the page since it was last drawn.
+      glBindTexture(GL_TEXTURE_2D, texture->glName);
+      boundTexture_ = texture->glName;
+      fillAtlasPage(*page);
+      ++uploads_;
+    }
+    name = texture->glName;
+  }
+  if (name != boundTexture_) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
+  }
+}
+
+void Renderer::uploadTexture(Texture& texture) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  boundTexture_ = name;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+  const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+  if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture)) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    page->uploadedEntries = 0;
+    fillAtlasPage(*page);
+  } else if (w > maxTextureSize_ || h > maxTextureSize_ || w <= 0 || h <= 0) {
+    log("renderer: texture %s is %dx%d, the GL limit is %d: drawn transparent",
+        texture.name().c_str(), w, h, maxTextureSize_);
+    const uint8_t none[4] = {0, 0, 0, 0};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
+  } else {
+    const std::vector<uint8_t>& px = texture.pixels();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  }
+  texture.glName = name;
+  texture.glGeneration = generation_;
+  resident_.push_back({WeakPtr<Texture>(&texture), name});
+  ++uploads_;
+}
+
+void Renderer::fillAtlasPage(AtlasPage& page) {
+  // Expects the page's texture bound. Each image goes in with its border: edge pixels repeated.
+  constexpr int b = TextureAtlas::kBorder;
+  const auto& entries = page.entries();
+  for (size_t i = page.uploadedEntries; i < entries.size(); ++i) {
+    const AtlasPage::Entry& e = entries[i];
+    const int w = e.image->pixelsWide(), h = e.image->pixelsHigh();
+    const std::vector<uint8_t>& px = e.image->pixels();
+    const int bw = w + 2 * b, bh = h + 2 * b;
+    scratch_.resize(size_t(bw) * size_t(bh) * 4);
+    for (int row = 0; row < bh; ++row) {
+      const int srcRow = std::clamp(row - b, 0, h - 1);
+      const uint8_t* src = &px[size_t(srcRow) * size_t(w) * 4];
+      uint8_t* dst = &scratch_[size_t(row) * size_t(bw) * 4];
+      for (int c = 0; c < b; ++c) std::memcpy(dst + c * 4, src, 4);
+      std::memcpy(dst + b * 4, src, size_t(w) * 4);
+      for (int c = 0; c < b; ++c) std::memcpy(dst + (b + w + c) * 4, src + (w - 1) * 4, 4);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - b, e.y - b, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE,
+                    scratch_.data());
+  }
+  page.uploadedEntries = entries.size();
+}
+
+void Renderer::releaseDeadTextures() {
+  // Names of textures destroyed since the last frame, all made in this context.
+  std::erase_if(resident_, [](const Resident& r) {
+    if (!r.texture.expired()) return false;
+    glDeleteTextures(1, &r.name);
+    return true;
+  });
+}
+
+}  // namespace engine

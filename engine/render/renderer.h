@@ -1,0 +1,108 @@
+// The GL ES 2.0 renderer: draws the director's scene into the current GL context.
+//
+// The platform makes the context current and calls init() with the surface size; each frame,
+// render() visits the scene through a batching QuadSink. Consecutive quads with the same texture
+// and blend state are one draw call: quads are copied into one client-side array per frame,
+// uploaded into a streaming vertex buffer once, and drawn with a static index buffer of quads.
+// Design space (1024 x 768) is stretched onto the whole surface (exact fit). Textures and vertex
+// colours are premultiplied. Quads that lie wholly outside design space are dropped before
+// batching (parked nodes), as are fully transparent ones whose blend keeps the destination.
+//
+// A second init() means the context was lost and a new one made: every cached GL state is
+// forgotten, the shader and buffers are made again and every texture is uploaded again on its
+// next use (no GL name of the dead context is ever deleted). The scene is not touched.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
+#include "engine/render/quad_sink.h"
+
+namespace engine {
+
+class AtlasPage;
+class Texture;
+
+class Renderer {
+ public:
+  // One renderer per process, like the director; it draws into whatever context is current.
+  static Renderer& instance();
+
+  // Called with the surface size in pixels once a GL context is current. False (and a log line)
+  // when the shader cannot be built; render() then draws nothing.
+  bool init(int surfaceWidth, int surfaceHeight);
+  bool isInitialized() const { return ready_; }
+  // The surface changed size (same context).
+  void setSurfaceSize(int width, int height);
+  int surfaceWidth() const { return surfaceW_; }
+  int surfaceHeight() const { return surfaceH_; }
+
+  // Clears to opaque black and draws the director's scene (the running scene or the transition
+  // with its fade).
+  void render();
+  // The same with another source of quads (benchmarks, tests).
+  void render(const std::function<void(QuadSink&)>& visit);
+
+  // Deletes the renderer's GL objects while the context is still current (a planned teardown,
+  // not a loss). init() must be called before the next frame.
+  void shutdown();
+
+  int drawCallsLastFrame() const { return drawCalls_; }
+  int quadsLastFrame() const { return quads_; }
+  // Textures uploaded (or atlas pages filled) during the last frame.
+  int uploadsLastFrame() const { return uploads_; }
+  // Bumped by every init(); a texture whose glGeneration differs is uploaded again.
+  static uint32_t contextGeneration() { return generation_; }
+  // GL_RENDERER and GL_VERSION of the current context (after init).
+  const std::string& glDescription() const { return glDescription_; }
+
+  // Largest number of quads drawn from one vertex buffer upload.
+  static constexpr int kMaxQuadsPerUpload = 8192;
+
+ private:
+  class Batcher;
+  struct Batch {
+    Texture* texture;
+    BlendFunc blend;
+    int first, count;
+  };
+  struct Resident {
+    WeakPtr<Texture> texture;
+    uint32_t name;
+  };
+
+  Renderer();
+  void beginFrame();
+  void addQuad(Texture* texture, BlendFunc blend, const Quad& quad);
+  void flush();
+  void useTexture(Texture* texture);
+  void uploadTexture(Texture& texture);
+  void fillAtlasPage(AtlasPage& page);
+  void releaseDeadTextures();
+  bool buildProgram();
+
+  bool ready_ = false;
+  int surfaceW_ = 0, surfaceH_ = 0;
+  static inline uint32_t generation_ = 0;
+  std::string glDescription_;
+  int maxTextureSize_ = 2048;
+
+  uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  int uScale_ = -1, uTexture_ = -1;
+  // Cached GL state, forgotten on init().
+  uint32_t boundTexture_ = 0;
+  BlendFunc blend_{0, 0};
+
+  std::vector<Quad> quadData_;
+  std::vector<Batch> batches_;
+  std::vector<Resident> resident_;
+  std::vector<uint8_t> scratch_;
+  int drawCalls_ = 0, quads_ = 0, uploads_ = 0;
+  float designW_ = 1024, designH_ = 768;
+};
+
+}  // namespace engine
