@@ -19,17 +19,17 @@ Ptr<Sprite> Sprite::create(std::string_view file) {
 
 Ptr<Sprite> Sprite::createWithFrame(ImageFrame frame, std::string name) {
   Ptr<Sprite> s = create();
-  if (s) s->setDisplayFrame(std::move(frame), std::move(name));
+  if (s) s->setDisplayFrame(frame, name);
   return s;
 }
 
 void Sprite::setTexture(std::string_view file) {
-  setDisplayFrame(TextureCache::instance().frameForFile(file), std::string(file));
+  setDisplayFrame(TextureCache::instance().frameForFile(file), file);
 }
 
-void Sprite::setDisplayFrame(ImageFrame frame, std::string name) {
-  frame_ = std::move(frame);
-  imageName_ = std::move(name);
+void Sprite::setDisplayFrame(const ImageFrame& frame, std::string_view name) {
+  frame_ = frame;
+  imageName_.assign(name);
   setContentSize(frame_.size);
 }
 

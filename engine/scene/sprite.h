@@ -19,7 +19,8 @@ class Sprite : public Node {
 
   // Swaps the image by file name; the content size becomes the new image's size.
   void setTexture(std::string_view file);
-  void setDisplayFrame(ImageFrame frame, std::string name);
+  // Allocation-free when the name fits the capacity the sprite already has.
+  void setDisplayFrame(const ImageFrame& frame, std::string_view name);
   const std::string& getImageName() const { return imageName_; }
   const ImageFrame& getFrame() const { return frame_; }
 
