@@ -1,0 +1,92 @@
+// build/pellowmarn: the desktop player. `pellowmarn --help` lists the options.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/core/application.h"
+#include "platform/desktop/demo_app.h"
+#include "platform/desktop/desktop_player.h"
+#include "platform/desktop/options.h"
+#if PM_DESKTOP_HAVE_GAME
+#include "app/game_install.h"
+#include "app/host_bridge.h"
+#include "platform/desktop/desktop_host_bridge.h"
+#endif
+
+namespace {
+
+// The application the player runs: the game, or the player's own demo scene when there is no
+// game library in the build or --demo asks for it. Called by the renderer-init entry, after the
+// services and the launch options are in place (the device reports the --lang language, the
+// random stream has the seed).
+std::unique_ptr<engine::Application> makeApplication(const desktop::PlayerOptions& options) {
+  if (!options.demo) {
+#if PM_DESKTOP_HAVE_GAME
+    // The game's host calls show as notices on standard error.
+    static desktop::DesktopHostBridge bridge;
+    setHostBridge(&bridge);
+    installGame();
+    return createGameApp();
+#else
+    engine::log("desktop: this build has no game library; showing the demo scene");
+#endif
+  }
+  return std::make_unique<desktop::DesktopDemoApp>();
+}
+
+desktop::SettingsFile readSettings(const std::string& path, bool mustExist) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    if (mustExist)
+      engine::log("desktop: settings file %s not found; using the defaults", path.c_str());
+    return {};
+  }
+  auto bytes = engine::readFileBytes(path);
+  if (!bytes) {
+    engine::log("desktop: cannot read the settings file %s; using the defaults", path.c_str());
+    return {};
+  }
+  std::vector<std::string> problems;
+  desktop::SettingsFile file = desktop::parseSettingsFile(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path,
+      &problems);
+  for (const std::string& p : problems) engine::log("desktop: %s", p.c_str());
+  return file;
+}
+
+uint64_t clockSeed() {
+  auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  // Short enough to type again with --seed.
+  return static_cast<uint64_t>(us.count()) & 0xffffffffu;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<desktop::CommandLine> cl = desktop::parseCommandLine(args, &error);
+  if (!cl) {
+    std::fprintf(stderr, "pellowmarn: %s\n", error.c_str());
+    return 2;
+  }
+  if (cl->help) {
+    std::fputs(desktop::usageText().c_str(), stdout);
+    return 0;
+  }
+  desktop::Environment env = desktop::Environment::fromProcess(argc > 0 ? argv[0] : nullptr);
+  desktop::SettingsFile settings =
+      readSettings(desktop::settingsFilePath(*cl, env), cl->configFile.has_value());
+  desktop::PlayerOptions options = desktop::resolveOptions(*cl, settings, env, clockSeed());
+  return desktop::runDesktopPlayer(options, makeApplication, processStart);
+}
