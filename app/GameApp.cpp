@@ -1,0 +1,77 @@
+#include "app/GameApp.h"
+
+#include "app/game_config.h"
+#include "app/globals.h"
+#include "app/host_bridge.h"
+#include "app/host_callbacks.h"
+#include "app/language.h"
+#include "engine/base/log.h"
+#include "engine/core/director.h"
+#include "engine/scene/scene.h"
+#include "engine/services/services.h"
+
+#if __has_include("menus/SplashScreen.h")
+#include "menus/SplashScreen.h"
+#define PM_HAVE_SPLASH_SCREEN 1
+#endif
+
+namespace {
+
+engine::Ptr<engine::Scene> firstScene() {
+#ifdef PM_HAVE_SPLASH_SCREEN
+  return SplashScreen::scene();
+#else
+  engine::log("GameApp: this build has no splash screen; starting with an empty scene");
+  return engine::Scene::create();
+#endif
+}
+
+}  // namespace
+
+bool GameApp::applicationDidFinishLaunching() {
+  engine::Director& director = engine::Director::instance();
+  installHostCallbacks();
+  applyLaunchOptions();
+
+  // The view is the director's own; there is nothing to attach. Until the design resolution is
+  // set, the window is the surface itself.
+  const engine::Size win = director.getFrameSize();
+  engine::log("Screen Device XOLO: %f,%f", static_cast<double>(win.width),
+              static_cast<double>(win.height));
+  width_ = win.width;
+  height_ = win.height;
+
+  director.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+
+  LanguageID = language::startupLanguageId();
+  My_LanguageCodeIs(LanguageID);
+
+  if (engine::UserDefaults* store = engine::services().store) {
+    store->setFloat("Scale_Ratio", 1.0f);
+    store->flush();
+    store->setBool("Ad_Gravity_Bottom", true);
+    store->flush();
+  } else {
+    engine::log("GameApp: no settings store");
+  }
+
+  // The renderer draws in 2D without depth testing from the start; the first scene enters now.
+  director.runWithScene(firstScene());
+  return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+  engine::Director::instance().stopAnimation();
+  if (engine::AudioEngine* audio = engine::services().audio) {
+    audio->pauseBackgroundMusic();
+    audio->pauseAllEffects();
+  }
+}
+
+void GameApp::applicationWillEnterForeground() {
+  engine::Director::instance().startAnimation();
+  if (engine::AudioEngine* audio = engine::services().audio) {
+    audio->resumeBackgroundMusic();
+    if (status_sound == 1) audio->resumeAllEffects();
+  }
+}

@@ -1,0 +1,17 @@
+// Settings of the game that a platform may change: the analytics endpoint and whether hits are
+// sent at all (a children's app must be able to ship without any tracking).
+#pragma once
+
+#include <string>
+
+struct GameConfig {
+  std::string analyticsHost = "www.google-analytics.com";
+  bool analyticsEnabled = true;
+};
+
+GameConfig& gameConfig();
+
+// Sets the configuration from the platform's launch options (engine::launchOptions()): their
+// analytics host, or the standard one when they give none, and whether hits are sent. Every launch
+// does this, so a run never inherits the settings of an earlier run in the same process.
+void applyLaunchOptions();

@@ -1,0 +1,91 @@
+#include "app/screen.h"
+
+#include "app/google_analytics.h"
+#include "app/host_bridge.h"
+#include "engine/base/log.h"
+#include "engine/core/director.h"
+
+#if __has_include("menus/SettingPanal.h")
+#include "menus/SettingPanal.h"
+#define PM_HAVE_SETTING_PANAL 1
+#endif
+#if __has_include("menus/LevelScreen.h")
+#include "menus/LevelScreen.h"
+#define PM_HAVE_LEVEL_SCREEN 1
+#endif
+
+namespace scaffold {
+
+engine::Ptr<engine::Scene> sceneWith(engine::Ptr<engine::Node> screen) {
+  engine::Ptr<engine::Scene> scene = engine::Scene::create();
+  if (scene && screen) scene->addChild(screen);
+  return scene;
+}
+
+ScreenScale screenScale() {
+  const engine::Size win = engine::Director::instance().getWinSize();
+  const float sx = win.width / 1024.0f;
+  const float sy = win.height / 768.0f;
+  return {sx, sy, (sx + sy) / 2.0f};
+}
+
+engine::Vec2 designPoint(float x, float y) {
+  const ScreenScale f = screenScale();
+  return {x * f.sx, y * f.sy};
+}
+
+GoogleAnalytics* sendScreenHit(engine::Node* screen, const std::string& analyticsName) {
+  engine::Ptr<GoogleAnalytics> sender = GoogleAnalytics::create();
+  if (!sender || !screen) return nullptr;
+  GoogleAnalytics* added = screen->addChild(sender);
+  added->call_google_analytics(analyticsName);
+  return added;
+}
+
+engine::Node* openLevel(engine::Layer* screen, const std::string& analyticsName,
+                        bool hidePromotion) {
+  if (hidePromotion) {
+    ZYMPromotion_HideMoreButton();
+    ZYMPromotion_ShowHomeScreenPopup(false);
+  }
+  sendScreenHit(screen, analyticsName);
+#ifdef PM_HAVE_SETTING_PANAL
+  auto panel = SettingPanal::create();
+  if (panel && screen) return screen->addChild(panel, kSettingPanelZ);
+  return nullptr;
+#else
+  return nullptr;
+#endif
+}
+
+void Navigate() {
+#ifdef PM_HAVE_LEVEL_SCREEN
+  engine::Director::instance().replaceScene(LevelScreen::scene());
+#else
+  engine::log("Navigate: this build has no level map");
+#endif
+}
+
+engine::Vec2 touchPoint(const engine::TouchSet& touches) {
+  if (touches.empty() || !touches.front()) return {};
+  return engine::Director::instance().convertToGL(touches.front()->getLocationInView());
+}
+
+engine::Vec2 touchPointIn(const engine::Node* node, const engine::TouchSet& touches) {
+  const engine::Vec2 gl = touchPoint(touches);
+  return node ? node->convertToNodeSpace(gl) : gl;
+}
+
+void logTouchPoint(engine::Vec2 point) {
+  engine::log("POSX*%0.0f,POSY*%0.0f", static_cast<double>(point.x), static_cast<double>(point.y));
+}
+
+void logSplashTouchPoint(engine::Vec2 point) {
+  static constexpr const char* kRule = "============================================";
+  engine::logLine(kRule);
+  engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", static_cast<double>(point.x),
+              static_cast<double>(point.y));
+  engine::logLine(kRule);
+}
+
+}  // namespace scaffold

@@ -1,0 +1,114 @@
+// The frame every screen is built on: create() and scene(), the opening of a level's build step,
+// the way back to the level map, the design scale factors and the touch-point log line.
+//
+// A screen class uses the scaffold like this:
+//
+//   class Phase2_Egg : public engine::Layer {
+//    public:
+//     PM_SCREEN(Phase2_Egg)
+//     bool init() override;  // the build step
+//    protected:
+//     Phase2_Egg() = default;
+//   };
+//
+//   bool Phase2_Egg::init() {
+//     if (!engine::Layer::init()) return false;
+//     scaffold::openLevel(this, "Phase2_Egg");
+//     const auto [sx, sy, b] = scaffold::screenScale();
+//     ...
+//   }
+#pragma once
+
+#include <string>
+
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene.h"
+#include "engine/touch/touch.h"
+
+class GoogleAnalytics;
+
+namespace scaffold {
+
+// Runs the build step of a freshly allocated screen: the screen, or null when the build step
+// failed (the screen is then destroyed with the last reference).
+template <class T>
+engine::Ptr<T> build(engine::Ptr<T> screen) {
+  if (!screen || !screen->init()) return nullptr;
+  return screen;
+}
+
+// A new, value-initialised screen of a class whose constructor is reachable from here.
+template <class T>
+engine::Ptr<T> create() {
+  return build(engine::Ptr<T>(new T()));
+}
+
+// A new scene holding the screen as its only child; without the screen (its build step failed)
+// the scene is empty.
+engine::Ptr<engine::Scene> sceneWith(engine::Ptr<engine::Node> screen);
+
+// A new scene holding one new screen from T::create().
+template <class T>
+engine::Ptr<engine::Scene> scene() {
+  return sceneWith(T::create());
+}
+
+// --- layout ------------------------------------------------------------------------------------
+
+// The factors from the design grid to the window: sx = width / 1024, sy = height / 768 and
+// b = (sx + sy) / 2. `const auto [sx, sy, b] = scaffold::screenScale();`
+struct ScreenScale {
+  float sx;
+  float sy;
+  float b;
+};
+ScreenScale screenScale();
+// The design point (x, y) in the window: (x · sx, y · sy).
+engine::Vec2 designPoint(float x, float y);
+
+// --- the build step ----------------------------------------------------------------------------
+
+// Adds an analytics sender to the screen as a child and sends the hit with the screen's name.
+// Returns the sender.
+GoogleAnalytics* sendScreenHit(engine::Node* screen, const std::string& analyticsName);
+
+// The settings panel's z-order in a level.
+constexpr int kSettingPanelZ = 10000;
+
+// The opening of a level's build step, after the layer's own initialisation: hide the host's
+// promotion button and home-screen pop-up (unless `hidePromotion` is false, as in level 6), send
+// the analytics hit and add the settings panel at z-order 10000. Returns the panel (null when the
+// game is built without one).
+engine::Node* openLevel(engine::Layer* screen, const std::string& analyticsName,
+                        bool hidePromotion = true);
+
+// --- the way out -------------------------------------------------------------------------------
+
+// Replaces the running scene with a new level map, with no transition. A level's own Navigate
+// (Shift in level 1) ends with this.
+void Navigate();
+
+// --- touches -----------------------------------------------------------------------------------
+
+// One touch of the set (the first) in GL coordinates; (0, 0) for an empty set.
+engine::Vec2 touchPoint(const engine::TouchSet& touches);
+// The same in a node's space.
+engine::Vec2 touchPointIn(const engine::Node* node, const engine::TouchSet& touches);
+// "POSX*<x>,POSY*<y>" with the coordinates rounded to whole numbers.
+void logTouchPoint(engine::Vec2 point);
+// The splash screen's form: "ccp(POSX*<x>,POSY*<y>)" between two lines of 44 "=".
+void logSplashTouchPoint(engine::Vec2 point);
+
+}  // namespace scaffold
+
+// Declares create() and scene() for a screen class; the constructor may be protected. The screen
+// is value-initialised: with a constructor that is defaulted where it is declared, every member
+// without an initialiser starts at zero, false or null.
+#define PM_SCREEN(Class)                                       \
+  static engine::Ptr<Class> create() {                         \
+    return ::scaffold::build(engine::Ptr<Class>(new Class())); \
+  }                                                            \
+  static engine::Ptr<engine::Scene> scene() {                  \
+    return ::scaffold::sceneWith(create());                    \
+  }

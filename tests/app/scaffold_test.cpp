@@ -1,0 +1,171 @@
+#include "app/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "app/google_analytics.h"
+#include "app_fixture.h"
+#include "engine/core/director.h"
+
+#if __has_include("menus/LevelScreen.h")
+#include "menus/LevelScreen.h"
+#define HAVE_LEVEL_SCREEN 1
+#endif
+#if __has_include("menus/SettingPanal.h")
+#include "menus/SettingPanal.h"
+#endif
+
+namespace {
+
+using apptest::HostCall;
+
+// A screen whose build step succeeds or fails as told.
+class ProbeScreen : public engine::Layer {
+ public:
+  PM_SCREEN(ProbeScreen)
+  bool init() override {
+    if (!engine::Layer::init()) return false;
+    ++builds;
+    return buildSucceeds;
+  }
+  static inline bool buildSucceeds = true;
+  static inline int builds = 0;
+  int counter;  // no initialiser: value-initialisation zero-fills it
+  bool flag;
+  engine::Node* node;
+
+ protected:
+  ProbeScreen() = default;
+};
+
+class ScaffoldTest : public apptest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ProbeScreen::buildSucceeds = true;
+    ProbeScreen::builds = 0;
+  }
+};
+
+TEST_F(ScaffoldTest, CreateRunsTheBuildStepOnAZeroFilledScreen) {
+  engine::Ptr<ProbeScreen> screen = ProbeScreen::create();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(ProbeScreen::builds, 1);
+  EXPECT_EQ(screen->counter, 0);
+  EXPECT_FALSE(screen->flag);
+  EXPECT_EQ(screen->node, nullptr);
+}
+
+TEST_F(ScaffoldTest, AFailedBuildStepGivesNullAndAnEmptyScene) {
+  ProbeScreen::buildSucceeds = false;
+  const long live = engine::Ref::liveObjects();
+  EXPECT_FALSE(ProbeScreen::create());
+  EXPECT_EQ(engine::Ref::liveObjects(), live) << "the failed screen is destroyed";
+  engine::Ptr<engine::Scene> scene = ProbeScreen::scene();
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ScaffoldTest, SceneHoldsOneNewScreen) {
+  engine::Ptr<engine::Scene> a = ProbeScreen::scene();
+  engine::Ptr<engine::Scene> b = ProbeScreen::scene();
+  ASSERT_EQ(a->getChildrenCount(), 1u);
+  ASSERT_EQ(b->getChildrenCount(), 1u);
+  EXPECT_NE(dynamic_cast<ProbeScreen*>(a->getChildren()[0].get()), nullptr);
+  EXPECT_NE(a->getChildren()[0], b->getChildren()[0]);
+  EXPECT_EQ(ProbeScreen::builds, 2);
+}
+
+TEST_F(ScaffoldTest, ScaleFactorsComeFromTheWindowSize) {
+  auto [sx, sy, b] = scaffold::screenScale();
+  EXPECT_EQ(sx, 1.0f);
+  EXPECT_EQ(sy, 1.0f);
+  EXPECT_EQ(b, 1.0f);
+  engine::Director::instance().setDesignResolutionSize(2048, 1152,
+                                                       engine::ResolutionPolicy::ExactFit);
+  auto [sx2, sy2, b2] = scaffold::screenScale();
+  EXPECT_EQ(sx2, 2.0f);
+  EXPECT_EQ(sy2, 1.5f);
+  EXPECT_EQ(b2, 1.75f);
+  const engine::Vec2 p = scaffold::designPoint(512, 384);
+  EXPECT_EQ(p.x, 1024.0f);
+  EXPECT_EQ(p.y, 576.0f);
+}
+
+TEST_F(ScaffoldTest, OpenLevelHidesThePromotionSendsTheHitAndAddsThePanel) {
+  engine::Layer* screen = runScreen();
+  engine::Node* panel = scaffold::openLevel(screen, "Phase4_SheepHairCut");
+  EXPECT_EQ(host.calls, (std::vector<HostCall>{{"hideMore", ""}, {"mainScreenFalse", ""}}));
+
+  GoogleAnalytics* sender = nullptr;
+  for (const auto& child : screen->getChildren())
+    if (auto* g = dynamic_cast<GoogleAnalytics*>(child.get())) sender = g;
+  ASSERT_NE(sender, nullptr);
+  EXPECT_EQ(logs.count("no HTTP client: no hit for Phase4_SheepHairCut"), 1u);
+#if __has_include("menus/SettingPanal.h")
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->getParent(), screen);
+  EXPECT_EQ(panel->getZOrder(), scaffold::kSettingPanelZ);
+  EXPECT_NE(dynamic_cast<SettingPanal*>(panel), nullptr);
+  // The sender comes before the panel.
+  EXPECT_LT(sender->orderOfArrival(), panel->orderOfArrival());
+#else
+  EXPECT_EQ(panel, nullptr);
+#endif
+}
+
+TEST_F(ScaffoldTest, OpenLevelWithoutPromotionCallsMakesNoHostCall) {
+  engine::Layer* screen = runScreen();
+  scaffold::openLevel(screen, "Phase6_fruitCollection", false);
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(logs.count("no hit for Phase6_fruitCollection"), 1u);
+}
+
+TEST_F(ScaffoldTest, NavigateReplacesTheSceneWithoutTransition) {
+  runScreen();
+  engine::Scene* before = engine::Director::instance().getRunningScene();
+  scaffold::Navigate();
+  EXPECT_EQ(engine::Director::instance().getRunningScene(), before) << "at the end of the frame";
+  frames(1);
+  EXPECT_FALSE(engine::Director::instance().isInTransition());
+#ifdef HAVE_LEVEL_SCREEN
+  engine::Scene* after = engine::Director::instance().getRunningScene();
+  ASSERT_NE(after, before);
+  ASSERT_EQ(after->getChildrenCount(), 1u);
+  EXPECT_NE(dynamic_cast<LevelScreen*>(after->getChildren()[0].get()), nullptr);
+#else
+  EXPECT_EQ(logs.count("Navigate: this build has no level map"), 1u);
+#endif
+}
+
+TEST_F(ScaffoldTest, TouchPointIsTheFirstTouchInGlCoordinates) {
+  engine::Director::instance().setFrameSize(2048, 1536);
+  engine::Ptr<engine::Touch> t = engine::Touch::create(3);
+  t->setStart({1024, 0});
+  engine::Ptr<engine::Touch> other = engine::Touch::create(4);
+  other->setStart({0, 0});
+  const engine::TouchSet set{t.get(), other.get()};
+  const engine::Vec2 gl = scaffold::touchPoint(set);
+  EXPECT_EQ(gl.x, 512.0f);
+  EXPECT_EQ(gl.y, 768.0f);
+
+  engine::Ptr<engine::Node> node = engine::Node::create();
+  node->setPosition(100, 100);
+  const engine::Vec2 local = scaffold::touchPointIn(node.get(), set);
+  EXPECT_FLOAT_EQ(local.x, 412.0f);
+  EXPECT_FLOAT_EQ(local.y, 668.0f);
+
+  const engine::Vec2 none = scaffold::touchPoint({});
+  EXPECT_EQ(none.x, 0.0f);
+  EXPECT_EQ(none.y, 0.0f);
+}
+
+TEST_F(ScaffoldTest, TouchPointLogLines) {
+  logs.clear();
+  scaffold::logTouchPoint({512.4f, 383.6f});
+  scaffold::logSplashTouchPoint({5.0f, 700.0f});
+  const std::string rule(44, '=');
+  EXPECT_EQ(logs.lines(),
+            (std::vector<std::string>{"POSX*512,POSY*384", rule, "ccp(POSX* 5,POSY*700)", rule}));
+}
+
+}  // namespace
