@@ -1,0 +1,41 @@
+#include "menus/SplashScreen.h"
+
+#include "engine/core/director.h"
+#include "engine/services/services.h"
+#include "menus/StartScreen.h"
+
+bool SplashScreen::init() {
+  if (!engine::Layer::init()) return false;
+  const auto [sx, sy, b] = scaffold::screenScale();
+
+  setTouchEnabled(true);
+
+  picture_ = addChild(engine::Sprite::create(kPicture));
+  picture_->setPosition(scaffold::designPoint(512, 384));
+  picture_->setScale(sx, sy);
+
+  scheduleOnce(&SplashScreen::RunMyScene, kShowSeconds);
+  return true;
+}
+
+void SplashScreen::RunMyScene() {
+  if (engine::AudioEngine* audio = engine::services().audio) {
+    audio->setBackgroundMusicVolume(kMusicVolume);
+    audio->playBackgroundMusic(kTitleMusic, true);
+  }
+  engine::Director::instance().replaceScene(StartScreen::scene());
+}
+
+void SplashScreen::Log_Touch(const engine::TouchSet& touches) {
+  scaffold::logSplashTouchPoint(scaffold::touchPointIn(this, touches));
+}
+
+void SplashScreen::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
+  Log_Touch(touches);
+}
+void SplashScreen::touchesMoved(const engine::TouchSet& touches, engine::Event*) {
+  Log_Touch(touches);
+}
+void SplashScreen::touchesEnded(const engine::TouchSet& touches, engine::Event*) {
+  Log_Touch(touches);
+}
