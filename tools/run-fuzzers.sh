@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ] || { echo "no fuzz targets"; exit 0; }
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPM_FUZZ=ON -DPM_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPM_FUZZ=ON -DPM_SANITIZE=ON -DPM_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for src in fuzz/*.cpp; do targets+=("fuzz_$(basename "${src%.cpp}")"); done

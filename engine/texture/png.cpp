@@ -19,12 +19,34 @@ std::optional<std::pair<int, int>> pngSize(const uint8_t* data, size_t size) {
   return std::make_pair(int(w), int(h));
 }
 
+namespace {
+
+// Deflate packs at most 1032 bytes into one, so a file shorter than this cannot hold the image its
+// header announces. Refusing it before decoding saves allocating the whole image for nothing (a
+// 200-byte file could otherwise claim 256 MiB of pixels). The bound uses the data as stored (bit
+// depth and channels of the colour type), so it never refuses a real image.
+bool canHoldImage(const uint8_t* data, size_t size, int width, int height) {
+  if (size < 33) return false;  // not even the whole header chunk
+  // Channels per colour type: 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA.
+  static const unsigned kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  const unsigned depth = data[24], type = data[25];
+  if (type > 6 || kChannels[type] == 0) return true;  // libpng refuses it
+  const unsigned channels = kChannels[type];
+  const uint64_t rowBytes = 1 + (uint64_t(width) * channels * depth + 7) / 8;
+  return rowBytes * uint64_t(height) <= (uint64_t(size) + 64) * 1032;
+}
+
+}  // namespace
+
 std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* error) {
   auto fail = [&](const char* why) -> std::optional<Image> {
     if (error) *error = why;
     return std::nullopt;
   };
-  if (!pngSize(data, size)) return fail("not a PNG image or bad size");
+  std::optional<std::pair<int, int>> header = pngSize(data, size);
+  if (!header) return fail("not a PNG image or bad size");
+  if (!canHoldImage(data, size, header->first, header->second))
+    return fail("image data too short for the size in the header");
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
