@@ -47,7 +47,7 @@ struct StoredBursts {
   int level;
   BurstPlace small;
   BurstPlace completion;
-  bool hasCompletion = true;    // false: the level makes its completion burst at the end
+  bool hasCompletion = true;     // false: the level makes its completion burst at the end
   bool touchesOffFirst = false;  // the completion switches the layer's touches off first
 };
 
@@ -72,7 +72,7 @@ consteval const StoredBursts& burstsOf(int level) {
 // whether the burst is made before the sounds play.
 struct NewBurst {
   int level;
-  const char* member;
+  const char* member;                 // the member (or handler) the level runs it from
   std::array<const char*, 2> sounds;  // unused entries are null
   BurstPlace place;
   bool burstBeforeSound = false;

@@ -17,7 +17,7 @@ int DragDrop::add(engine::Node* object) {
   return int(items_.size()) - 1;
 }
 
-bool DragDrop::isIdle(engine::Node* object) {
+bool DragDrop::isIdle(int, engine::Node* object) {
   return object && object->isVisible() && object->getNumberOfRunningActions() == 0;
 }
 
@@ -57,7 +57,8 @@ int DragDrop::pick(engine::Vec2 point, const Pickup& how) {
 }
 
 void DragDrop::follow(engine::Vec2 point, engine::Vec2 offset) const {
-  if (engine::Node* o = draggedObject()) o->setPosition(point + scaffold::designPoint(offset.x, offset.y));
+  if (engine::Node* o = draggedObject())
+    o->setPosition(point + scaffold::designPoint(offset.x, offset.y));
 }
 
 bool DragDrop::over(const engine::Node* target) const {

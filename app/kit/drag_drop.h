@@ -31,17 +31,17 @@ class DragDrop {
 
   // What a pick does besides taking the object up.
   struct Pickup {
-    engine::Node* hand = nullptr;      // the hint hand: its actions stop and it is parked
-    const char* sound = nullptr;       // the pick sound
-    std::optional<int> raiseZ;         // a new z-order for the object
-    bool moveToPoint = true;           // the object jumps to the touch point
+    engine::Node* hand = nullptr;  // the hint hand: its actions stop and it is parked
+    const char* sound = nullptr;   // the pick sound
+    std::optional<int> raiseZ;     // a new z-order for the object
+    bool moveToPoint = true;       // the object jumps to the touch point
   };
 
   // Adds a candidate; its position now is its home. Returns its index.
   int add(engine::Node* object);
   void setGuard(Guard mayPick) { guard_ = std::move(mayPick); }
   // A guard for the common rule: visible and running no action.
-  static bool isIdle(engine::Node* object);
+  static bool isIdle(int index, engine::Node* object);
 
   size_t size() const { return items_.size(); }
   engine::Node* object(int index) const;

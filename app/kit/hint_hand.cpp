@@ -16,7 +16,9 @@ constexpr float kSquashHold = 0.3f;
 constexpr float kPressSeconds = 0.2f;
 constexpr float kGestureRest = 2.0f;
 
-engine::Vec2 onScreen(engine::Vec2 design) { return scaffold::designPoint(design.x, design.y); }
+engine::Vec2 onScreen(engine::Vec2 design) {
+  return scaffold::designPoint(design.x, design.y);
+}
 
 // The path of one stroke: its moves one after the other, each turning to the end angle as it goes.
 FiniteActionPtr strokeOf(const GestureHint& row) {
@@ -87,9 +89,41 @@ void indicationMove(engine::Node* hand, engine::Vec2 from, engine::Vec2 to) {
   hand->setOpacity(0);
   hand->setVisible(true);
   hand->setPosition(onScreen(from));
-  hand->runAction(engine::forever(engine::seq(engine::fadeIn(0.5f), engine::moveTo(1.0f, onScreen(to)),
-                                              engine::fadeOut(0.5f),
-                                              engine::moveTo(0, onScreen(from)))));
+  hand->runAction(
+      engine::forever(engine::seq(engine::fadeIn(0.5f), engine::moveTo(1.0f, onScreen(to)),
+                                  engine::fadeOut(0.5f), engine::moveTo(0, onScreen(from)))));
+}
+
+const FadeSlide* fadeSlideOf(int level, int stage) {
+  for (const FadeSlide& row : kFadeSlides)
+    if (row.level == level && row.stage == stage) return &row;
+  return nullptr;
+}
+
+void runFadeSlide(engine::Node* hand, const FadeSlide& slide) {
+  if (!hand) {
+    engine::log("fade slide of level %d, stage %d: no hand", slide.level, slide.stage);
+    return;
+  }
+  const engine::Vec2 start = onScreen(slide.start);
+  hand->stopAllActions();
+  hand->setPosition(start);
+  if (slide.startAngle) hand->setRotation(*slide.startAngle);
+
+  FiniteActionPtr move = engine::moveTo(1.0f, onScreen(slide.end));
+  FiniteActionPtr back = engine::moveTo(0, start);
+  if (slide.endAngle) move = engine::spawn(move, engine::rotateTo(1.0f, *slide.endAngle));
+  if (slide.startAngle) back = engine::spawn(back, engine::rotateTo(0, *slide.startAngle));
+  hand->runAction(
+      engine::forever(engine::seq(move, engine::fadeOut(0.1f), back, engine::fadeIn(0.1f))));
+}
+
+void dismissHand(engine::Node* hand, engine::Vec2 at) {
+  if (!hand) return;
+  hand->stopAllActions();
+  hand->setVisible(true);
+  hand->setOpacity(255);
+  hand->setPosition(at);
 }
 
 void runSlideLoop(engine::Node* hand, engine::Vec2 start, engine::Vec2 end, bool scaleFirst) {
@@ -97,17 +131,15 @@ void runSlideLoop(engine::Node* hand, engine::Vec2 start, engine::Vec2 end, bool
   const auto [sx, sy, b] = scaffold::screenScale();
   FiniteActionPtr grow = engine::scaleTo(0.1f, kGeneralHandScale * sx, kGeneralHandScale * sy);
   FiniteActionPtr toStart = engine::moveTo(0.01f, onScreen(start));
-  hand->runAction(engine::forever(engine::seq(engine::delay(0.2f), scaleFirst ? grow : toStart,
-                                              scaleFirst ? toStart : grow,
-                                              engine::moveTo(1.0f, onScreen(end)),
-                                              engine::scaleTo(0.01f, 0))));
+  hand->runAction(engine::forever(
+      engine::seq(engine::delay(0.2f), scaleFirst ? grow : toStart, scaleFirst ? toStart : grow,
+                  engine::moveTo(1.0f, onScreen(end)), engine::scaleTo(0.01f, 0))));
 }
 
 void runBobLoop(engine::Node* hand) {
   if (!hand) return;
   const auto [sx, sy, b] = scaffold::screenScale();
-  hand->runAction(
-      engine::forever(engine::backInOut(engine::jumpBy(1.0f, {0, 0}, 10 * sy, 1))));
+  hand->runAction(engine::forever(engine::backInOut(engine::jumpBy(1.0f, {0, 0}, 10 * sy, 1))));
 }
 
 engine::Sprite* addGeneralHint(engine::Node* parent, const GeneralHint& row) {

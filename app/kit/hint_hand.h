@@ -9,6 +9,10 @@
 //
 //   Level 6 form: kit::indicationMove(hand, from, to).
 //
+//   Level 3 form, a slide with fades per stage:
+//     kit::runFadeSlide(hand, *kit::fadeSlideOf(3, stage));
+//     kit::dismissHand(hand, {-200, -500});
+//
 //   General form (levels 1, 4, 10, 14):
 //     hand = kit::addGeneralHint(this, kit::generalHintOf(4));   // made, placed, looping
 //
@@ -54,43 +58,39 @@ struct GestureHint {
   int level = 0;
   const char* member = "";
   engine::Vec2 start;
-  std::optional<float> startAngle;
+  std::optional<float> startAngle = std::nullopt;
   engine::Vec2 press;
   PathMove path[2];
-  std::optional<float> endAngle;  // the path turns to it while it moves
+  std::optional<float> endAngle = std::nullopt;  // the path turns to it while it moves
   int strokes = 1;
   float vanish = 0.1f;
   // Where the hand waits, invisible, before its first round; the start unless given.
-  std::optional<engine::Vec2> place;
+  std::optional<engine::Vec2> place = std::nullopt;
 };
 
+// The paths of the table.
+inline constexpr PathMove kPullBack{{624, 428}, 1.0f};  // level 8: back to the start, a pull
 inline constexpr PathMove kToTruck{{490, 379}, 1.0f};
 inline constexpr PathMove kToMangoBag{{196, 125}, 1.0f};
+inline constexpr PathMove kToCats{{309, 158}, 1.0f};
+inline constexpr PathMove kSawLeft{{450, 220}, 0.5f};
+inline constexpr PathMove kSawRight{{700, 220}, 0.5f};
 
+// clang-format off
 inline constexpr GestureHint kGestureHints[] = {
-    {.level = 8, .member = "Indication_Milk", .start = {624, 428}, .startAngle = 100.0f,
-     .press = {654, 448}, .path = {{{624, 428}, 1.0f}}, .endAngle = 100.0f, .strokes = 3,
-     .vanish = 0.1f},
-    {.level = 12, .member = "Indication_Carrot", .start = {893, 298}, .startAngle = -110.0f,
-     .press = {893, 278}, .path = {kToTruck}, .endAngle = -220.0f, .strokes = 1, .vanish = 0.3f},
-    {.level = 12, .member = "Indication_Egg", .start = {713, 247}, .startAngle = -110.0f,
-     .press = {713, 227}, .path = {kToTruck}, .endAngle = -220.0f, .strokes = 1, .vanish = 0.3f},
-    {.level = 12, .member = "Indication_Mango", .start = {498, 251}, .startAngle = -110.0f,
-     .press = {498, 231}, .path = {kToTruck}, .endAngle = -220.0f, .strokes = 1, .vanish = 0.3f},
-    {.level = 12, .member = "Indication_Milk", .start = {308, 269}, .startAngle = -90.0f,
-     .press = {308, 249}, .path = {kToTruck}, .endAngle = -220.0f, .strokes = 1, .vanish = 0.3f},
-    {.level = 12, .member = "Indication_Wool", .start = {106, 288}, .startAngle = -90.0f,
-     .press = {106, 268}, .path = {kToTruck}, .endAngle = -220.0f, .strokes = 1, .vanish = 0.3f},
-    {.level = 7, .member = "Mango_Indication", .start = {950, 314}, .startAngle = 20.0f,
-     .press = {950, 334}, .path = {kToMangoBag}, .endAngle = -50.0f, .strokes = 1, .vanish = 0.1f},
-    {.level = 7, .member = "Dog_Indication", .start = {863, 388}, .startAngle = 20.0f,
-     .press = {863, 410}, .path = {kToMangoBag}, .endAngle = -50.0f, .strokes = 1, .vanish = 0.1f},
-    {.level = 11, .member = "Cup_Indication", .start = {693, 600}, .startAngle = 0.0f,
-     .press = {673, 620}, .path = {{{309, 158}, 1.0f}}, .endAngle = 0.0f, .strokes = 1,
-     .vanish = 0.1f},
-    {.level = 9, .member = "First_Indication", .start = {613, 193}, .press = {613, 220},
-     .path = {{{450, 220}, 0.5f}, {{700, 220}, 0.5f}}, .strokes = 2, .vanish = 0.1f},
+  // level, member,         S,          A,    P,          path,                  B,    K, V
+  {8,  "Indication_Milk",   {624, 428}, 100,  {654, 448}, {kPullBack},           100,  3, 0.1f},
+  {12, "Indication_Carrot", {893, 298}, -110, {893, 278}, {kToTruck},            -220, 1, 0.3f},
+  {12, "Indication_Egg",    {713, 247}, -110, {713, 227}, {kToTruck},            -220, 1, 0.3f},
+  {12, "Indication_Mango",  {498, 251}, -110, {498, 231}, {kToTruck},            -220, 1, 0.3f},
+  {12, "Indication_Milk",   {308, 269}, -90,  {308, 249}, {kToTruck},            -220, 1, 0.3f},
+  {12, "Indication_Wool",   {106, 288}, -90,  {106, 268}, {kToTruck},            -220, 1, 0.3f},
+  {7,  "Mango_Indication",  {950, 314}, 20,   {950, 334}, {kToMangoBag},         -50,  1, 0.1f},
+  {7,  "Dog_Indication",    {863, 388}, 20,   {863, 410}, {kToMangoBag},         -50,  1, 0.1f},
+  {11, "Cup_Indication",    {693, 600}, 0,    {673, 620}, {kToCats},             0,    1, 0.1f},
+  {9,  "First_Indication",  {613, 193}, {},   {613, 220}, {kSawLeft, kSawRight}, {},   2, 0.1f},
 };
+// clang-format on
 
 consteval const GestureHint& gestureHintOf(int level, std::string_view member) {
   for (const GestureHint& row : kGestureHints)
@@ -113,6 +113,38 @@ void runGestureHint(engine::Node* hand, const GestureHint& row);
 // out 0.5 s, move to `from` in 0 s. A loop already running on the hand is not stopped.
 void indicationMove(engine::Node* hand, engine::Vec2 from, engine::Vec2 to);
 
+// --- level 3: a slide with fades per stage ---------------------------------------------------
+
+// The slide of one stage: from the start to the end. With angles the hand is turned to the start
+// angle first and turns to the end angle while it moves; without them it does not turn.
+struct FadeSlide {
+  int level;
+  int stage;
+  engine::Vec2 start;
+  engine::Vec2 end;
+  std::optional<float> startAngle = std::nullopt;
+  std::optional<float> endAngle = std::nullopt;
+};
+
+inline constexpr FadeSlide kFadeSlides[] = {
+    {3, 1, {135, 500}, {200, 280}, std::nullopt, std::nullopt},  // dig, then sow
+    {3, 2, {135, 500}, {229, 400}, std::nullopt, std::nullopt},  // cover
+    {3, 3, {230, 500}, {178, 336}, std::nullopt, std::nullopt},  // water
+    {3, 4, {820, 236}, {814, 522}, -95.0f, 50.0f},  // carrots into the basket
+};
+
+// The slide of a level's stage; null for a stage without one.
+const FadeSlide* fadeSlideOf(int level, int stage);
+
+// Stops the hand's actions, places it at the start (turned to the start angle), then for ever:
+// move to the end in 1.0 s (turning to the end angle meanwhile), fade out in 0.1 s, back to the
+// start at once (turned back to the start angle), fade in in 0.1 s.
+void runFadeSlide(engine::Node* hand, const FadeSlide& slide);
+
+// Stops the hand's actions, shows it at full opacity and puts it at `at`, a point of its parent
+// taken as it is (not a design point).
+void dismissHand(engine::Node* hand, engine::Vec2 at);
+
 // --- the General hand -------------------------------------------------------------------------
 
 enum class HintLoop : uint8_t { Slide, Bob };
@@ -123,10 +155,10 @@ struct GeneralHint {
   int hand;  // 0 first, 1 second hand of the member
   HintLoop loop;
   engine::Vec2 anchor;
-  engine::Vec2 made;   // where the hand is placed when it is made
-  engine::Vec2 start;  // slide: S
-  engine::Vec2 end;    // slide: E
-  bool shown;          // false: hidden until the level shows it
+  engine::Vec2 made;             // where the hand is placed when it is made
+  engine::Vec2 start;            // slide: S
+  engine::Vec2 end;              // slide: E
+  bool shown;                    // false: hidden until the level shows it
   bool scaleBeforeMove = false;  // level 10: the grow step comes before the move to S
 };
 
@@ -137,7 +169,15 @@ inline constexpr GeneralHint kGeneralHints[] = {
     {1, "setHint", 0, HintLoop::Bob, kCentre, {547, 287}, {}, {}, true},
     {4, "CreateHint", 0, HintLoop::Slide, kCentre, {110, 90}, {150, 90}, {692, 302}, true},
     // The end is level 10's mouth point (354, 384) plus 40 · sx.
-    {10, "createHint", 0, HintLoop::Slide, kTopLeft, {547, 287}, {470, 287}, {394, 384}, true,
+    {10,
+     "createHint",
+     0,
+     HintLoop::Slide,
+     kTopLeft,
+     {547, 287},
+     {470, 287},
+     {394, 384},
+     true,
      true},
     {10, "createHint", 1, HintLoop::Bob, kCentre, {232, 276}, {}, {}, false},
     {14, "setHint", 0, HintLoop::Bob, kCentre, {239, 254}, {}, {}, false},
@@ -152,7 +192,8 @@ consteval const GeneralHint& generalHintOf(int level, int hand = 0) {
 
 // For ever: wait 0.2 s, move to S in 0.01 s, grow to (0.6 sx, 0.6 sy) in 0.1 s, move to E in
 // 1.0 s, scale to 0 in 0.01 s (with `scaleFirst` the grow step comes before the move to S).
-void runSlideLoop(engine::Node* hand, engine::Vec2 start, engine::Vec2 end, bool scaleFirst = false);
+void runSlideLoop(engine::Node* hand, engine::Vec2 start, engine::Vec2 end,
+                  bool scaleFirst = false);
 // For ever: a jump in place of height 10 · sy in 1.0 s, eased back-in-out.
 void runBobLoop(engine::Node* hand);
 // "General_Indication Hand.png" with the row's anchor, scaled (0.6 sx, 0.6 sy), placed, added at

@@ -34,8 +34,8 @@ namespace kit {
 struct FrameBlink {
   int level;
   const char* member;
-  float every;     // seconds between blinks
-  float perFrame;  // seconds each frame shows
+  float every;                        // seconds between blinks
+  float perFrame;                     // seconds each frame shows
   std::array<const char*, 4> first;   // frames on the first sprite (unused entries null)
   std::array<const char*, 4> second;  // frames on the second sprite, if any
 };
@@ -50,7 +50,12 @@ inline constexpr std::array<const char*, 4> kFarmerRightEyeBlink = {
 inline constexpr FrameBlink kFrameBlinks[] = {
     {1, "EyeBlinking", 4.0f, 0.05f, kFarmerLeftEyeBlink, kFarmerRightEyeBlink},
     {14, "EyeBlinking", 4.0f, 0.1f, kFarmerLeftEyeBlink, kFarmerRightEyeBlink},
-    {6, "characterEyeBlink", 2.0f, 0.2f, {"phase6_char_face-02.png", "phase6_char_face-01.png"}, {}},
+    {6,
+     "characterEyeBlink",
+     2.0f,
+     0.2f,
+     {"phase6_char_face-02.png", "phase6_char_face-01.png"},
+     {}},
 };
 
 consteval const FrameBlink& frameBlinkOf(int level) {
@@ -95,10 +100,8 @@ struct BreathRow {
 
 inline constexpr BreathRow kBreaths[] = {
     // Level 8 also waits 0.1 s and puffs the breath particle between in and out.
-    {8, "Cow_Breath", 3.0f, 0.5f, 0.2f, 0.0f},
-    {7, "Char2_Breath", 2.0f, 1.0f, 0.5f, 0.0f},
-    {11, "Cat1_Breath", 0.0f, 2.0f, 2.0f, 3.0f},
-    {11, "Cat2_Breath", 0.0f, 2.0f, 2.0f, 2.0f},
+    {8, "Cow_Breath", 3.0f, 0.5f, 0.2f, 0.0f},   {7, "Char2_Breath", 2.0f, 1.0f, 0.5f, 0.0f},
+    {11, "Cat1_Breath", 0.0f, 2.0f, 2.0f, 3.0f}, {11, "Cat2_Breath", 0.0f, 2.0f, 2.0f, 2.0f},
     {11, "Cat3_Breath", 0.0f, 2.0f, 2.0f, 1.5f},
 };
 

@@ -21,7 +21,9 @@ size_t pickLine(uint32_t r, size_t count, Pick pick) {
   return pick == Pick::Mask ? size_t(r & uint32_t(count - 1)) : size_t(r % count);
 }
 
-void stopLastVoice(VoiceState& voice) { stopEffect(voice.lastVoiceId); }
+void stopLastVoice(VoiceState& voice) {
+  stopEffect(voice.lastVoiceId);
+}
 
 uint32_t speak(VoiceState& voice, const char* line) {
   stopLastVoice(voice);

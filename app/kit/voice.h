@@ -70,13 +70,10 @@ inline constexpr VoiceLines kPraise[] = {
     {2,
      "Sound_Appriciation",
      Pick::Modulo,
-     {"Ph2_aha that's perfect.mp3", "Ph2_you're clever.mp3", "Ph2_very good.mp3", "Ph2_good job.mp3",
-      "Ph2_keep going.mp3"}},
+     {"Ph2_aha that's perfect.mp3", "Ph2_you're clever.mp3", "Ph2_very good.mp3",
+      "Ph2_good job.mp3", "Ph2_keep going.mp3"}},
     // Level 2's careful warning runs through the same throttle.
-    {2,
-     "Sound_Careful",
-     Pick::Mask,
-     {"Ph2_be careful or it will break.mp3", "Ph2_be careful.mp3"}},
+    {2, "Sound_Careful", Pick::Mask, {"Ph2_be careful or it will break.mp3", "Ph2_be careful.mp3"}},
     {3,
      "Sound_Appriciation",
      Pick::Modulo,
@@ -114,8 +111,9 @@ inline constexpr VoiceLines kPraise[] = {
     {12,
      "Sound_Appriciation",
      Pick::Modulo,
-     {"Lv12_amazing.mp3", "Lv12_correct.mp3", "Lv12_good job.mp3", "Lv12_thanks for all the help.mp3",
-      "Lv12_thatwas fabulous.mp3", "Lv12_very good.mp3", "Lv12_you're intelligent.mp3"}},
+     {"Lv12_amazing.mp3", "Lv12_correct.mp3", "Lv12_good job.mp3",
+      "Lv12_thanks for all the help.mp3", "Lv12_thatwas fabulous.mp3", "Lv12_very good.mp3",
+      "Lv12_you're intelligent.mp3"}},
 };
 
 // The praise row of a level's member; a level or member without one does not compile.
@@ -179,7 +177,9 @@ uint32_t speak(VoiceState& voice, const char* line);
 // the random stream, play the line r picks and keep its id.
 uint32_t speakPicked(VoiceState& voice, const VoiceLines& row);
 // The throttle reset: the vocal flag back to 0. Nothing else.
-inline void resetVocal(VoiceState& voice) { voice.vocal = 0; }
+inline void resetVocal(VoiceState& voice) {
+  voice.vocal = 0;
+}
 
 // A throttle: false (and nothing changes) while the flag is set; otherwise sets it and schedules
 // the level's reset member once after `seconds`. Serves the praise lines, level 5's pig sound and

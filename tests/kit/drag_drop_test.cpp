@@ -1,0 +1,93 @@
+#include "app/kit/drag_drop.h"
+
+#include <gtest/gtest.h>
+
+#include "app/kit/hint_hand.h"
+#include "engine/actions/actions.h"
+#include "kit_fixture.h"
+
+namespace {
+
+using kittest::kSx;
+using kittest::kSy;
+
+class DragDropTest : public kittest::KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    layer = scene->addChild(engine::Layer::create());
+    // Three overlapping sprites, 60 points wide, and a target to the right.
+    for (float x : {400.f, 410.f, 420.f}) {
+      engine::Sprite* s = layer->addChild(engine::Sprite::create("piece.png"), 5);
+      s->setContentSize({60, 60});
+      s->setPosition(x, 300);
+      objects.push_back(s);
+      drag.add(s);
+    }
+    target = layer->addChild(engine::Sprite::create("bag.png"), 5);
+    target->setContentSize({60, 60});
+    target->setPosition(900, 300);
+    hand = kit::addLittleKidsHand(layer);
+    kit::runGestureHint(hand, kit::gestureHintOf(7, "Mango_Indication"));
+  }
+
+  engine::Layer* layer = nullptr;
+  std::vector<engine::Sprite*> objects;
+  engine::Sprite* target = nullptr;
+  engine::Sprite* hand = nullptr;
+  kit::DragDrop drag;
+};
+
+TEST_F(DragDropTest, PicksTheFirstInOrderThatTheGuardLetsThroughAndTakesItUp) {
+  std::vector<bool> placed = {true, false, false};
+  drag.setGuard([&](int i, engine::Node*) { return !placed[size_t(i)]; });
+  objects[1]->runAction(engine::rotateBy(5.0f, 90));
+  const engine::Vec2 point{412, 305};
+
+  EXPECT_EQ(drag.pick(point, {.hand = hand, .sound = "Ph7_apple drag.mp3", .raiseZ = 22}), 1);
+  EXPECT_EQ(drag.dragged(), 1);
+  EXPECT_EQ(objects[1]->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(objects[1]->getZOrder(), 22);
+  EXPECT_EQ(objects[1]->getPosition(), point);
+  EXPECT_EQ(objects[0]->getPosition(), engine::Vec2(400, 300)) << "a placed object stays";
+  EXPECT_EQ(hand->getNumberOfRunningActions(), 0u);
+  EXPECT_FLOAT_EQ(hand->getPositionX(), kit::kParked.x * kSx);
+  EXPECT_EQ(playedFiles(), std::vector<std::string>{"Ph7_apple drag.mp3"});
+
+  EXPECT_EQ(drag.hitTest({2000, 2000}), -1);
+  placed = {true, true, true};
+  EXPECT_EQ(drag.hitTest(point), -1) << "every candidate under the point is refused";
+}
+
+TEST_F(DragDropTest, FollowsWithAnOffsetAndDropsOnTheTarget) {
+  ASSERT_EQ(drag.pick({400, 300}, {}), 0);
+  drag.follow({600, 300}, {0, -50});
+  EXPECT_EQ(objects[0]->getPosition(), engine::Vec2(600, 300 - 50 * kSy));
+  EXPECT_FALSE(drag.over(target));
+  drag.follow({900, 320});
+  EXPECT_TRUE(drag.over(target));
+  EXPECT_TRUE(drag.covers({900, 320}));
+  drag.drop();
+  EXPECT_FALSE(drag.dragging());
+  drag.follow({0, 0});
+  EXPECT_EQ(objects[0]->getPosition(), engine::Vec2(900, 320)) << "nothing follows after a drop";
+}
+
+TEST_F(DragDropTest, AMissSendsTheObjectHomeByAMoveOrAtOnce) {
+  ASSERT_EQ(drag.pick({420, 300}, {}), 0) << "the first in order wins where they overlap";
+  drag.follow({700, 500});
+  drag.sendHome(0.2f);
+  EXPECT_FALSE(drag.dragging());
+  EXPECT_EQ(objects[0]->getPosition(), engine::Vec2(700, 500));
+  seconds(0.25);
+  EXPECT_EQ(objects[0]->getPosition(), engine::Vec2(400, 300));
+
+  drag.setGuard(kit::DragDrop::isIdle);
+  objects[0]->setVisible(false);
+  ASSERT_EQ(drag.pick({420, 300}, {}), 1) << "a hidden object is passed over";
+  drag.follow({700, 500});
+  drag.sendHome();
+  EXPECT_EQ(objects[1]->getPosition(), engine::Vec2(410, 300));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "app/kit/hint_hand.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/actions/actions.h"
+#include "kit_fixture.h"
+
+namespace {
+
+using kittest::kSx;
+using kittest::kSy;
+
+class HintHandTest : public kittest::KitTest {
+ protected:
+  // Steps frames until the hand's actions have run `until` seconds, calling `probe` with the
+  // action time after each frame (the first frame of an action counts as time 0).
+  void runUntil(double until, const std::function<void(double)>& probe) {
+    for (int k = 1; (k - 1) / 60.0 <= until + 1e-9; ++k) {
+      frames(1);
+      probe((k - 1) / 60.0);
+    }
+  }
+  static engine::Vec2 screen(engine::Vec2 design) { return {design.x * kSx, design.y * kSy}; }
+};
+
+void expectAt(const engine::Node* n, engine::Vec2 p) {
+  EXPECT_NEAR(n->getPositionX(), p.x, 0.01f);
+  EXPECT_NEAR(n->getPositionY(), p.y, 0.01f);
+}
+
+TEST_F(HintHandTest, GestureLoopRunsItsRowAndIsInvisibleFromTheVanishToTheNextSquash) {
+  const kit::GestureHint rows[] = {kit::gestureHintOf(8, "Indication_Milk"),
+                                   kit::gestureHintOf(9, "First_Indication"),
+                                   kit::gestureHintOf(12, "Indication_Carrot")};
+  for (const kit::GestureHint& row : rows) {
+    SCOPED_TRACE(row.member);
+    engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getZOrder(), 100);
+    expectAt(hand, screen(kit::kParked));
+    hand->runAction(engine::moveBy(10.0f, {5, 5}));
+
+    kit::runGestureHint(hand, row);
+    EXPECT_EQ(hand->getNumberOfRunningActions(), 1u) << "what ran before is stopped";
+    expectAt(hand, screen(row.start));
+    EXPECT_EQ(hand->getScaleY(), 0.0f) << "invisible until the first squash";
+
+    float stroke = 0;
+    for (const kit::PathMove& m : row.path) stroke += m.seconds;
+    const double pressed = 0.8, stroked = pressed + row.strokes * stroke;
+    const double round = kit::gestureRoundSeconds(row);
+    EXPECT_NEAR(round, stroked + row.vanish + 2.0, 1e-5);
+    const engine::Vec2 end = row.path[row.path[1].seconds > 0 ? 1 : 0].to;
+    const double margin = 2.5 / 60.0;
+
+    int invisibleFrames = 0;
+    runUntil(2 * round, [&](double t) {
+      const double r = t < round ? t : t - round;
+      if (r > 0.3 + margin && r < 0.6 - margin) {  // the hold after the squash
+        expectAt(hand, screen(row.start));
+        EXPECT_FLOAT_EQ(hand->getScaleX(), kSx);
+        EXPECT_FLOAT_EQ(hand->getScaleY(), kSy);
+        if (row.startAngle) {
+          EXPECT_FLOAT_EQ(hand->getRotation(), *row.startAngle);
+        }
+      }
+      if (r > stroked + 1e-6 && r < stroked + row.vanish - margin) {  // vanishing at the end
+        expectAt(hand, screen(end));
+        if (row.endAngle) {
+          EXPECT_NEAR(hand->getRotation(), *row.endAngle, 1e-3);
+        }
+      }
+      if (r > stroked + row.vanish + margin && r < round - margin) {
+        EXPECT_EQ(hand->getScaleX(), 0.0f) << t;
+        EXPECT_EQ(hand->getScaleY(), 0.0f) << t;
+        ++invisibleFrames;
+      }
+      if (t > round + margin && t < round + 0.1) {  // squashing in again, back at the start
+        EXPECT_GT(hand->getScaleY(), 0.0f);
+        expectAt(hand, screen(row.start));
+      }
+    });
+    EXPECT_GT(invisibleFrames, 2 * 110) << "about 2 s invisible in each of two rounds";
+
+    kit::parkHand(hand);
+    EXPECT_EQ(hand->getNumberOfRunningActions(), 0u);
+    expectAt(hand, screen(kit::kParked));
+    hand->removeFromParent();
+  }
+}
+
+TEST_F(HintHandTest, AGivenPlaceIsWhereTheHandWaitsBeforeItsFirstRound) {
+  engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
+  kit::GestureHint basket{.level = 9,
+                          .member = "basket",
+                          .start = {330, 120},
+                          .press = {330, 140},
+                          .path = {{{209, 420}, 0.5f}},
+                          .place = engine::Vec2{300, 140}};
+  kit::runGestureHint(hand, basket);
+  expectAt(hand, screen({300, 140}));
+  frames(2);
+  expectAt(hand, screen({330, 120}));
+}
+
+TEST_F(HintHandTest, LevelSixHandFadesInMovesFadesOutAndJumpsBack) {
+  engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
+  hand->setVisible(false);
+  hand->runAction(engine::forever(engine::rotateBy(1.0f, 10)));
+  const engine::Vec2 from{658, 417}, to{895, 145};
+  kit::indicationMove(hand, from, to);
+  EXPECT_TRUE(hand->isVisible());
+  EXPECT_EQ(hand->getOpacity(), 0);
+  expectAt(hand, screen(from));
+  EXPECT_EQ(hand->getNumberOfRunningActions(), 2u) << "the loop already running is kept";
+  runUntil(2.0 + 2 / 60.0, [&](double t) {
+    if (std::abs(t - 0.5) < 1e-6) {
+      EXPECT_EQ(hand->getOpacity(), 255);
+    }
+    if (std::abs(t - 1.5) < 1e-6) expectAt(hand, screen(to));
+    if (t > 2.0 + 1e-6) expectAt(hand, screen(from));
+  });
+}
+
+TEST_F(HintHandTest, GeneralHandsAreMadeAsTheirRowsSay) {
+  for (const kit::GeneralHint& row : kit::kGeneralHints) {
+    SCOPED_TRACE(std::to_string(row.level) + " hand " + std::to_string(row.hand));
+    engine::Sprite* hand = kit::addGeneralHint(scene.get(), row);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getImageName(), kit::kGeneralHandImage);
+    EXPECT_EQ(hand->getZOrder(), 20);
+    EXPECT_EQ(hand->getAnchorPoint(), row.anchor);
+    EXPECT_FLOAT_EQ(hand->getScaleX(), 0.6f * kSx);
+    EXPECT_FLOAT_EQ(hand->getScaleY(), 0.6f * kSy);
+    EXPECT_EQ(hand->isVisible(), row.shown);
+    expectAt(hand, screen(row.made));
+
+    runUntil(1.6, [&](double t) {
+      if (row.loop == kit::HintLoop::Slide) {
+        // Level 10 grows before it moves to the start; the others move first.
+        if (std::abs(t - 0.25) < 1e-6)
+          expectAt(hand, screen(row.scaleBeforeMove ? row.made : row.start));
+        if (std::abs(t - 1.31) < 0.5 / 60) expectAt(hand, screen(row.end));
+        if (t > 1.33 && t < 1.5) {
+          EXPECT_EQ(hand->getScaleX(), 0.0f) << t;
+        }
+      } else {
+        if (std::abs(t - 0.5) < 1e-6) expectAt(hand, screen(row.made) + engine::Vec2{0, 10 * kSy});
+        if (std::abs(t - 1.0) < 1e-6) expectAt(hand, screen(row.made));
+      }
+    });
+    hand->removeFromParent();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "app/kit/voice.h"
+
+#include <gtest/gtest.h>
+
+#include "kit_fixture.h"
+
+namespace {
+
+using kit::Pick;
+using kittest::KitLevel;
+
+class VoiceTest : public kittest::KitTest {};
+
+TEST(PickLine, ModuloAndMaskAsWritten) {
+  struct Case {
+    uint32_t r;
+    size_t count;
+    Pick pick;
+    size_t index;
+  } cases[] = {
+      {7, 5, Pick::Modulo, 2}, {4294967295u, 7, Pick::Modulo, 3}, {4294967295u, 3, Pick::Modulo, 0},
+      {7, 4, Pick::Mask, 3},   {0x12345676u, 4, Pick::Mask, 2},   {13, 2, Pick::Mask, 1},
+      {12, 2, Pick::Mask, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::pickLine(c.r, c.count, c.pick), c.index) << c.r << " among " << c.count;
+}
+
+TEST(VoiceTables, EveryRowHasItsLinesAndAMaskOnlyOverAPowerOfTwo) {
+  for (const kit::VoiceLines& row : kit::kPraise) {
+    const size_t n = row.count();
+    EXPECT_GE(n, 2u) << row.level << " " << row.member;
+    if (row.pick == Pick::Mask) {
+      EXPECT_EQ(n & (n - 1), 0u) << row.level << " " << row.member;
+    }
+  }
+  EXPECT_EQ(kit::praiseOf(8, "Sound_Appriciation").count(), 4u);
+  EXPECT_FALSE(kit::praiseOf(8, "Sound_Appriciation").stopsLastVoice);
+  EXPECT_EQ(kit::praiseOf(11, "vocal_Cat_Help").throttle, 1.2f);
+  EXPECT_EQ(kit::praiseOf(12, "Sound_Appriciation").count(), 7u);
+}
+
+// Every praise row on the seeded stream: one draw, the line it picks, the voice before it cut or
+// not, and the throttle it sets.
+TEST_F(VoiceTest, EachPraiseRowPicksFromTheSeededStreamAndThrottles) {
+  for (const kit::VoiceLines& row : kit::kPraise) {
+    SCOPED_TRACE(std::to_string(row.level) + " " + row.member);
+    events.clear();
+    KitLevel* level = runLevel([&](KitLevel& l) { l.praiseRow = &row; });
+    level->voice.lastVoiceId = kit::playEffect("earlier line.mp3");
+    const uint32_t earlier = level->voice.lastVoiceId;
+
+    engine::seedRandom(99);
+    const uint32_t r = engine::randomU32();
+    const size_t n = row.count();
+    const size_t expected = row.pick == Pick::Mask ? (r & (n - 1)) : (r % n);
+    engine::seedRandom(99);
+    level->Sound_Appriciation();
+
+    ASSERT_EQ(playedFiles().size(), 2u);
+    EXPECT_EQ(playedFiles()[1], row.lines[expected]);
+    EXPECT_EQ(level->voice.lastVoiceId, sounds("play")[1].value("id", 0u));
+    const std::vector<uint32_t> stopped = stoppedIds();
+    EXPECT_EQ(stopped == std::vector<uint32_t>{earlier}, row.stopsLastVoice);
+    EXPECT_EQ(stopped.empty(), !row.stopsLastVoice);
+
+    // Dropped until the reset, then allowed again.
+    seconds(row.throttle - 2 * kittest::kFrame);
+    level->Sound_Appriciation();
+    EXPECT_EQ(playedFiles().size(), 2u) << "a request during the throttle is dropped";
+    seconds(4 * kittest::kFrame);
+    level->Sound_Appriciation();
+    EXPECT_EQ(playedFiles().size(), 3u) << "after the reset a request plays";
+    level->removeFromParent();
+  }
+}
+
+TEST_F(VoiceTest, TwoSuccessesWithinTheThrottleGiveOneLineAndAThirdAfterTheResetGivesOne) {
+  KitLevel* level =
+      runLevel([](KitLevel& l) { l.praiseRow = &kit::praiseOf(2, "Sound_Appriciation"); });
+  level->Sound_Appriciation();
+  seconds(1.0);
+  level->Sound_Appriciation();
+  seconds(0.45);
+  level->Sound_Appriciation();
+  EXPECT_EQ(playedFiles().size(), 1u);
+  EXPECT_EQ(level->voice.vocal, 1);
+  seconds(0.1);
+  EXPECT_EQ(level->voice.vocal, 0) << "reset_Vocal ran 1.5 s after the line";
+  level->Sound_Appriciation();
+  EXPECT_EQ(playedFiles().size(), 2u);
+}
+
+// Each first prompt 0.5 s after the build step; a praise request 1.0 s into it is dropped only
+// when the prompt is protected, and the praise that follows cuts the prompt only when its id was
+// kept.
+TEST_F(VoiceTest, FirstPromptsProtectAndKeepTheirIdsAsTheirRowsSay) {
+  for (const kit::FirstPrompt& row : kit::kFirstPrompts) {
+    SCOPED_TRACE(row.level);
+    events.clear();
+    KitLevel* level = runLevel([&](KitLevel& l) {
+      l.firstPromptRow = &row;
+      l.praiseRow = &kit::praiseOf(2, "Sound_Appriciation");
+    });
+    seconds(kit::kFirstPromptDelay + kittest::kFrame);
+    ASSERT_EQ(playedFiles(), std::vector<std::string>{row.line});
+    const uint32_t promptId = sounds("play")[0].value("id", 0u);
+    EXPECT_EQ(level->promptId, promptId) << "the id comes back to the level";
+
+    seconds(1.0);
+    level->Sound_Appriciation();
+    EXPECT_EQ(playedFiles().size(), row.protects ? 1u : 2u);
+    if (row.protects) {
+      EXPECT_TRUE(stoppedIds().empty()) << "the prompt is not cut in its first 1.5 s";
+      seconds(0.6);
+      level->Sound_Appriciation();
+      ASSERT_EQ(playedFiles().size(), 2u);
+    }
+    const std::vector<uint32_t> stopped = stoppedIds();
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(stopped[0], row.keepsId ? promptId : 0u);
+    level->removeFromParent();
+  }
+}
+
+TEST_F(VoiceTest, TheCatsOpeningChainsThreeLinesEachCuttingTheOneBefore) {
+  KitLevel* level = runLevel([](KitLevel& l) { l.chain = true; });
+  seconds(6.0);
+  const auto plays = sounds("play");
+  ASSERT_EQ(plays.size(), 3u);
+  std::vector<double> at;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(plays[i].value("file", ""), kit::kCatIntro[i].line);
+    at.push_back(plays[i].value("t", 0.0));
+  }
+  EXPECT_NEAR(at[0], 0.3, 1.5 * kittest::kFrame);
+  EXPECT_NEAR(at[1] - at[0], 1.9, 1.5 * kittest::kFrame);
+  EXPECT_NEAR(at[2] - at[1], 2.0, 1.5 * kittest::kFrame);
+  // Each stops the voice before it: nothing yet, then the first, then the second.
+  EXPECT_EQ(stoppedIds(),
+            (std::vector<uint32_t>{0u, plays[0].value("id", 0u), plays[1].value("id", 0u)}));
+  EXPECT_EQ(level->voice.lastVoiceId, plays[2].value("id", 0u));
+}
+
+TEST_F(VoiceTest, ToolSoundThrottleOfItsOwnLetsOneSoundThroughPerWindow) {
+  KitLevel* level = runLevel();
+  level->PlaySFX();
+  seconds(0.5);
+  level->PlaySFX();
+  EXPECT_EQ(playedFiles().size(), 1u);
+  seconds(0.25);
+  level->PlaySFX();
+  EXPECT_EQ(playedFiles().size(), 2u);
+  EXPECT_EQ(level->toolSoundId, sounds("play")[1].value("id", 0u));
+}
+
+TEST_F(VoiceTest, TheThrottleResetDiesWithTheLevel) {
+  KitLevel* level =
+      runLevel([](KitLevel& l) { l.praiseRow = &kit::praiseOf(9, "Sound_Appriciation"); });
+  level->Sound_Appriciation();
+  engine::Ptr<KitLevel> kept(level);
+  level->removeFromParent();
+  seconds(2.0);
+  EXPECT_EQ(kept->voice.vocal, 1) << "a cleaned-up level runs no callbacks";
+}
+
+}  // namespace
