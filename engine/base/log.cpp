@@ -8,8 +8,9 @@
 namespace engine {
 namespace {
 
-std::mutex& sinkMutex() {
-  static std::mutex m;
+// Recursive: a sink may itself log.
+std::recursive_mutex& sinkMutex() {
+  static std::recursive_mutex m;
   return m;
 }
 LogSink& currentSink() {

@@ -225,6 +225,9 @@ void Director::reset() {
   }
   touch_.removeAllDelegates();
   keypad_.clear();
+  // Tasks posted for the old run (completions, host callbacks) run now rather than in the next.
+  for (int pass = 0; pass < 8 && tasks_.runPending() > 0; ++pass) {
+  }
   touches_.clear();
   input_.clear();
   animating_ = true;

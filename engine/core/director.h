@@ -74,7 +74,8 @@ class Director {
   // Takes effect at the end of the current frame; the code after the call still runs in the old
   // scene. A TransitionFade runs its fade first.
   void replaceScene(Ptr<Scene> scene);
-  // The scene being shown (during a fade, the transition's incoming scene once it has entered).
+  // The running scene. During a fade it stays the old scene until the fade ends; the incoming
+  // scene has entered by then and is reachable through the transition.
   Scene* getRunningScene() const { return running_.get(); }
   // The node that is drawn: the running scene or the transition.
   Node* getDrawnRoot() const;

@@ -6,15 +6,34 @@ namespace headless {
 
 EventLog::EventLog(std::FILE* out) : out_(out) {}
 
-void EventLog::emit(const char* ev, nlohmann::json fields) {
+namespace {
+
+nlohmann::ordered_json head(const EventLog::Clock& clock, const char* ev) {
   // Virtual time is a whole number of 1/60 s frames; round to microseconds so that the text is
   // stable across compilers and libraries.
-  double t = clock_ ? clock_() : 0.0;
+  double t = clock ? clock() : 0.0;
   t = std::round(t * 1e6) / 1e6;
   nlohmann::ordered_json line;
   line["t"] = t;
   line["ev"] = ev;
+  return line;
+}
+
+}  // namespace
+
+void EventLog::emit(const char* ev, nlohmann::json fields) {
+  nlohmann::ordered_json line = head(clock_, ev);
   for (auto& [key, value] : fields.items()) line[key] = value;
+  write(line);
+}
+
+void EventLog::emitOrdered(const char* ev, const nlohmann::ordered_json& fields) {
+  nlohmann::ordered_json line = head(clock_, ev);
+  for (auto& [key, value] : fields.items()) line[key] = value;
+  write(line);
+}
+
+void EventLog::write(const nlohmann::ordered_json& line) {
   if (out_) {
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fwrite(text.data(), 1, text.size(), out_);

@@ -20,13 +20,21 @@ class EventLog {
   void setClock(Clock clock) { clock_ = std::move(clock); }
   void setKeepInMemory(bool keep) { keep_ = keep; }
 
-  // Adds "t" and "ev" in front of the fields and writes the line.
+  // Adds "t" and "ev" in front of the fields and writes the line. The fields follow in the order
+  // of their names.
   void emit(const char* ev, nlohmann::json fields = nlohmann::json::object());
+  // The same with the fields in the order given (scene dumps read better with "type" first).
+  void emitOrdered(const char* ev, const nlohmann::ordered_json& fields);
+
+  // Where lines go from now on; null writes nothing (events are still kept when asked to).
+  void setOutput(std::FILE* out) { out_ = out; }
 
   const std::vector<nlohmann::json>& events() const { return events_; }
   void clear() { events_.clear(); }
 
  private:
+  void write(const nlohmann::ordered_json& line);
+
   std::FILE* out_;
   Clock clock_;
   bool keep_ = false;

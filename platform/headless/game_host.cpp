@@ -1,0 +1,39 @@
+#include "platform/headless/game_host.h"
+
+#include "app/game_install.h"
+#include "app/host_bridge.h"
+
+namespace headless {
+namespace {
+
+// The host application shell of a headless run: it does nothing but note what it was asked.
+class RecordingHostBridge : public HostBridge {
+ public:
+  void attach(EventLog* log) { log_ = log; }
+
+  void call(const std::string& method, const std::string& arg) override {
+    if (!log_) return;
+    nlohmann::json fields = {{"call", method}};
+    if (!arg.empty()) fields["arg"] = arg;
+    log_->emit("host", std::move(fields));
+  }
+
+ private:
+  EventLog* log_ = nullptr;
+};
+
+}  // namespace
+
+Program gameProgram() {
+  static RecordingHostBridge bridge;  // lives for the whole process, like the host
+  Program program;
+  program.application = [] { return createGameApp(); };
+  program.registerScreens = [] { installGame(); };
+  program.connectEvents = [](EventLog* log) {
+    bridge.attach(log);
+    setHostBridge(log ? &bridge : nullptr);
+  };
+  return program;
+}
+
+}  // namespace headless

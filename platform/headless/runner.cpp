@@ -1,0 +1,516 @@
+#include "platform/headless/runner.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/base/files.h"
+#include "engine/base/random.h"
+#include "engine/core/registry.h"
+#include "engine/services/services.h"
+#include "platform/headless/offscreen.h"
+#include "platform/headless/recording_audio.h"
+#include "platform/headless/recording_device.h"
+#include "platform/headless/recording_http.h"
+#include "platform/headless/recording_store.h"
+#include "platform/headless/scene_dump.h"
+
+#if PM_HEADLESS_HAVE_PLATFORM_COMMON
+#include "platform/common/curl_http_client.h"
+#include "platform/common/file_user_defaults.h"
+#endif
+
+namespace headless {
+
+using engine::Director;
+using engine::InputEvent;
+using engine::TouchPhase;
+using engine::Vec2;
+
+namespace {
+
+Vec2 designPoint(const ScriptPoint& p) {
+  return {float(p.x), float(p.y)};
+}
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, args);
+  va_end(args);
+  return buf;
+}
+
+std::string lineText(const Command& c, const std::string& problem) {
+  std::string text = "line " + std::to_string(c.line) + ": " + commandName(c.kind) + ": " + problem;
+  if (!c.source.empty()) text += " (in " + headless::quoted(c.source) + ")";
+  return text;
+}
+
+}  // namespace
+
+// --- GesturePlayer -------------------------------------------------------------------------------
+
+void GesturePlayer::tap(Vec2 point) {
+  queue_.push_back({Gesture::Kind::Tap, point, point, 0});
+}
+
+void GesturePlayer::drag(Vec2 from, Vec2 to, int64_t moveFrames) {
+  queue_.push_back({Gesture::Kind::Drag, from, to, std::max<int64_t>(1, moveFrames)});
+}
+
+void GesturePlayer::pause(int64_t frames) {
+  if (frames > 0) queue_.push_back({Gesture::Kind::Pause, {}, {}, frames});
+}
+
+void GesturePlayer::back() {
+  queue_.push_back({Gesture::Kind::Back, {}, {}, 0});
+}
+
+void GesturePlayer::touch(TouchPhase phase, int id, Vec2 point) {
+  raw_.push_back({phase, id, point});
+}
+
+void GesturePlayer::send(Director& director, TouchPhase phase, int id, Vec2 point) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.phase = phase;
+  e.points.push_back({id, director.convertToUI(point)});
+  director.queueInput(std::move(e));
+  if (phase == TouchPhase::Began || phase == TouchPhase::Moved)
+    down_[id] = point;
+  else
+    down_.erase(id);
+}
+
+void GesturePlayer::feed(Director& director) {
+  for (const Raw& r : raw_) send(director, r.phase, r.id, r.point);
+  raw_.clear();
+  if (queue_.empty()) return;
+  const Gesture& g = queue_.front();
+  bool done = false;
+  switch (g.kind) {
+    case Gesture::Kind::Tap:
+      if (step_ == 0) {
+        send(director, TouchPhase::Began, 1, g.from);
+      } else {
+        send(director, TouchPhase::Ended, 1, g.from);
+        done = true;
+      }
+      break;
+    case Gesture::Kind::Drag:
+      if (step_ == 0) {
+        send(director, TouchPhase::Began, 1, g.from);
+      } else if (step_ < g.frames) {
+        double f = double(step_) / double(g.frames);
+        send(director, TouchPhase::Moved, 1,
+             {float(g.from.x + (double(g.to.x) - g.from.x) * f),
+              float(g.from.y + (double(g.to.y) - g.from.y) * f)});
+      } else if (step_ == g.frames) {
+        send(director, TouchPhase::Moved, 1, g.to);
+      } else {
+        send(director, TouchPhase::Ended, 1, g.to);
+        done = true;
+      }
+      break;
+    case Gesture::Kind::Pause:
+      done = step_ + 1 >= g.frames;
+      break;
+    case Gesture::Kind::Back: {
+      InputEvent e;
+      e.kind = InputEvent::Kind::BackKey;
+      director.queueInput(std::move(e));
+      done = true;
+      break;
+    }
+  }
+  if (done) {
+    queue_.pop_front();
+    step_ = 0;
+  } else {
+    ++step_;
+  }
+}
+
+void GesturePlayer::cancelAll(Director& director) {
+  queue_.clear();
+  raw_.clear();
+  step_ = 0;
+  if (down_.empty()) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.phase = TouchPhase::Cancelled;
+  for (const auto& [id, point] : down_) e.points.push_back({id, director.convertToUI(point)});
+  director.queueInput(std::move(e));
+  down_.clear();
+}
+
+// --- the play-through's view of the run ------------------------------------------------------
+
+class Runner::Play final : public engine::PlayContext {
+ public:
+  explicit Play(Runner& runner) : runner_(runner), started_(runner.now()) {}
+
+  double now() const override { return runner_.now(); }
+  double elapsed() const override { return runner_.now() - started_; }
+  engine::Scene* scene() const override { return Director::instance().getRunningScene(); }
+  engine::Node* screen() const override { return screenNodeOf(scene()); }
+
+  void tap(Vec2 point) override { runner_.gestures_.tap(point); }
+  void drag(Vec2 from, Vec2 to, double seconds) override {
+    runner_.gestures_.drag(from, to, framesIn(seconds));
+  }
+  void pause(double seconds) override { runner_.gestures_.pause(framesIn(seconds)); }
+  void back() override { runner_.gestures_.back(); }
+  bool idle() const override { return runner_.gestures_.idle(); }
+
+  void touchDown(int id, Vec2 point) override {
+    runner_.gestures_.touch(TouchPhase::Began, id, point);
+  }
+  void touchMove(int id, Vec2 point) override {
+    runner_.gestures_.touch(TouchPhase::Moved, id, point);
+  }
+  void touchUp(int id, Vec2 point) override {
+    runner_.gestures_.touch(TouchPhase::Ended, id, point);
+  }
+
+ private:
+  Runner& runner_;
+  double started_;
+};
+
+// --- Runner --------------------------------------------------------------------------------------
+
+Runner::Runner(RunnerOptions options, EventLog& events, ApplicationFactory factory)
+    : options_(std::move(options)), events_(events), factory_(std::move(factory)) {}
+
+Runner::~Runner() {
+  finish();
+}
+
+bool Runner::fail(int line, const std::string& text, int status) {
+  events_.emit("error", {{"line", line}, {"text", text}});
+  if (status_ == kRunOk) {
+    status_ = status;
+    lastError_ = text;
+  }
+  return false;
+}
+
+bool Runner::start() {
+  if (started_) return status_ == kRunOk;
+  started_ = true;
+  events_.setClock([this] { return now(); });
+  previousSink_ = engine::setLogSink([this](std::string_view line) {
+    events_.emit("log", {{"text", std::string(line)}});
+  });
+
+  Director& director = Director::instance();
+  director.reset();
+  director.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+  director.renderHook = nullptr;
+  director.onSceneChanged = [this](engine::Scene* scene) {
+    ++sceneChanges_;
+    events_.emit("scene", {{"name", screenClassOf(scene)}});
+  };
+  director.onTransitionStarted = [this](float duration, engine::Scene* to) {
+    events_.emit("transition",
+                 {{"kind", "fade"}, {"duration", round4(duration)}, {"to", screenClassOf(to)}});
+  };
+
+  // Library load: the platform's services.
+  engine::launchOptions() = {options_.analyticsHost, options_.analytics};
+  if (!options_.storeDir.empty()) {
+#if PM_HEADLESS_HAVE_PLATFORM_COMMON
+    store_ = std::make_unique<platform::FileUserDefaults>(options_.storeDir);
+#else
+    engine::log("headless: no settings file in this build; the settings stay in memory");
+#endif
+  }
+  if (!store_) store_ = std::make_unique<engine::MemoryUserDefaults>();
+  recordStoreWrites(*store_, events_);
+  audio_ = std::make_unique<RecordingAudioEngine>(events_);
+  if (options_.liveHttp) {
+#if PM_HEADLESS_HAVE_PLATFORM_COMMON
+    liveHttp_ = std::make_unique<platform::CurlHttpClient>(director.tasks());
+#else
+    engine::log("headless: no HTTP client in this build; requests fail as without --live-http");
+#endif
+  }
+  http_ = std::make_unique<RecordingHttpClient>(events_, director.tasks(), liveHttp_.get());
+  bridge_ = std::make_unique<engine::MessageBridge>(director.tasks());
+  device_ = std::make_unique<RecordingDevice>(events_, options_.language);
+  engine::services() = engine::Services{.store = store_.get(),
+                                        .audio = audio_.get(),
+                                        .http = http_.get(),
+                                        .bridge = bridge_.get(),
+                                        .device = device_.get()};
+
+  // Renderer init with the surface size: the first call makes and runs the application.
+  director.setFrameSize(float(options_.width), float(options_.height));
+  engine::seedRandom(options_.seed);
+  if (!options_.assetsDir.empty()) engine::setAssetRoot(options_.assetsDir);
+  if (options_.render) {
+    std::string error;
+    offscreen_ = Offscreen::create(options_.width, options_.height, &error);
+    if (!offscreen_) return fail(0, "--render: no offscreen GL context: " + error, kRunFailed);
+  }
+  if (!factory_) return fail(0, "there is no application to run", kRunFailed);
+  app_ = factory_();
+  if (!app_) return fail(0, "the application could not be made", kRunFailed);
+  if (!app_->run()) engine::log("headless: the application did not finish launching");
+  return true;
+}
+
+void Runner::frame() {
+  ++frames_;
+  Director::instance().mainLoop(float(kFrameSeconds));
+}
+
+void Runner::runFrames(int64_t n) {
+  for (int64_t i = 0; i < n; ++i) frame();
+}
+
+void Runner::playGestures() {
+  Director& director = Director::instance();
+  while (!gestures_.idle()) {
+    gestures_.feed(director);
+    frame();
+  }
+}
+
+void Runner::queueTouch(TouchPhase phase, const std::vector<ScriptPoint>& points) {
+  Director& director = Director::instance();
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.phase = phase;
+  for (const ScriptPoint& p : points)
+    e.points.push_back({p.id, director.convertToUI(designPoint(p))});
+  director.queueInput(std::move(e));
+}
+
+void Runner::queueKind(InputEvent::Kind kind) {
+  InputEvent e;
+  e.kind = kind;
+  Director::instance().queueInput(std::move(e));
+}
+
+void Runner::postHost(CommandKind kind, std::string text) {
+  // As a host's callback would: through the engine thread's queue, at the start of the next frame.
+  Director::instance().tasks().post([kind, text = std::move(text)] {
+    engine::HostCallbacks* host = engine::hostCallbacks();
+    const char* name = commandName(kind) + 5;  // without "host "
+    if (kind == CommandKind::HostMessage) {
+      if (host)
+        host->message(text);
+      else
+        engine::dispatchHostMessage(text);
+      return;
+    }
+    if (!host) {
+      engine::log("headless: host %s: no host callback handler is installed", name);
+      return;
+    }
+    switch (kind) {
+      case CommandKind::HostScaleMyView:
+        host->ScaleMyView(text);
+        break;
+      case CommandKind::HostAdAvailable:
+        host->isAdColonyAdAvailable();
+        break;
+      case CommandKind::HostVideoShown:
+        host->AdColonyVideoShown();
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+bool Runner::gotoScreen(const Command& c) {
+  const engine::ScreenRegistry::Factory* factory = engine::ScreenRegistry::find(c.text);
+  if (!factory)
+    return fail(c.line, lineText(c, "no screen class " + headless::quoted(c.text)),
+                kRunScriptError);
+  engine::Ptr<engine::Scene> scene = (*factory)();
+  if (!scene) return fail(c.line, lineText(c, c.text + " could not be built"), kRunFailed);
+  Director::instance().replaceScene(scene);
+  frame();
+  return true;
+}
+
+bool Runner::autoplay(const Command& c) {
+  Director& director = Director::instance();
+  engine::Scene* scene = director.getRunningScene();
+  if (!scene) return fail(c.line, lineText(c, "there is no running scene"), kRunScriptError);
+  const std::string name = screenClassOf(scene);
+  const engine::AutoplayRegistry::Factory* factory = engine::AutoplayRegistry::find(name);
+  if (!factory) return fail(c.line, lineText(c, "no play-through for " + name), kRunScriptError);
+  std::unique_ptr<engine::PlayThrough> play = (*factory)();
+  if (!play)
+    return fail(c.line, lineText(c, "the play-through of " + name + " could not be made"),
+                kRunFailed);
+  Play context(*this);
+  const uint64_t changes = sceneChanges_;
+  const int64_t limit = frames_ + framesIn(kAutoplayLimitSeconds);
+  while (sceneChanges_ == changes) {
+    if (frames_ >= limit) {
+      gestures_.cancelAll(director);
+      return fail(
+          c.line,
+          lineText(c, name + format(" was still running after %.0f s", kAutoplayLimitSeconds)),
+          kRunScriptError);
+    }
+    play->step(context);
+    gestures_.feed(director);
+    frame();
+  }
+  // Touches the play-through left down are cancelled, as a system does when the view changes.
+  gestures_.cancelAll(director);
+  return true;
+}
+
+bool Runner::execute(const Command& c) {
+  if (!started_ && !start()) return false;
+  if (status_ != kRunOk || finished_) return false;
+  Director& director = Director::instance();
+  switch (c.kind) {
+    case CommandKind::Wait:
+      runFrames(framesIn(c.seconds));
+      return true;
+    case CommandKind::At: {
+      const int64_t target = framesIn(c.seconds);
+      if (target < frames_)
+        return fail(
+            c.line,
+            lineText(c, format("%g s is earlier than the time reached, %.4f s", c.seconds, now())),
+            kRunScriptError);
+      runFrames(target - frames_);
+      return true;
+    }
+    case CommandKind::Tap:
+      gestures_.tap(designPoint(c.points[0]));
+      playGestures();
+      return true;
+    case CommandKind::Drag:
+      gestures_.drag(designPoint(c.points[0]), designPoint(c.points[1]), framesIn(c.seconds));
+      playGestures();
+      return true;
+    case CommandKind::Down:
+    case CommandKind::Up:
+    case CommandKind::Cancel:
+    case CommandKind::Move: {
+      TouchPhase phase = c.kind == CommandKind::Down     ? TouchPhase::Began
+                         : c.kind == CommandKind::Up     ? TouchPhase::Ended
+                         : c.kind == CommandKind::Cancel ? TouchPhase::Cancelled
+                                                         : TouchPhase::Moved;
+      queueTouch(phase, c.points);
+      frame();
+      return true;
+    }
+    case CommandKind::Back:
+      queueKind(InputEvent::Kind::BackKey);
+      frame();
+      return true;
+    case CommandKind::Background:
+      queueKind(InputEvent::Kind::EnterBackground);
+      frame();
+      return true;
+    case CommandKind::Foreground:
+      queueKind(InputEvent::Kind::EnterForeground);
+      frame();
+      return true;
+    case CommandKind::GlLost: {
+      // The renderer init entry again, with the same surface: GL state is made anew, the scene
+      // stays as it is.
+      if (!offscreen_) {
+        engine::log("headless: gl-lost: there is no GL context in this run (--render makes one)");
+        return true;
+      }
+      std::string error;
+      if (!offscreen_->loseContext(&error))
+        return fail(c.line, lineText(c, "the GL context could not be made again: " + error),
+                    kRunFailed);
+      engine::log("headless: renderer init %dx%d: the GL context was made again", options_.width,
+                  options_.height);
+      return true;
+    }
+    case CommandKind::HostScaleMyView:
+    case CommandKind::HostAdAvailable:
+    case CommandKind::HostVideoShown:
+    case CommandKind::HostMessage:
+      postHost(c.kind, c.text);
+      frame();
+      return true;
+    case CommandKind::Goto:
+      return gotoScreen(c);
+    case CommandKind::Autoplay:
+      return autoplay(c);
+    case CommandKind::Dump: {
+      nlohmann::ordered_json fields;
+      engine::Scene* scene = director.getRunningScene();
+      fields["tree"] = scene ? dumpNode(*scene) : nlohmann::ordered_json();
+      events_.emitOrdered("dump", fields);
+      return true;
+    }
+    case CommandKind::Shot: {
+      if (!offscreen_)
+        return fail(c.line, lineText(c, "needs --render (an offscreen GL context)"),
+                    kRunScriptError);
+      std::string error;
+      if (!offscreen_->writePng(c.text, &error))
+        return fail(c.line, lineText(c, error), kRunFailed);
+      events_.emit("shot", {{"file", c.text}});
+      return true;
+    }
+  }
+  return true;
+}
+
+int Runner::run(const std::vector<Command>& commands) {
+  if (!start()) return status_;
+  for (const Command& c : commands)
+    if (!execute(c)) break;
+  return status_;
+}
+
+void Runner::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (!started_) return;
+  // What the teardown does (scenes exiting, sounds stopping) is not part of the run.
+  events_.setOutput(nullptr);
+  events_.setKeepInMemory(false);
+  events_.setClock([t = now()] { return t; });
+  engine::setLogSink([](std::string_view) {});
+
+  Director& director = Director::instance();
+  director.onSceneChanged = nullptr;
+  director.onTransitionStarted = nullptr;
+  director.renderHook = nullptr;
+  director.reset();
+  app_.reset();
+  engine::setHostCallbacks(nullptr);
+#if PM_HEADLESS_HAVE_PLATFORM_COMMON
+  if (liveHttp_) static_cast<platform::CurlHttpClient*>(liveHttp_.get())->shutdown();
+#endif
+  // Completions and messages still queued belong to this run, not to a later one.
+  for (int round = 0; round < 16 && director.tasks().runPending() > 0; ++round) {
+  }
+  director.reset();
+  if (store_) store_->flush();
+
+  engine::services() = engine::Services{};
+  http_.reset();
+  liveHttp_.reset();
+  bridge_.reset();
+  audio_.reset();
+  device_.reset();
+  store_.reset();
+  offscreen_.reset();
+  engine::launchOptions() = {};
+  engine::setLogSink(std::move(previousSink_));
+}
+
+}  // namespace headless

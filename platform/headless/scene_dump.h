@@ -1,0 +1,40 @@
+// The scene graph as JSON, for the runner's `dump` event, and the screen class of a scene.
+//
+// A node: type (Node::typeName()), class (the node's own class when it is not one of the engine's,
+// namespaces left out), the type's own fields (Node::dumpFields: image, text, ...), x, y,
+// anchor [x, y], size [w, h], scaleX, scaleY, rotation, opacity, visible, z, tag, actions (running
+// count), box [x, y, w, h] (the bounding box in design space) and children (in drawing order).
+// Every float is rounded to 4 decimals, and -0 is written as 0, so that the text is the same on
+// every machine.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeinfo>
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace headless {
+
+// The demangled name of a type ("engine::Sprite", "Phase4_SheepHairCut").
+std::string demangledName(const std::type_info& type);
+// The node's class for dumps and scene names: empty for the engine's own types, otherwise the
+// demangled name without its namespaces ("game::(anonymous namespace)::Foo" -> "Foo").
+std::string gameClassOf(const engine::Node& node);
+
+// The screen node of a scene: the scene itself when its class is the game's, otherwise its first
+// child of a game class; null when there is none.
+engine::Node* screenNodeOf(engine::Scene* scene);
+// The name of that node's class, or the scene's type name ("Scene") when there is no screen node.
+std::string screenClassOf(engine::Scene* scene);
+
+nlohmann::ordered_json dumpNode(const engine::Node& node);
+
+// Rounds every float in `value` to 4 decimals, in place.
+void roundFloats(nlohmann::ordered_json& value);
+double round4(double v);
+
+}  // namespace headless

@@ -1,0 +1,113 @@
+// The headless runner's script: one command per line.
+//
+//   wait S                          advance S seconds
+//   at T                            advance to time T
+//   tap X Y                         touch 1 down at the point, up one frame later
+//   down ID X Y | up ID X Y | cancel ID X Y
+//   move ID X Y [ID X Y ...]        one move event carrying the given touches
+//   drag X1 Y1 X2 Y2 S              touch 1 down, a move every frame for S seconds, up at the end
+//   back | background | foreground | gl-lost | autoplay | dump
+//   host ScaleMyView TEXT           TEXT: the rest of the line
+//   host isAdColonyAdAvailable | host AdColonyVideoShown
+//   host message JSON               JSON: the rest of the line (checked by the bridge, not here)
+//   goto CLASS
+//   shot FILE                       FILE: the rest of the line, spaces included
+//
+// Blank lines and lines whose first non-blank character is '#' are ignored; words are separated by
+// spaces or tabs; a line may end in "\r\n". Numbers are finite decimals (an exponent is allowed:
+// 1.5, -3, 2e-1); times are between 0 and kMaxSeconds, coordinates within ±kMaxCoordinate, touch
+// ids whole numbers from 0 to 2^31 - 1.
+//
+// parseScript() reads the whole text and stops at the first bad line; checkScript() then follows
+// the script's timeline and touches without running it and finds what no single line shows: an
+// `at` earlier than the time reached, a touch that is moved or lifted while it is not down (or put
+// down twice), a `goto` of an unknown screen, a `shot` without rendering. Both are pure functions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace headless {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// One day of virtual time: longer waits are refused as mistakes.
+constexpr double kMaxSeconds = 86400.0;
+constexpr double kMaxCoordinate = 1e9;
+
+// Whole frames in `seconds`, to the nearest frame.
+int64_t framesIn(double seconds);
+
+enum class CommandKind {
+  Wait,
+  At,
+  Tap,
+  Down,
+  Up,
+  Cancel,
+  Move,
+  Drag,
+  Back,
+  Background,
+  Foreground,
+  GlLost,
+  HostScaleMyView,
+  HostAdAvailable,
+  HostVideoShown,
+  HostMessage,
+  Goto,
+  Autoplay,
+  Dump,
+  Shot,
+};
+
+struct ScriptPoint {
+  int id = 1;
+  double x = 0, y = 0;
+  bool operator==(const ScriptPoint&) const = default;
+};
+
+struct Command {
+  CommandKind kind = CommandKind::Dump;
+  int line = 0;        // 1-based
+  std::string source;  // the line as written, without surrounding blanks
+  double seconds = 0;  // wait S, at T, drag S
+  // tap: the point (id 1); down/up/cancel: one; move: one or more; drag: from, to (id 1).
+  std::vector<ScriptPoint> points;
+  std::string text;  // ScaleMyView TEXT, message JSON, goto CLASS, shot FILE
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string text;  // "line 3: wait abc: 'abc' is not a number"
+};
+
+struct ParsedScript {
+  std::vector<Command> commands;
+  std::optional<ScriptError> error;  // the first bad line; `commands` holds the lines before it
+};
+
+ParsedScript parseScript(std::string_view text);
+
+struct ScriptChecks {
+  bool render = false;  // `shot` needs it
+  // Whether `goto` knows the screen; null accepts every name.
+  std::function<bool(std::string_view)> knownScreen;
+};
+
+// The first problem, or nullopt. After an `autoplay`, whose length is known only when it runs,
+// `at` is checked again while the script runs.
+std::optional<ScriptError> checkScript(const std::vector<Command>& commands,
+                                       const ScriptChecks& checks);
+
+// The command word as written in scripts ("wait", "host message", ...).
+const char* commandName(CommandKind kind);
+
+// Script text for a message: in single quotes, bytes outside printable ASCII as \xNN, cut after
+// 60 characters.
+std::string quoted(std::string_view text);
+
+}  // namespace headless
