@@ -1,11 +1,15 @@
 #include "menus/level_table.h"
 
+#include "levels/Phase1_Wakeup.h"
+#include "levels/Phase2_Egg.h"
+#include "levels/Phase3_Farming.h"
+
 // Fill in a level's factory with its class's scene(), e.g. `&Phase4_SheepHairCut::scene`, and
 // include its header above.
 const std::array<LevelSceneEntry, kLevelCount> kLevelScenes = {{
-    {"Phase1_Wakeup", nullptr},
-    {"Phase2_Egg", nullptr},
-    {"Phase3_Farming", nullptr},
+    {"Phase1_Wakeup", &Phase1_Wakeup::scene},
+    {"Phase2_Egg", &Phase2_Egg::scene},
+    {"Phase3_Farming", &Phase3_Farming::scene},
     {"Phase4_SheepHairCut", nullptr},
     {"Phase5", nullptr},
     {"Phase6_fruitCollection", nullptr},

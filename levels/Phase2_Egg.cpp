@@ -1,0 +1,382 @@
+#include "levels/Phase2_Egg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/actions.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kBackground = "Ph2_bg.png";
+constexpr const char* kBasketFrontImage = "Ph2_basket_front.png";
+constexpr const char* kBasketBackImage = "Ph2_basket_back.png";
+constexpr const char* kCatchStripImage = "Ph2_basket_Touch.png";
+constexpr const char* kLeftArrowImage = "Ph2_Hint_L.png";
+constexpr const char* kRightArrowImage = "Ph2_Hint_R.png";
+
+constexpr const char* kHenSound = "Ph2_hen sound.mp3";
+constexpr const char* kEggInBasketSound = "Ph2_egg fall in basket.mp3";
+constexpr const char* kSplatSound = "Lv12_egg splatt.mp3";
+constexpr const char* kBasketPickSound = "Ph7_apple drag.mp3";
+
+// z-orders of the scene layer.
+constexpr int kBackgroundZ = 1;
+constexpr int kBasketBackZ = 2;
+constexpr int kCaughtEggZ = 3;  // between the basket's back and front
+constexpr int kBasketFrontZ = 4;
+constexpr int kEggZ = 4;
+constexpr int kHenZ = 5;
+constexpr int kCatchStripZ = 10;
+constexpr int kArrowZ = 50;
+
+// The basket and its catch strip (design units). The strip starts 18 to the right of the basket
+// and follows it 10 to the right once the basket has been dragged.
+constexpr float kBasketX = 512, kBasketY = -30;
+constexpr Vec2 kCatchStripAt{530, 330};
+constexpr float kCatchStripDragDx = 10;
+constexpr Vec2 kCatchStripScale{0.9f, 0.2f};
+
+// Hens, eggs and their timing.
+constexpr float kHenEvery = 10.0f;
+constexpr float kWalkSeconds = 10.0f;
+constexpr float kDropEarliest = 3.0f;
+constexpr float kDropSpread = 6.0f;
+constexpr float kFallSeconds = 3.0f;
+constexpr float kFallToY = -200;
+constexpr float kEggGrowSeconds = 0.2f;
+constexpr float kCarefulEvery = 10.0f;
+
+// Catching: an egg counts only while its centre is above the strip's bottom + 10. A caught egg
+// keeps its x offset from the basket (within ±50) and sits 40 + 15 below where it met the strip.
+constexpr float kCatchLineAbove = 10;
+constexpr float kCaughtDrop = 40;
+constexpr float kCaughtSink = 15;
+constexpr float kCaughtMaxDx = 50;
+constexpr float kCaughtEggScale = 0.99f;
+constexpr float kSplatBelow = -10;
+constexpr float kSplatDelay = 0.2f;
+constexpr float kCompletionDelay = 0.5f;
+
+// Hens that have walked this far off the screen are removed.
+constexpr float kLeftHenGoneX = -100;
+constexpr float kRightHenGoneX = 1100;
+
+constexpr Vec2 kLeftArrowAt{349, 141};
+constexpr Vec2 kRightArrowAt{666, 141};
+constexpr Vec2 kArrowPulse{1.1f, 1.05f};
+constexpr float kArrowPulseSeconds = 0.2f;
+
+std::string henImage(int kind, const char* suffix) {
+  char name[64];
+  std::snprintf(name, sizeof name, "Ph2_Hen_%d%s.png", kind, suffix);
+  return name;
+}
+
+}  // namespace
+
+// Kinds 1 and 2 walk from right to left with the tail on their right; kind 3 walks from left to
+// right. Part places are divisors of the body's content size.
+struct Phase2_Egg::HenKind {
+  Vec2 part1Divisors;
+  Vec2 part1Anchor;
+  Vec2 part2Divisors;
+  Vec2 part2Anchor;
+  int part2Z;
+  Vec2 eggOffset;  // from the body, design units
+  Vec2 walkFrom;
+  Vec2 walkTo;
+  void (Phase2_Egg::*drop)();
+};
+
+const Phase2_Egg::HenKind Phase2_Egg::kLeftwardHen{
+    .part1Divisors = {3.5f, 3.2f},
+    .part1Anchor = {0.0f, 0.5f},
+    .part2Divisors = {1.22f, 1.8f},
+    .part2Anchor = {0.0f, 0.5f},
+    .part2Z = -1,  // behind the body
+    .eggOffset = {35, -70},
+    .walkFrom = {1200, 600},
+    .walkTo = {-170, 600},
+    .drop = &Phase2_Egg::Drop_Egg,
+};
+
+const Phase2_Egg::HenKind Phase2_Egg::kRightwardHen{
+    .part1Divisors = {1.5f, 3.2f},
+    .part1Anchor = {1.0f, 0.5f},
+    .part2Divisors = {5.2f, 1.8f},
+    .part2Anchor = {1.0f, 0.5f},
+    .part2Z = 1,  // in front of the body
+    .eggOffset = {-20, -60},
+    .walkFrom = {-200, 600},
+    .walkTo = {1300, 600},
+    .drop = &Phase2_Egg::Drop_Egg2,
+};
+
+bool Phase2_Egg::init() {
+  if (!Layer::init()) return false;
+  scaffold::openLevel(this, "Phase2_Egg");
+  const auto [sx, sy, b] = scaffold::screenScale();
+
+  leftHenTag_ = kFirstLeftHenTag;
+  rightHenTag_ = kFirstRightHenTag;
+  eggTag_ = kFirstEggTag;
+
+  Sprite* bg = addChild(Sprite::create(kBackground), kBackgroundZ);
+  bg->setPosition(512 * sx, 384 * sy);
+  bg->setScale(sx, sy);
+
+  basketFront_ = addChild(Sprite::create(kBasketFrontImage), kBasketFrontZ);
+  basketBack_ = addChild(Sprite::create(kBasketBackImage), kBasketBackZ);
+  for (Sprite* part : {basketFront_, basketBack_}) {
+    part->setAnchorPoint({0.5f, 0.0f});
+    part->setPosition(kBasketX * sx, kBasketY * sy);
+    part->setScale(sx, sy);
+  }
+
+  catchStrip_ = addChild(Sprite::create(kCatchStripImage), kCatchStripZ);
+  catchStrip_->setAnchorPoint({0.5f, 0.0f});
+  catchStrip_->setPosition(kCatchStripAt.x * sx, kCatchStripAt.y * sy);
+  catchStrip_->setScale(kCatchStripScale.x * sx, kCatchStripScale.y * sy);
+  catchStrip_->setColor({255, 0, 0});
+  catchStrip_->setVisible(false);
+
+  caughtTags_.fill(0);
+  Create_Hen();
+  schedule(&Phase2_Egg::Create_Hen, kHenEvery);
+  schedule(&Phase2_Egg::Destroy_unUsed_Sprites);
+  schedule(&Phase2_Egg::Basket_Egg_Intersect);
+
+  smallBurst_ = kit::addSmallBurst(this, kit::burstsOf(2));
+  completionBurst_ = kit::addCompletionBurst(this, kit::burstsOf(2));
+  scheduleOnce(&Phase2_Egg::First_Sound, kit::kFirstPromptDelay);
+
+  leftArrow_ = addChild(Sprite::create(kLeftArrowImage), kArrowZ);
+  leftArrow_->setAnchorPoint({1.0f, 0.5f});
+  leftArrow_->setPosition(kLeftArrowAt.x * sx, kLeftArrowAt.y * sy);
+  rightArrow_ = addChild(Sprite::create(kRightArrowImage), kArrowZ);
+  rightArrow_->setAnchorPoint({0.0f, 0.5f});
+  rightArrow_->setPosition(kRightArrowAt.x * sx, kRightArrowAt.y * sy);
+  for (Sprite* arrow : {leftArrow_, rightArrow_}) {
+    arrow->setScale(sx, sy);
+    arrow->runAction(
+        forever(seq(scaleTo(kArrowPulseSeconds, kArrowPulse.x * sx, kArrowPulse.y * sy),
+                    scaleTo(kArrowPulseSeconds, sx, sy))));
+  }
+
+  schedule(&Phase2_Egg::Sound_Careful, kCarefulEvery);
+  setTouchEnabled(true);
+  return true;
+}
+
+// --- hens and eggs
+// ---------------------------------------------------------------------------------
+
+void Phase2_Egg::Create_Hen() {
+  if (randomU32() % 2 == 0) {
+    const int kind = static_cast<int>(randomU32() & 1u) + 1;
+    Make_Hen(kLeftwardHen, kind, leftHenTag_++);
+  } else {
+    Make_Hen(kRightwardHen, 3, rightHenTag_++);
+  }
+}
+
+void Phase2_Egg::Make_Hen(const HenKind& kind, int imageKind, int tag) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+
+  latestHen_ = addChild(Sprite::create(henImage(imageKind, "")), kHenZ, tag);
+  latestHen_->setScale(sx, sy);
+  kit::park(latestHen_);
+  latestHen_->runAction(forever(seq(rotateTo(0.5f, -5), delay(0), rotateTo(0.3f, 0))));
+  const Size body = latestHen_->getContentSize();
+
+  // The wing and the tail sit in the body's own content space and scale with it.
+  henPart1_ = latestHen_->addChild(Sprite::create(henImage(imageKind, "_obj1")));
+  henPart1_->setAnchorPoint(kind.part1Anchor);
+  henPart1_->setPosition(body.width / kind.part1Divisors.x, body.height / kind.part1Divisors.y);
+  henPart1_->runAction(forever(seq(rotateTo(0.5f, 8), rotateTo(0.3f, 0))));
+
+  henPart2_ = latestHen_->addChild(Sprite::create(henImage(imageKind, "_obj2")), kind.part2Z);
+  henPart2_->setAnchorPoint(kind.part2Anchor);
+  henPart2_->setPosition(body.width / kind.part2Divisors.x, body.height / kind.part2Divisors.y);
+
+  // The egg travels hidden (scale 0) along the same walk until the hen drops it.
+  latestEgg_ = addChild(Sprite::create(henImage(imageKind, "_egg")), kEggZ, eggTag_);
+  latestEgg_->setScale(0);
+  latestEgg_->setPosition(latestHen_->getPositionX() + kind.eggOffset.x * sx,
+                          latestHen_->getPositionY() + kind.eggOffset.y * sy);
+
+  const Vec2 from{kind.walkFrom.x * sx, kind.walkFrom.y * sy};
+  const Vec2 to{kind.walkTo.x * sx, kind.walkTo.y * sy};
+  latestHen_->runAction(seq(jumpTo(0, from, 0, 1), moveTo(kWalkSeconds, to)));
+  latestEgg_->runAction(seq(jumpTo(0, from, 0, 1), moveTo(kWalkSeconds, to)));
+
+  currentEggTag_ = eggTag_;
+  ++eggTag_;
+  scheduleOnce(kind.drop, kDropEarliest + kDropSpread * randomUnit());
+}
+
+void Phase2_Egg::Drop_Egg() {
+  Drop_Current_Egg();
+}
+
+void Phase2_Egg::Drop_Egg2() {
+  Drop_Current_Egg();
+}
+
+void Phase2_Egg::Drop_Current_Egg() {
+  kit::playEffect(kHenSound);
+  Node* egg = getChildByTag(currentEggTag_);
+  if (!egg) {
+    log("Phase2_Egg: egg %d is gone before its drop", currentEggTag_);
+    return;
+  }
+  const auto [sx, sy, b] = scaffold::screenScale();
+  egg->stopAllActions();
+  egg->runAction(forever(seq(rotateTo(0.5f, 10), delay(0.1f), rotateTo(0.5f, -10))));
+  egg->runAction(seq(delay(0), spawn(scaleTo(kEggGrowSeconds, b),
+                                     moveTo(kFallSeconds, {egg->getPositionX(), kFallToY * sy}))));
+}
+
+void Phase2_Egg::Egg_Splatt() {
+  kit::playEffect(kSplatSound);
+}
+
+bool Phase2_Egg::Is_Caught(int tag) const {
+  return std::find(caughtTags_.begin(), caughtTags_.end(), tag) != caughtTags_.end();
+}
+
+int Phase2_Egg::First_Empty_Slot() const {
+  const auto it = std::find(caughtTags_.begin(), caughtTags_.end(), 0);
+  return it == caughtTags_.end() ? -1 : static_cast<int>(it - caughtTags_.begin());
+}
+
+void Phase2_Egg::Basket_Egg_Intersect() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  for (int tag = kFirstEggTag; tag < eggTag_; ++tag) {
+    Node* egg = getChildByTag(tag);
+    if (!egg) continue;
+    if (catchStrip_->boundingBox().intersectsRect(egg->boundingBox()) &&
+        egg->getPositionY() > catchStrip_->getPositionY() + kCatchLineAbove * sy) {
+      if (Is_Caught(tag)) continue;
+      const int slot = First_Empty_Slot();
+      if (slot < 0) continue;  // the basket is full: the egg falls on and splats
+      Catch_Egg(egg, tag, slot);
+      if (First_Empty_Slot() < 0) {
+        setTouchEnabled(false);
+        kit::stopLastVoice(voice_);
+        unschedule(&Phase2_Egg::Create_Hen);
+        unschedule(&Phase2_Egg::Sound_Careful);
+        scheduleOnce(&Phase2_Egg::View_Done_Particle, kCompletionDelay);
+      }
+    } else if (egg->getPositionY() < kSplatBelow * sy) {
+      removeChild(egg);
+      scheduleOnce(&Phase2_Egg::Egg_Splatt, kSplatDelay);
+    }
+  }
+}
+
+void Phase2_Egg::Catch_Egg(Node* egg, int tag, int slot) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  const size_t i = static_cast<size_t>(slot);
+  caughtTags_[i] = tag;
+  kit::playEffect(kEggInBasketSound);
+  egg->stopAllActions();
+  egg->setScale(kCaughtEggScale * b);
+  reorderChild(egg, kCaughtEggZ);
+
+  const Vec2 basket = basketFront_->getPosition();
+  const float dx =
+      std::clamp(egg->getPositionX() - basket.x, -kCaughtMaxDx * sx, kCaughtMaxDx * sx);
+  const float h = egg->getPositionY() - basket.y - kCaughtDrop * sy;
+  caughtOffsets_[i] = {dx, h};
+
+  egg->setPosition(basket.x + dx, h - kCaughtSink * sy);
+  smallBurst_->setPosition(basket.x + dx, h);
+  kit::stepFeedback(smallBurst_);
+  Sound_Appriciation();
+}
+
+void Phase2_Egg::Destroy_unUsed_Sprites() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  // The latest hen of each direction (tag counter − 1) stays until the next one is made.
+  for (int tag = kFirstLeftHenTag; tag < leftHenTag_ - 1; ++tag) {
+    Node* hen = getChildByTag(tag);
+    if (hen && hen->getPositionX() < kLeftHenGoneX * sx) removeChild(hen);
+  }
+  for (int tag = kFirstRightHenTag; tag < rightHenTag_ - 1; ++tag) {
+    Node* hen = getChildByTag(tag);
+    if (hen && hen->getPositionX() > kRightHenGoneX * sx) removeChild(hen);
+  }
+}
+
+// --- voice lines and the completion
+// ------------------------------------------------------------------
+
+void Phase2_Egg::Sound_Careful() {
+  kit::praise(this, &Phase2_Egg::reset_Vocal, voice_, kit::praiseOf(2, "Sound_Careful"));
+}
+
+void Phase2_Egg::First_Sound() {
+  kit::firstPrompt(this, &Phase2_Egg::reset_Vocal, voice_, kit::firstPromptOf(2));
+}
+
+void Phase2_Egg::Sound_Appriciation() {
+  kit::praise(this, &Phase2_Egg::reset_Vocal, voice_, kit::praiseOf(2, "Sound_Appriciation"));
+}
+
+void Phase2_Egg::reset_Vocal() {
+  kit::resetVocal(voice_);
+}
+
+void Phase2_Egg::View_Done_Particle() {
+  completion_.storedBurst(this, &Phase2_Egg::Navigate, completionBurst_, kit::burstsOf(2));
+}
+
+void Phase2_Egg::Navigate() {
+  scaffold::Navigate();
+}
+
+// --- touches
+// -----------------------------------------------------------------------------------------
+
+void Phase2_Egg::touchesBegan(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  if (!basketBack_->boundingBox().containsPoint(touch_) &&
+      !basketFront_->boundingBox().containsPoint(touch_))
+    return;
+  kit::playEffect(kBasketPickSound);
+  kit::parkHand(leftArrow_);
+  kit::parkHand(rightArrow_);
+  dragging_ = 1;
+}
+
+void Phase2_Egg::touchesMoved(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  if (dragging_ == 1) {
+    const auto [sx, sy, b] = scaffold::screenScale();
+    basketBack_->setPosition(touch_.x, kBasketY * sy);
+    basketFront_->setPosition(touch_.x, kBasketY * sy);
+    catchStrip_->setPosition(touch_.x + kCatchStripDragDx * sx, kCatchStripAt.y * sy);
+    for (size_t i = 0; i < caughtTags_.size(); ++i) {
+      if (caughtTags_[i] == 0) continue;
+      if (Node* egg = getChildByTag(caughtTags_[i]))
+        egg->setPosition(touch_.x + caughtOffsets_[i].x, caughtOffsets_[i].y);
+    }
+  }
+  scaffold::logTouchPoint(touch_);
+}
+
+void Phase2_Egg::touchesEnded(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  dragging_ = 0;
+}
+
+// A touch the system takes away ends the drag like a lifted finger.
+void Phase2_Egg::touchesCancelled(const TouchSet& touches, Event* event) {
+  touchesEnded(touches, event);
+}
