@@ -348,7 +348,7 @@ class Sequence : public ActionInterval {
   bool runThrough(size_t i, Node* target, uint32_t run);
 
   std::vector<FiniteActionPtr> actions_;
-  std::vector<double> starts_;  // start time of each child, seconds into the sequence
+  std::vector<double> starts_;  // start of each child and the end, seconds into the sequence
   std::vector<uint8_t> fired_;  // zero-duration children already run in this run
   uint32_t run_ = 0;            // counts starts and stops (see containers.cpp)
   int active_ = -1;             // the child the last update reached

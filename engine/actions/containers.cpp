@@ -31,13 +31,16 @@ std::vector<FiniteActionPtr> withoutNulls(std::vector<FiniteActionPtr> actions, 
 
 Ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
   actions = withoutNulls(std::move(actions), "sequence");
+  // One more entry than children: starts[i + 1] is where child i ends, so finding the current
+  // child reads only this array, not the children themselves.
   std::vector<double> starts;
-  starts.reserve(actions.size());
+  starts.reserve(actions.size() + 1);
   double total = 0;
   for (const auto& a : actions) {
     starts.push_back(total);
     total += a->duration();
   }
+  starts.push_back(total);
   return Ptr<Sequence>(new Sequence(std::move(actions), std::move(starts), total));
 }
 
@@ -99,9 +102,9 @@ void Sequence::update(double t) {
   if (t < 1.0) {
     b = 0;
     if (active_ > 0 && time >= starts_[size_t(active_)] - kTimeEpsilon) b = size_t(active_);
-    while (b + 1 < n && time >= starts_[b] + actions_[b]->duration() - kTimeEpsilon) ++b;
+    while (b + 1 < n && time >= starts_[b + 1] - kTimeEpsilon) ++b;
   }
-  const double d = actions_[b]->duration();
+  const double d = starts_[b + 1] - starts_[b];
   if (d > 0 && t != 1.0) {
     local = (time - starts_[b]) / d;
     if (b > 0 && local < 0) local = 0;  // within the epsilon before its start

@@ -140,7 +140,7 @@ void CurlHttpClient::start(engine::Ptr<engine::HttpRequest> request) {
   const engine::HttpRequest& r = *transfer->request;
   CURL* easy = transfer->easy = curl_easy_init();
   if (!easy) {
-    auto response = engine::HttpResponse::create(transfer->request);
+    auto response = engine::HttpResponse::create(std::move(transfer->request));
     response->setError(engine::HttpResponse::Error::Other, "cannot make a curl handle");
     deliver(std::move(response));
     return;
@@ -174,7 +174,7 @@ void CurlHttpClient::start(engine::Ptr<engine::HttpRequest> request) {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
   if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-    auto response = engine::HttpResponse::create(transfer->request);
+    auto response = engine::HttpResponse::create(std::move(transfer->request));
     response->setError(engine::HttpResponse::Error::Other, "cannot start the transfer");
     deliver(std::move(response));
     return;
@@ -185,7 +185,7 @@ void CurlHttpClient::start(engine::Ptr<engine::HttpRequest> request) {
 void CurlHttpClient::finish(Transfer* transfer, int curlCode) {
   using Error = engine::HttpResponse::Error;
   auto code = static_cast<CURLcode>(curlCode);
-  auto response = engine::HttpResponse::create(transfer->request);
+  auto response = engine::HttpResponse::create(std::move(transfer->request));
   long status = 0;
   curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
   response->setStatusCode(status);
@@ -220,8 +220,12 @@ void CurlHttpClient::finish(Transfer* transfer, int curlCode) {
   deliver(std::move(response));
 }
 
+// The worker keeps no reference to the request or its response once it is delivered: the last
+// reference, and with it the completion target, is always released on the engine thread.
 void CurlHttpClient::deliver(engine::Ptr<engine::HttpResponse> response) {
-  queue_.post([response, cell = self_] { response->request()->complete(*cell, response.get()); });
+  queue_.post([response = std::move(response), cell = self_] {
+    response->request()->complete(*cell, response.get());
+  });
 }
 
 void CurlHttpClient::cancel(engine::Ptr<engine::HttpRequest> request) {
