@@ -461,7 +461,7 @@ bool Runner::execute(const Command& c) {
       std::string error;
       if (!offscreen_->writePng(c.text, &error))
         return fail(c.line, lineText(c, error), kRunFailed);
-      events_.emit("shot", {{"file", c.text}});
+      events_.emit("shot", {{"file", c.text}, {"drawCalls", offscreen_->lastDrawCalls()}});
       return true;
     }
   }
