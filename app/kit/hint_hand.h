@@ -130,7 +130,7 @@ inline constexpr FadeSlide kFadeSlides[] = {
     {3, 1, {135, 500}, {200, 280}, std::nullopt, std::nullopt},  // dig, then sow
     {3, 2, {135, 500}, {229, 400}, std::nullopt, std::nullopt},  // cover
     {3, 3, {230, 500}, {178, 336}, std::nullopt, std::nullopt},  // water
-    {3, 4, {820, 236}, {814, 522}, -95.0f, 50.0f},  // carrots into the basket
+    {3, 4, {820, 236}, {814, 522}, -95.0f, 50.0f},               // carrots into the basket
 };
 
 // The slide of a level's stage; null for a stage without one.
