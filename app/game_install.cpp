@@ -34,4 +34,6 @@ void installGame() {
   installHostCallbacks();
 }
 
-std::unique_ptr<engine::Application> createGameApp() { return std::make_unique<GameApp>(); }
+std::unique_ptr<engine::Application> createGameApp() {
+  return std::make_unique<GameApp>();
+}

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/synthetic_scene.h"
 #include "engine/actions/actions.h"
 #include "engine/base/random.h"
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-#include "bench/synthetic_scene.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -31,10 +31,18 @@ void* operator new[](std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 static void BM_BusySceneFrame(benchmark::State& state) {
   using namespace engine;
@@ -55,6 +63,9 @@ static void BM_BusySceneFrame(benchmark::State& state) {
   state.counters["running_actions"] = double(benchscene::runningActions(scene.get()));
   d.reset();
 }
-BENCHMARK(BM_BusySceneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusySceneFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -60,8 +60,8 @@ inline engine::Ptr<engine::Scene> buildBusyScene(int sprites, int particleSystem
     float d = 0.5f + float(randomU32() % 100) / 100.0f;
     s->runAction(forever(seq(backInOut(moveBy(d, Vec2(40, 0))), delay(0.1f),
                              elasticOut(moveBy(d, Vec2(-40, 0)), 0.3f), call([] {}))));
-    s->runAction(forever(spawn(rotateBy(d * 2, 90), seq(scaleTo(d, 1.2f, 0.8f), scaleTo(d, 1.0f)),
-                               fadeTo(d, 200))));
+    s->runAction(forever(
+        spawn(rotateBy(d * 2, 90), seq(scaleTo(d, 1.2f, 0.8f), scaleTo(d, 1.0f)), fadeTo(d, 200))));
   }
 #if __has_include("engine/particles/particle_system.h")
   for (int i = 0; i < particleSystems; ++i) {

@@ -26,7 +26,8 @@ void ActionInterval::step(float dt) {
   update(t);
 }
 
-// --- ActionManager -----------------------------------------------------------------------------------
+// --- ActionManager
+// -----------------------------------------------------------------------------------
 
 void ActionManager::addAction(Node* target, Ptr<Action> action) {
   if (!target || !action) return;
@@ -94,7 +95,9 @@ void ActionManager::forgetTarget(Node* target) {
   target->actions_.clear();
 }
 
-size_t ActionManager::targetCount() const { return targets_.size() - nulls_; }
+size_t ActionManager::targetCount() const {
+  return targets_.size() - nulls_;
+}
 
 void ActionManager::update(float dt) {
   // Targets added while stepping are stepped from the next frame on: they start counting time

@@ -1,8 +1,8 @@
 #include "engine/base/files.h"
 
+#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -12,8 +12,12 @@ std::string& root() {
 }
 }  // namespace
 
-void setAssetRoot(std::string r) { root() = std::move(r); }
-const std::string& assetRoot() { return root(); }
+void setAssetRoot(std::string r) {
+  root() = std::move(r);
+}
+const std::string& assetRoot() {
+  return root();
+}
 
 std::string assetPath(std::string_view name) {
   if (name.empty() || name.front() == '/') return {};

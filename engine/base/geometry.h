@@ -21,7 +21,9 @@ struct Vec2 {
   float length() const { return std::sqrt(x * x + y * y); }
   float distance(Vec2 o) const { return (*this - o).length(); }
 };
-inline constexpr Vec2 ccp(float x, float y) { return {x, y}; }
+inline constexpr Vec2 ccp(float x, float y) {
+  return {x, y};
+}
 
 struct Size {
   float width = 0, height = 0;
@@ -74,7 +76,7 @@ struct AffineTransform {
   constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // (this * o): o is applied first, then this.
   constexpr AffineTransform operator*(const AffineTransform& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   AffineTransform inverse() const {
@@ -97,6 +99,8 @@ struct AffineTransform {
 };
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
+constexpr float degreesToRadians(float deg) {
+  return deg * kPi / 180.0f;
+}
 
 }  // namespace engine

@@ -35,7 +35,11 @@ Pcg32& stream() {
 
 }  // namespace
 
-void seedRandom(uint64_t seed) { stream().seed(seed); }
-uint32_t randomU32() { return stream().next(); }
+void seedRandom(uint64_t seed) {
+  stream().seed(seed);
+}
+uint32_t randomU32() {
+  return stream().next();
+}
 
 }  // namespace engine

@@ -9,8 +9,12 @@ namespace engine {
 void seedRandom(uint64_t seed);
 uint32_t randomU32();
 // value / 4294967295, in [0, 1].
-inline float randomUnit() { return static_cast<float>(randomU32() / 4294967295.0); }
+inline float randomUnit() {
+  return static_cast<float>(randomU32() / 4294967295.0);
+}
 // In [-1, 1]; used for particle variances.
-inline float randomMinus1To1() { return randomUnit() * 2.0f - 1.0f; }
+inline float randomMinus1To1() {
+  return randomUnit() * 2.0f - 1.0f;
+}
 
 }  // namespace engine

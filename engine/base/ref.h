@@ -2,8 +2,8 @@
 //
 // Objects derive from Ref and are held by Ptr<T>. A parent node holds its children, an action holds
 // its inner actions, a request holds its completion target. Ptr converts to a plain T* only from an
-// lvalue, so `Sprite* s = Sprite::create(...)` (which would free the sprite at once) does not compile;
-// keep the Ptr, or take the plain pointer that addChild returns.
+// lvalue, so `Sprite* s = Sprite::create(...)` (which would free the sprite at once) does not
+// compile; keep the Ptr, or take the plain pointer that addChild returns.
 #pragma once
 
 #include <atomic>
@@ -105,8 +105,8 @@ class Ptr {
   T* p_ = nullptr;
 };
 
-// Observes an object without keeping it alive. get() is null once the object is destroyed. Use it on
-// the thread that owns the object.
+// Observes an object without keeping it alive. get() is null once the object is destroyed. Use it
+// on the thread that owns the object.
 template <class T>
 class WeakPtr {
  public:

@@ -1,5 +1,5 @@
-// A thread-safe queue of tasks that the engine thread runs at the start of each frame. It is the only
-// path by which other threads (the HTTP worker, host callbacks) reach engine state.
+// A thread-safe queue of tasks that the engine thread runs at the start of each frame. It is the
+// only path by which other threads (the HTTP worker, host callbacks) reach engine state.
 #pragma once
 
 #include <functional>

@@ -5,11 +5,17 @@ namespace {
 Application* current = nullptr;
 }
 
-Application::Application() { current = this; }
+Application::Application() {
+  current = this;
+}
 Application::~Application() {
   if (current == this) current = nullptr;
 }
-Application* Application::instance() { return current; }
-bool Application::run() { return applicationDidFinishLaunching(); }
+Application* Application::instance() {
+  return current;
+}
+bool Application::run() {
+  return applicationDidFinishLaunching();
+}
 
 }  // namespace engine

@@ -119,12 +119,13 @@ void Scheduler::update(float dt) {
   }
   inUpdates_ = false;
   bool appended = updates_.size() != updateCount;
-  updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                [](const UpdateEntry& e) { return e.dead; }),
-                 updates_.end());
+  updates_.erase(
+      std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
+      updates_.end());
   if (appended)
-    std::stable_sort(updates_.begin(), updates_.end(),
-                     [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
+    std::stable_sort(
+        updates_.begin(), updates_.end(),
+        [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
 
   // 3. Timers. Callbacks may schedule (kept aside until the loop ends) or unschedule (marked dead).
   inTimers_ = true;
@@ -132,7 +133,8 @@ void Scheduler::update(float dt) {
     if (timers_[i].dead || timers_[i].target->paused_ || timers_[i].bornFrame == frame_) continue;
     timers_[i].untilNext -= dt;
     timers_[i].sinceLast += dt;
-    // Repeating timers whose interval is shorter than the frame catch up, a bounded number of times.
+    // Repeating timers whose interval is shorter than the frame catch up, a bounded number of
+    // times.
     for (int round = 0; round < 64; ++round) {
       Timer& t = timers_[i];
       if (t.dead || t.target->paused_ || t.untilNext > kEpsilon) break;

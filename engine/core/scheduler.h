@@ -47,9 +47,9 @@ class Scheduler {
     TimerKey key;
     std::function<void(float)> fn;
     double interval = 0;
-    double untilNext = 0;   // seconds until the next call
-    double sinceLast = 0;   // seconds since the last call (the dt handed to the callback)
-    unsigned remaining = 0; // calls left after the next one, or kRepeatForever
+    double untilNext = 0;    // seconds until the next call
+    double sinceLast = 0;    // seconds since the last call (the dt handed to the callback)
+    unsigned remaining = 0;  // calls left after the next one, or kRepeatForever
     uint64_t bornFrame = 0;
     bool dead = false;
   };

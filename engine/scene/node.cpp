@@ -176,7 +176,8 @@ Scene* Node::getScene() const {
   return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
-// --- lifecycle ---------------------------------------------------------------------------------------
+// --- lifecycle
+// ---------------------------------------------------------------------------------------
 
 void Node::onEnter() {
   running_ = true;
@@ -209,7 +210,8 @@ void Node::cleanup() {
   for (auto& child : copy) child->cleanup();
 }
 
-// --- actions ---------------------------------------------------------------------------------------
+// --- actions
+// ---------------------------------------------------------------------------------------
 
 Action* Node::runAction(const Ptr<Action>& action) {
   if (!action) return nullptr;
@@ -217,7 +219,9 @@ Action* Node::runAction(const Ptr<Action>& action) {
   return action.get();
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActions(this); }
+void Node::stopAllActions() {
+  Director::instance().getActionManager().removeAllActions(this);
+}
 void Node::stopAction(Action* action) {
   Director::instance().getActionManager().removeAction(this, action);
 }
@@ -237,7 +241,8 @@ unsigned Node::getNumberOfRunningActions() const {
   return n;
 }
 
-// --- scheduler -------------------------------------------------------------------------------------
+// --- scheduler
+// -------------------------------------------------------------------------------------
 
 void Node::scheduleKeyed(TimerKey key, std::function<void(float)> fn, float interval,
                          unsigned repeat, float delay) {
@@ -249,16 +254,25 @@ void Node::unscheduleKeyed(TimerKey key) {
 bool Node::isScheduledKeyed(TimerKey key) const {
   return Director::instance().getScheduler().isScheduled(this, key);
 }
-void Node::unscheduleAllSelectors() { Director::instance().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllSelectors() {
+  Director::instance().getScheduler().unscheduleAll(this);
+}
 void Node::scheduleUpdate(int priority) {
   Director::instance().getScheduler().scheduleUpdate(this, priority);
 }
-void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  Director::instance().getScheduler().unscheduleUpdate(this);
+}
 
-void Node::pauseSchedulerAndActions() { paused_ = true; }
-void Node::resumeSchedulerAndActions() { paused_ = !running_; }
+void Node::pauseSchedulerAndActions() {
+  paused_ = true;
+}
+void Node::resumeSchedulerAndActions() {
+  paused_ = !running_;
+}
 
-// --- drawing ---------------------------------------------------------------------------------------
+// --- drawing
+// ---------------------------------------------------------------------------------------
 
 void Node::visit(QuadSink& sink, const AffineTransform& parentToWorld) {
   if (!visible_) return;

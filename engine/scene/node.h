@@ -104,11 +104,14 @@ class Node : public Ref {
   }
   template <class T>
   T* addChild(const Ptr<T>& child) {
-    addChildNode(child.get(), child ? child->getZOrder() : 0, child ? child->getTag() : kInvalidTag);
+    addChildNode(child.get(), child ? child->getZOrder() : 0,
+                 child ? child->getTag() : kInvalidTag);
     return child.get();
   }
   void addChild(Node* child, int z, int tag) { addChildNode(child, z, tag); }
-  void addChild(Node* child, int z) { addChildNode(child, z, child ? child->getTag() : kInvalidTag); }
+  void addChild(Node* child, int z) {
+    addChildNode(child, z, child ? child->getTag() : kInvalidTag);
+  }
   void addChild(Node* child) {
     addChildNode(child, child ? child->getZOrder() : 0, child ? child->getTag() : kInvalidTag);
   }
@@ -128,10 +131,11 @@ class Node : public Ref {
   // The scene this node is in, or null.
   Scene* getScene() const;
 
-  // --- lifecycle -----------------------------------------------------------------------------------
-  // Enter: the node joins the running scene (its callbacks and actions start, layers register
-  // their touch receivers). Exit: it leaves (paused, unregistered). Cleanup: its actions and
-  // callbacks are removed, recursively.
+  // --- lifecycle
+  // ----------------------------------------------------------------------------------- Enter: the
+  // node joins the running scene (its callbacks and actions start, layers register their touch
+  // receivers). Exit: it leaves (paused, unregistered). Cleanup: its actions and callbacks are
+  // removed, recursively.
   virtual void onEnter();
   virtual void onEnterTransitionDidFinish();
   virtual void onExit();
@@ -147,38 +151,34 @@ class Node : public Ref {
   // Actions that have not finished.
   unsigned getNumberOfRunningActions() const;
 
-  // --- scheduler -----------------------------------------------------------------------------------
-  // Member callbacks of the node's own class. `repeat` extra calls after the first (kRepeatForever
-  // for no end); `delay` before the first call (otherwise the first call is one interval after
+  // --- scheduler
+  // ----------------------------------------------------------------------------------- Member
+  // callbacks of the node's own class. `repeat` extra calls after the first (kRepeatForever for no
+  // end); `delay` before the first call (otherwise the first call is one interval after
   // scheduling). Scheduling a member that is already scheduled only updates its interval.
   template <class T>
   void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever,
                 float delay = 0) {
     T* self = static_cast<T*>(this);
-    scheduleKeyed(TimerKey::of(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, repeat,
-                  delay);
+    scheduleKeyed(
+        TimerKey::of(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, repeat, delay);
   }
   template <class T>
   void schedule(void (T::*fn)(), float interval = 0, unsigned repeat = kRepeatForever,
                 float delay = 0) {
     T* self = static_cast<T*>(this);
-    scheduleKeyed(TimerKey::of(fn), [self, fn](float) { (self->*fn)(); }, interval, repeat, delay);
+    scheduleKeyed(
+        TimerKey::of(fn), [self, fn](float) { (self->*fn)(); }, interval, repeat, delay);
   }
   template <class F>
-    requires std::is_member_function_pointer_v<F>
-  void scheduleOnce(F fn, float delay) {
-    schedule(fn, 0.0f, 0u, delay);
-  }
+  requires std::is_member_function_pointer_v<F>
+  void scheduleOnce(F fn, float delay) { schedule(fn, 0.0f, 0u, delay); }
   template <class F>
-    requires std::is_member_function_pointer_v<F>
-  void unschedule(F fn) {
-    unscheduleKeyed(TimerKey::of(fn));
-  }
+  requires std::is_member_function_pointer_v<F>
+  void unschedule(F fn) { unscheduleKeyed(TimerKey::of(fn)); }
   template <class F>
-    requires std::is_member_function_pointer_v<F>
-  bool isScheduled(F fn) const {
-    return isScheduledKeyed(TimerKey::of(fn));
-  }
+  requires std::is_member_function_pointer_v<F>
+  bool isScheduled(F fn) const { return isScheduledKeyed(TimerKey::of(fn)); }
   // A callback under a name of the caller's choosing.
   void schedule(std::function<void(float)> fn, const std::string& key, float interval = 0,
                 unsigned repeat = kRepeatForever, float delay = 0) {
@@ -255,8 +255,8 @@ class Node : public Ref {
   // Actions of this node, run by the ActionManager. Entries stopped during a step are nulled and
   // swept afterwards.
   std::vector<Ptr<Action>> actions_;
-  int actionSlot_ = -1;   // index in the ActionManager's target list, or -1
-  int actionsBusy_ = 0;   // > 0 while the ActionManager steps this node's actions
+  int actionSlot_ = -1;  // index in the ActionManager's target list, or -1
+  int actionsBusy_ = 0;  // > 0 while the ActionManager steps this node's actions
   bool updateScheduled_ = false;
 };
 

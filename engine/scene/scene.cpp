@@ -123,7 +123,8 @@ void Layer::onExit() {
   Node::onExit();
 }
 
-// --- LayerColor ------------------------------------------------------------------------------------
+// --- LayerColor
+// ------------------------------------------------------------------------------------
 
 Ptr<LayerColor> LayerColor::create(Color4B color) {
   Size win = Director::instance().getWinSize();

@@ -33,8 +33,8 @@ void Sprite::setDisplayFrame(const ImageFrame& frame, std::string_view name) {
   setContentSize(frame_.size);
 }
 
-void emitImageQuad(QuadSink& sink, const AffineTransform& toWorld, const ImageFrame& frame,
-                   Rect r, Rect tex, Color3B color, uint8_t opacity, BlendFunc blend, bool flipX,
+void emitImageQuad(QuadSink& sink, const AffineTransform& toWorld, const ImageFrame& frame, Rect r,
+                   Rect tex, Color3B color, uint8_t opacity, BlendFunc blend, bool flipX,
                    bool flipY) {
   Texture* t = frame.texture.get();
   float tw = t ? float(t->pixelsWide()) : 1.0f;
@@ -47,8 +47,8 @@ void emitImageQuad(QuadSink& sink, const AffineTransform& toWorld, const ImageFr
   Color4B c{uint8_t(color.r * opacity / 255), uint8_t(color.g * opacity / 255),
             uint8_t(color.b * opacity / 255), opacity};
   Quad q;
-  const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()},
-                           {r.maxX(), r.maxY()}};
+  const Vec2 corners[4] = {
+      {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
   const float us[4] = {u0, u1, u0, u1};
   const float vs[4] = {v0, v0, v1, v1};
   for (int i = 0; i < 4; ++i) {
@@ -65,6 +65,8 @@ void Sprite::draw(QuadSink& sink, const AffineTransform& toWorld) {
                 getOpacity(), blend_, flipX_, flipY_);
 }
 
-void Sprite::dumpFields(nlohmann::json& out) const { out["image"] = imageName_; }
+void Sprite::dumpFields(nlohmann::json& out) const {
+  out["image"] = imageName_;
+}
 
 }  // namespace engine

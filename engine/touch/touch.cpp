@@ -6,9 +6,15 @@
 
 namespace engine {
 
-Vec2 Touch::getLocation() const { return Director::instance().convertToGL(location_); }
-Vec2 Touch::getPreviousLocation() const { return Director::instance().convertToGL(previous_); }
-Vec2 Touch::getStartLocation() const { return Director::instance().convertToGL(start_); }
+Vec2 Touch::getLocation() const {
+  return Director::instance().convertToGL(location_);
+}
+Vec2 Touch::getPreviousLocation() const {
+  return Director::instance().convertToGL(previous_);
+}
+Vec2 Touch::getStartLocation() const {
+  return Director::instance().convertToGL(start_);
+}
 
 void TouchDispatcher::insert(std::vector<Handler>& list, Handler h) {
   // Sorted by priority; a later registration goes before earlier ones of the same priority.
@@ -38,15 +44,19 @@ void TouchDispatcher::removeDelegate(TouchDelegate* d) {
   for (auto* list : {&targeted_, &standard_})
     for (auto& h : *list)
       if (h.delegate == d) h.removed = true;
-  if (dispatching_ == 0) purge();
-  else needsPurge_ = true;
+  if (dispatching_ == 0)
+    purge();
+  else
+    needsPurge_ = true;
 }
 
 void TouchDispatcher::removeAllDelegates() {
   for (auto* list : {&targeted_, &standard_})
     for (auto& h : *list) h.removed = true;
-  if (dispatching_ == 0) purge();
-  else needsPurge_ = true;
+  if (dispatching_ == 0)
+    purge();
+  else
+    needsPurge_ = true;
 }
 
 void TouchDispatcher::setPriority(TouchDelegate* d, int priority) {
@@ -57,8 +67,10 @@ void TouchDispatcher::setPriority(TouchDelegate* d, int priority) {
         (*list)[i].removed = true;
         h.priority = priority;
         h.order = nextOrder_++;
-        if (dispatching_ == 0) purge();
-        else needsPurge_ = true;
+        if (dispatching_ == 0)
+          purge();
+        else
+          needsPurge_ = true;
         insert(*list, std::move(h));
         return;
       }
@@ -68,8 +80,9 @@ void TouchDispatcher::setPriority(TouchDelegate* d, int priority) {
 
 void TouchDispatcher::purge() {
   for (auto* list : {&targeted_, &standard_})
-    list->erase(std::remove_if(list->begin(), list->end(), [](const Handler& h) { return h.removed; }),
-                list->end());
+    list->erase(
+        std::remove_if(list->begin(), list->end(), [](const Handler& h) { return h.removed; }),
+        list->end());
   needsPurge_ = false;
 }
 
@@ -119,9 +132,12 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
         if (it != h->claimed.end()) {
           claimed = true;
           if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) h->claimed.erase(it);
-          if (phase == TouchPhase::Moved) d->touchMoved(touch, nullptr);
-          else if (phase == TouchPhase::Ended) d->touchEnded(touch, nullptr);
-          else d->touchCancelled(touch, nullptr);
+          if (phase == TouchPhase::Moved)
+            d->touchMoved(touch, nullptr);
+          else if (phase == TouchPhase::Ended)
+            d->touchEnded(touch, nullptr);
+          else
+            d->touchCancelled(touch, nullptr);
         }
       }
       if (claimed && swallows) {
@@ -140,10 +156,18 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
       Ptr<Ref> owner(h->delegate->touchDelegateOwner());
       TouchDelegate* d = h->delegate;
       switch (phase) {
-        case TouchPhase::Began: d->touchesBegan(remaining, nullptr); break;
-        case TouchPhase::Moved: d->touchesMoved(remaining, nullptr); break;
-        case TouchPhase::Ended: d->touchesEnded(remaining, nullptr); break;
-        case TouchPhase::Cancelled: d->touchesCancelled(remaining, nullptr); break;
+        case TouchPhase::Began:
+          d->touchesBegan(remaining, nullptr);
+          break;
+        case TouchPhase::Moved:
+          d->touchesMoved(remaining, nullptr);
+          break;
+        case TouchPhase::Ended:
+          d->touchesEnded(remaining, nullptr);
+          break;
+        case TouchPhase::Cancelled:
+          d->touchesCancelled(remaining, nullptr);
+          break;
       }
     }
   }

@@ -78,15 +78,18 @@ TEST_F(EngineTest, ReplaceTakesEffectAtTheEndOfTheFrame) {
   scene = nullptr;
   d.replaceScene(Screen::scene(&journal, "b"));
   frames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"enter a", "exit a", "cleanup a", "destroyed a",
-                                               "enter b"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"enter a", "exit a", "cleanup a", "destroyed a", "enter b"}));
+  d.reset();  // screen b writes to the journal as it goes
 }
 
 TEST_F(EngineTest, FadeTransitionRunsItsDurationWithTouchesOff) {
   std::vector<std::string> journal;
   Director& d = Director::instance();
   std::vector<std::string> events;
-  d.onTransitionStarted = [&](float dur, Scene*) { events.push_back("fade " + std::to_string(dur)); };
+  d.onTransitionStarted = [&](float dur, Scene*) {
+    events.push_back("fade " + std::to_string(dur));
+  };
   d.onSceneChanged = [&](Scene*) { events.push_back("scene"); };
   d.replaceScene(TransitionFade::create(0.5f, Screen::scene(&journal, "b")));
   frames(1);
@@ -101,6 +104,7 @@ TEST_F(EngineTest, FadeTransitionRunsItsDurationWithTouchesOff) {
   EXPECT_EQ(events, (std::vector<std::string>{"fade 0.500000", "scene"}));
   d.onTransitionStarted = nullptr;
   d.onSceneChanged = nullptr;
+  d.reset();  // screen b writes to the journal as it goes
 }
 
 TEST_F(EngineTest, TasksPostedFromAnotherThreadRunAtTheStartOfAFrame) {

@@ -36,7 +36,14 @@ TEST(NodeGeometry, BoundingBoxInParentSpace) {
       {"rotated 90", {100, 50}, {0.5f, 0.5f}, {0, 0}, 1, 1, 90, {-25, -50, 50, 100}},
       // Clockwise: the anchor corner stays, the far corner swings below.
       {"rotated 90 about corner", {100, 50}, {0, 0}, {0, 0}, 1, 1, 90, {0, -100, 50, 100}},
-      {"rotated 45", {100, 100}, {0.5f, 0.5f}, {0, 0}, 1, 1, 45, {-70.7107f, -70.7107f, 141.4214f, 141.4214f}},
+      {"rotated 45",
+       {100, 100},
+       {0.5f, 0.5f},
+       {0, 0},
+       1,
+       1,
+       45,
+       {-70.7107f, -70.7107f, 141.4214f, 141.4214f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
