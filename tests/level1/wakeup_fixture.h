@@ -5,25 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "app/game_install.h"
-#include "app/globals.h"
-#include "engine/core/application.h"
-#include "engine/core/director.h"
-#include "engine/scene/scene.h"
-#include "engine/texture/texture_cache.h"
 #include "levels/Phase1_Wakeup.h"
-#include "platform/headless/event_log.h"
-#include "platform/headless/runner.h"
-#include "platform/headless/scene_dump.h"
-#include "platform/headless/script.h"
+#include "support/game_session.h"
 
 namespace wakeuptest {
 
@@ -40,92 +27,17 @@ inline constexpr const char* kSparkle = "sparticle.mp3";
 
 using Obj = Phase1_Wakeup::Obj;
 
-class BlankApp : public engine::Application {
+// One run of the runner with its own seed, with taps and waits in design units and seconds.
+class WakeupRun : public pmtest::GameSession {
  public:
-  bool applicationDidFinishLaunching() override {
-    engine::Director::instance().runWithScene(engine::Scene::create());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
+  using GameSession::GameSession;
 
-// One run of the runner with its own seed.
-class WakeupRun {
- public:
-  explicit WakeupRun(uint64_t seed) {
-    resetGlobals();
-    engine::TextureCache::instance().removeAll();
-    events.setKeepInMemory(true);
-    installGame();
-    headless::RunnerOptions options;
-    options.seed = seed;
-    options.assetsDir = PM_BUILD_DIR "/assets";
-    runner = std::make_unique<headless::Runner>(options, events,
-                                                [] { return std::make_unique<BlankApp>(); });
-    started = runner->start();
-  }
-  ~WakeupRun() {
-    runner->finish();
-    resetGlobals();
-  }
-
-  // Runs script lines; false (with the runner's error) when a line fails.
-  ::testing::AssertionResult run(std::string_view script) {
-    headless::ParsedScript parsed = headless::parseScript(script);
-    if (parsed.error) return ::testing::AssertionFailure() << parsed.error->text;
-    for (const headless::Command& c : parsed.commands)
-      if (!runner->execute(c)) return ::testing::AssertionFailure() << runner->lastError();
-    return ::testing::AssertionSuccess();
-  }
   ::testing::AssertionResult tap(engine::Vec2 at) {
     return run("tap " + std::to_string(at.x) + " " + std::to_string(at.y));
   }
   ::testing::AssertionResult wait(double seconds) { return run("wait " + std::to_string(seconds)); }
-  void frames(int n) { runner->runFrames(n); }
-  double now() const { return runner->now(); }
 
-  Phase1_Wakeup* level() const {
-    return dynamic_cast<Phase1_Wakeup*>(
-        headless::screenNodeOf(engine::Director::instance().getRunningScene()));
-  }
-
-  // --- events ------------------------------------------------------------------------------------
-  size_t mark() const { return events.events().size(); }
-  std::vector<nlohmann::json> since(size_t from, std::string_view ev) const {
-    std::vector<nlohmann::json> out;
-    const auto& all = events.events();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].value("ev", "") == ev) out.push_back(all[i]);
-    return out;
-  }
-  // The sound effects played since `from`, in order.
-  std::vector<std::string> played(size_t from = 0) const {
-    std::vector<std::string> out;
-    for (const auto& e : since(from, "sound"))
-      if (e.value("op", "") == "play") out.push_back(e.value("file", ""));
-    return out;
-  }
-  // The first play event of the file since `from` (null when there is none).
-  nlohmann::json playOf(const std::string& file, size_t from = 0) const {
-    for (const auto& e : since(from, "sound"))
-      if (e.value("op", "") == "play" && e.value("file", "") == file) return e;
-    return nullptr;
-  }
-  std::vector<std::string> scenes(size_t from = 0) const {
-    std::vector<std::string> out;
-    for (const auto& e : since(from, "scene")) out.push_back(e.value("name", ""));
-    return out;
-  }
-  bool logged(const std::string& text, size_t from = 0) const {
-    for (const auto& e : since(from, "log"))
-      if (e.value("text", "") == text) return true;
-    return false;
-  }
-
-  headless::EventLog events;
-  std::unique_ptr<headless::Runner> runner;
-  bool started = false;
+  Phase1_Wakeup* level() const { return screen<Phase1_Wakeup>(); }
 };
 
 class WakeupTest : public ::testing::Test {

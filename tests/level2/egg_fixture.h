@@ -5,25 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "app/game_install.h"
-#include "app/globals.h"
-#include "engine/core/application.h"
-#include "engine/core/director.h"
-#include "engine/scene/scene.h"
-#include "engine/texture/texture_cache.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
-#include "platform/headless/event_log.h"
-#include "platform/headless/runner.h"
-#include "platform/headless/scene_dump.h"
-#include "platform/headless/script.h"
+#include "support/game_session.h"
 
 namespace eggtest {
 
@@ -40,91 +29,17 @@ inline const std::vector<std::string> kPraiseLines = {"Ph2_aha that's perfect.mp
 inline const std::vector<std::string> kCarefulLines = {"Ph2_be careful or it will break.mp3",
                                                        "Ph2_be careful.mp3"};
 
-class BlankApp : public engine::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    engine::Director::instance().runWithScene(engine::Scene::create());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 // One run of the runner with its own seed.
-class EggRun {
+class EggRun : public pmtest::GameSession {
  public:
-  explicit EggRun(uint64_t seed) {
-    resetGlobals();
-    engine::TextureCache::instance().removeAll();
-    events.setKeepInMemory(true);
-    installGame();
-    autoplay::registerPhase2_EggAutoplay();
-    headless::RunnerOptions options;
-    options.seed = seed;
-    options.assetsDir = PM_BUILD_DIR "/assets";
-    runner = std::make_unique<headless::Runner>(options, events,
-                                                [] { return std::make_unique<BlankApp>(); });
-    started = runner->start();
-  }
-  ~EggRun() {
-    runner->finish();
-    resetGlobals();
-  }
+  explicit EggRun(uint64_t seed)
+      : GameSession(seed, [] { autoplay::registerPhase2_EggAutoplay(); }) {}
 
-  // Runs script lines; false (with the runner's error) when a line fails.
-  ::testing::AssertionResult run(std::string_view script) {
-    headless::ParsedScript parsed = headless::parseScript(script);
-    if (parsed.error) return ::testing::AssertionFailure() << parsed.error->text;
-    for (const headless::Command& c : parsed.commands)
-      if (!runner->execute(c)) return ::testing::AssertionFailure() << runner->lastError();
-    return ::testing::AssertionSuccess();
-  }
-  void frames(int n) { runner->runFrames(n); }
-  double now() const { return runner->now(); }
+  Phase2_Egg* level() const { return screen<Phase2_Egg>(); }
 
-  Phase2_Egg* level() const {
-    return dynamic_cast<Phase2_Egg*>(
-        headless::screenNodeOf(engine::Director::instance().getRunningScene()));
-  }
-
-  // --- events ------------------------------------------------------------------------------------
-  size_t mark() const { return events.events().size(); }
-  std::vector<nlohmann::json> since(size_t from, std::string_view ev) const {
-    std::vector<nlohmann::json> out;
-    const auto& all = events.events();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].value("ev", "") == ev) out.push_back(all[i]);
-    return out;
-  }
-  // The sound effects played since `from`, in order.
-  std::vector<std::string> played(size_t from = 0) const {
-    std::vector<std::string> out;
-    for (const auto& e : since(from, "sound"))
-      if (e.value("op", "") == "play") out.push_back(e.value("file", ""));
-    return out;
-  }
-  // The play events of the given files since `from`.
-  std::vector<nlohmann::json> plays(const std::vector<std::string>& files, size_t from = 0) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : since(from, "sound"))
-      if (e.value("op", "") == "play" &&
-          std::find(files.begin(), files.end(), e.value("file", "")) != files.end())
-        out.push_back(e);
-    return out;
-  }
   size_t count(const std::string& file, size_t from = 0) const {
     return plays({file}, from).size();
   }
-  // Names of the scenes that took over since `from`.
-  std::vector<std::string> scenes(size_t from = 0) const {
-    std::vector<std::string> out;
-    for (const auto& e : since(from, "scene")) out.push_back(e.value("name", ""));
-    return out;
-  }
-
-  headless::EventLog events;
-  std::unique_ptr<headless::Runner> runner;
-  bool started = false;
 };
 
 class EggTest : public ::testing::Test {

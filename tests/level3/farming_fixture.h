@@ -13,19 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_install.h"
-#include "app/globals.h"
-#include "engine/core/application.h"
-#include "engine/core/director.h"
 #include "engine/particles/particle_system.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-#include "engine/texture/texture_cache.h"
 #include "levels/Phase3_Farming.h"
-#include "platform/headless/event_log.h"
-#include "platform/headless/runner.h"
-#include "platform/headless/scene_dump.h"
-#include "platform/headless/script.h"
+#include "support/game_session.h"
 
 namespace farmtest {
 
@@ -44,17 +35,6 @@ inline bool isPraise(const std::string& file) {
          std::end(kPraiseLines);
 }
 
-// Starts with an empty scene; the tests open the level.
-class BlankApp : public engine::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    engine::Director::instance().runWithScene(engine::Scene::create());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 struct Played {
   double t;
   std::string file;
@@ -65,41 +45,24 @@ class FarmingTest : public ::testing::Test {
  public:
   void SetUp() override { startRunner(1); }
 
-  void TearDown() override {
-    if (runner) runner->finish();
-    runner.reset();
-    resetGlobals();
-  }
+  void TearDown() override { session.reset(); }
 
+  // A fresh run with its own seed in place of the current one.
   void startRunner(uint64_t seed) {
-    if (runner) runner->finish();
-    resetGlobals();
-    engine::TextureCache::instance().removeAll();
-    events.clear();
-    events.setKeepInMemory(true);
-    installGame();
-    headless::RunnerOptions options;
-    options.assetsDir = PM_BUILD_DIR "/assets";
-    options.seed = seed;
-    runner = std::make_unique<headless::Runner>(options, events,
-                                                [] { return std::make_unique<BlankApp>(); });
-    ASSERT_TRUE(runner->start()) << runner->lastError();
+    session.reset();
+    session = std::make_unique<pmtest::GameSession>(seed);
+    ASSERT_TRUE(session->started) << session->runner->lastError();
   }
 
   // Runs script lines; a failing line fails the test.
-  void run(std::string_view script) {
-    headless::ParsedScript parsed = headless::parseScript(script);
-    ASSERT_FALSE(parsed.error) << parsed.error->text;
-    for (const headless::Command& c : parsed.commands)
-      ASSERT_TRUE(runner->execute(c)) << runner->lastError();
-  }
+  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
   void wait(double seconds) {
     char line[64];
     std::snprintf(line, sizeof line, "wait %.4f", seconds);
     run(line);
   }
-  void frames(int n) { runner->runFrames(n); }
-  double now() const { return runner->now(); }
+  void frames(int n) { session->frames(n); }
+  double now() const { return session->now(); }
 
   static std::string point(Vec2 p) {
     char s[64];
@@ -123,19 +86,12 @@ class FarmingTest : public ::testing::Test {
     EXPECT_NE(level, nullptr);
     return level;
   }
-  Phase3_Farming* farming() const {
-    return dynamic_cast<Phase3_Farming*>(
-        headless::screenNodeOf(engine::Director::instance().getRunningScene()));
-  }
-  std::string runningScreen() const {
-    return headless::screenClassOf(engine::Director::instance().getRunningScene());
-  }
+  Phase3_Farming* farming() const { return session->screen<Phase3_Farming>(); }
+  std::string runningScreen() const { return session->runningScreen(); }
 
   // The level's sprites showing the image, in scene order (shown or not).
   std::vector<engine::Sprite*> sprites(std::string_view image) const {
-    std::vector<engine::Sprite*> out;
-    if (Phase3_Farming* level = farming()) collect(level, image, out);
-    return out;
+    return pmtest::spritesShowing(farming(), image);
   }
   engine::Sprite* sprite(std::string_view image) const {
     std::vector<engine::Sprite*> all = sprites(image);
@@ -263,13 +219,11 @@ class FarmingTest : public ::testing::Test {
 
   // --- events ------------------------------------------------------------------------------------
 
-  size_t mark() const { return events.events().size(); }
+  size_t mark() const { return session->mark(); }
   std::vector<Played> played(size_t from = 0) const {
     std::vector<Played> out;
-    const auto& all = events.events();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].value("ev", "") == "sound" && all[i].value("op", "") == "play")
-        out.push_back({all[i].value("t", 0.0), all[i].value("file", "")});
+    for (const auto& e : session->since(from, "sound"))
+      if (e.value("op", "") == "play") out.push_back({e.value("t", 0.0), e.value("file", "")});
     return out;
   }
   size_t countPlayed(std::string_view file, size_t from = 0) const {
@@ -283,25 +237,10 @@ class FarmingTest : public ::testing::Test {
     return n;
   }
   std::vector<nlohmann::json> eventsOf(std::string_view ev, size_t from = 0) const {
-    std::vector<nlohmann::json> out;
-    const auto& all = events.events();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].value("ev", "") == ev) out.push_back(all[i]);
-    return out;
+    return session->since(from, ev);
   }
 
-  headless::EventLog events;
-  std::unique_ptr<headless::Runner> runner;
-
- private:
-  static void collect(const engine::Node* node, std::string_view image,
-                      std::vector<engine::Sprite*>& out) {
-    for (const auto& child : node->getChildren()) {
-      if (auto* s = dynamic_cast<engine::Sprite*>(child.get()); s && s->getImageName() == image)
-        out.push_back(s);
-      collect(child.get(), image, out);
-    }
-  }
+  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace farmtest
