@@ -125,21 +125,24 @@ TEST_F(ScrollTest, CancelledDragSnapsBack) {
 }
 
 TEST_F(ScrollTest, MovesSetTheCurrentPageAtOnceAndTakeTheirTime) {
+  // Plain functions rather than member-function pointers: gcc 12 with -fsanitize=vptr builds a
+  // call through a member-function pointer that reads the object only on its virtual path, so a
+  // non-virtual target is called on garbage.
   struct Case {
     const char* name;
-    void (ScrollLayer::*op)(int);
+    void (*op)(ScrollLayer&, int);
     int page;
     float seconds;
   } cases[] = {
-      {"GoToPage", &ScrollLayer::GoToPage, 3, 1.0f},
-      {"moveToPage", &ScrollLayer::moveToPage, 3, 0.3f},
-      {"First_Scroll", &ScrollLayer::First_Scroll, 9, 5.0f},
+      {"GoToPage", [](ScrollLayer& l, int page) { l.GoToPage(page); }, 3, 1.0f},
+      {"moveToPage", [](ScrollLayer& l, int page) { l.moveToPage(page); }, 3, 0.3f},
+      {"First_Scroll", [](ScrollLayer& l, int page) { l.First_Scroll(page); }, 9, 5.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     build();
     step();
-    (scroll_->*c.op)(c.page);
+    c.op(*scroll_, c.page);
     EXPECT_EQ(scroll_->getCurrentPage(), c.page);
     EXPECT_FLOAT_EQ(x(), 0);
     wait(c.seconds / 2);
