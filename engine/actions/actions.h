@@ -340,16 +340,21 @@ class Sequence : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(double t) override;
-  size_t size() const { return actions_.size(); }
+  size_t size() const { return entries_.size() - 1; }
 
  protected:
-  Sequence(std::vector<FiniteActionPtr> actions, std::vector<double> starts, double duration);
+  // One entry per child, then one for the end (no action, start = the duration): finding the
+  // current child and its times reads this one array only.
+  struct Entry {
+    double start = 0;  // seconds into the sequence
+    FiniteActionPtr action;
+    bool fired = false;  // a zero-duration child already run in this run
+  };
+  Sequence(std::vector<Entry> entries, double duration);
   // Starts, finishes and stops child i in one go (it lies wholly in the time just passed).
   bool runThrough(size_t i, Node* target, uint32_t run);
 
-  std::vector<FiniteActionPtr> actions_;
-  std::vector<double> starts_;  // start of each child and the end, seconds into the sequence
-  std::vector<uint8_t> fired_;  // zero-duration children already run in this run
+  std::vector<Entry> entries_;
   uint32_t run_ = 0;            // counts starts and stops (see containers.cpp)
   int active_ = -1;             // the child the last update reached
   bool activeStarted_ = false;  // whether that child has been started and not stopped

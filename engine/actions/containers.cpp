@@ -31,50 +31,45 @@ std::vector<FiniteActionPtr> withoutNulls(std::vector<FiniteActionPtr> actions, 
 
 Ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
   actions = withoutNulls(std::move(actions), "sequence");
-  // One more entry than children: starts[i + 1] is where child i ends, so finding the current
-  // child reads only this array, not the children themselves.
-  std::vector<double> starts;
-  starts.reserve(actions.size() + 1);
+  std::vector<Entry> entries;
+  entries.reserve(actions.size() + 1);
   double total = 0;
-  for (const auto& a : actions) {
-    starts.push_back(total);
-    total += a->duration();
+  for (auto& a : actions) {
+    double d = a->duration();
+    entries.push_back({total, std::move(a), false});
+    total += d;
   }
-  starts.push_back(total);
-  return Ptr<Sequence>(new Sequence(std::move(actions), std::move(starts), total));
+  entries.push_back({total, nullptr, false});
+  return Ptr<Sequence>(new Sequence(std::move(entries), total));
 }
 
-Sequence::Sequence(std::vector<FiniteActionPtr> actions, std::vector<double> starts,
-                   double duration)
-    : ActionInterval(duration),
-      actions_(std::move(actions)),
-      starts_(std::move(starts)),
-      fired_(actions_.size(), 0) {}
+Sequence::Sequence(std::vector<Entry> entries, double duration)
+    : ActionInterval(duration), entries_(std::move(entries)) {}
 
 void Sequence::startWithTarget(Node* target) {
   ++run_;
-  if (activeStarted_ && active_ >= 0) actions_[size_t(active_)]->stop();
+  if (activeStarted_ && active_ >= 0) entries_[size_t(active_)].action->stop();
   ActionInterval::startWithTarget(target);
   active_ = -1;
   activeStarted_ = false;
-  std::fill(fired_.begin(), fired_.end(), 0);
+  for (Entry& e : entries_) e.fired = false;
 }
 
 void Sequence::stop() {
   ++run_;
   if (activeStarted_ && active_ >= 0) {
     activeStarted_ = false;
-    actions_[size_t(active_)]->stop();
+    entries_[size_t(active_)].action->stop();
   }
   ActionInterval::stop();
 }
 
 bool Sequence::runThrough(size_t i, Node* target, uint32_t run) {
-  FiniteTimeAction* a = actions_[i].get();
+  FiniteTimeAction* a = entries_[i].action.get();
   if (a->duration() <= 0) {
     // Runs once per run of the sequence, even when updates go back and forth over it.
-    if (fired_[i]) return true;
-    fired_[i] = 1;
+    if (entries_[i].fired) return true;
+    entries_[i].fired = true;
   }
   // Held as the active child while it runs, so that a stop from inside stops it too.
   active_ = static_cast<int>(i);
@@ -90,7 +85,7 @@ bool Sequence::runThrough(size_t i, Node* target, uint32_t run) {
 void Sequence::update(double t) {
   Node* const target = target_;
   const uint32_t run = run_;
-  const size_t n = actions_.size();
+  const size_t n = entries_.size() - 1;
   if (!target || n == 0) return;
 
   // Which child the time falls in: the first that has not ended (children of no duration end where
@@ -101,12 +96,12 @@ void Sequence::update(double t) {
   const double time = t * duration();
   if (t < 1.0) {
     b = 0;
-    if (active_ > 0 && time >= starts_[size_t(active_)] - kTimeEpsilon) b = size_t(active_);
-    while (b + 1 < n && time >= starts_[b + 1] - kTimeEpsilon) ++b;
+    if (active_ > 0 && time >= entries_[size_t(active_)].start - kTimeEpsilon) b = size_t(active_);
+    while (b + 1 < n && time >= entries_[b + 1].start - kTimeEpsilon) ++b;
   }
-  const double d = starts_[b + 1] - starts_[b];
+  const double d = entries_[b + 1].start - entries_[b].start;
   if (d > 0 && t != 1.0) {
-    local = (time - starts_[b]) / d;
+    local = (time - entries_[b].start) / d;
     if (b > 0 && local < 0) local = 0;  // within the epsilon before its start
   }
 
@@ -115,7 +110,7 @@ void Sequence::update(double t) {
     const bool forward = bi > active_;
     const int from = active_;
     if (active_ >= 0 && activeStarted_) {
-      FiniteTimeAction* a = actions_[size_t(active_)].get();
+      FiniteTimeAction* a = entries_[size_t(active_)].action.get();
       if (forward) {
         a->update(1.0);
         if (run_ != run) return;
@@ -131,7 +126,7 @@ void Sequence::update(double t) {
     active_ = bi;
   }
 
-  FiniteTimeAction* a = actions_[b].get();
+  FiniteTimeAction* a = entries_[b].action.get();
   if (d <= 0) {
     runThrough(b, target, run);
     return;
