@@ -3,46 +3,13 @@
 // frame and the heap allocations per steady-state frame (counted by a replaced operator new).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "bench/synthetic_scene.h"
 #include "engine/actions/actions.h"
 #include "engine/base/random.h"
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacement pairs operator new with malloc and operator delete with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 static void BM_BusySceneFrame(benchmark::State& state) {
   using namespace engine;
@@ -52,13 +19,13 @@ static void BM_BusySceneFrame(benchmark::State& state) {
   d.runWithScene(scene);
   for (int i = 0; i < 600; ++i) d.mainLoop(1.0f / 60.0f);  // warm up: emitters fill, loops cycle
 
-  long allocStart = allocations.load();
+  long allocStart = pmtest::allocationCount.load();
   int64_t frames = 0;
   for (auto _ : state) {
     d.mainLoop(1.0f / 60.0f);
     ++frames;
   }
-  long allocs = allocations.load() - allocStart;
+  long allocs = pmtest::allocationCount.load() - allocStart;
   state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
   state.counters["running_actions"] = double(benchscene::runningActions(scene.get()));
   d.reset();

@@ -1,41 +1,9 @@
 // Running actions allocate nothing: counted through the global allocation functions, which this
 // test program replaces.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "action_fixture.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-
-void* countedAlloc(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return countedAlloc(n);
-}
-void* operator new[](std::size_t n) {
-  return countedAlloc(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 using namespace engine;
 
@@ -71,16 +39,16 @@ TEST_F(AllocationTest, SteppingActionsAllocatesNothing) {
   nodes[8]->runAction(forever(call([&calls] { ++calls; })));
   frames(5);
 
-  const long before = gAllocations.load();
+  const long before = pmtest::allocationCount.load();
   frames(600);
-  const long during = gAllocations.load() - before;
+  const long during = pmtest::allocationCount.load() - before;
   setLogSink(previous);
   EXPECT_EQ(during, 0);
   EXPECT_GT(calls, 600);
 
   // The counter does see allocations.
   std::vector<int> probe(16);
-  EXPECT_GT(gAllocations.load() - before, during);
+  EXPECT_GT(pmtest::allocationCount.load() - before, during);
 }
 
 }  // namespace

@@ -2,28 +2,9 @@
 // set. This program counts every operator new to check it.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/particles/particle_system.h"
 #include "particle_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -68,13 +49,13 @@ TEST_F(ParticleTest, SteadyStateAllocatesNothing) {
     ASSERT_GT(ps->getParticleCount(), 150u);
     CountingSink sink;
     const AffineTransform toWorld = ps->nodeToWorldTransform();
-    const long before = allocations.load();
+    const long before = pmtest::allocationCount.load();
     for (int frame = 0; frame < 120; ++frame) {
       ps->update(1.0f / 60.0f);
       ps->draw(sink, toWorld);
       if (frame == 60) ps->resetSystem();  // a restart reuses the storage too
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(pmtest::allocationCount.load() - before, 0);
     EXPECT_GT(sink.quads, 120 * 100);
     ps->removeFromParent();
   }
