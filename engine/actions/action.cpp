@@ -41,6 +41,7 @@ void ActionManager::addAction(Node* target, Ptr<Action> action) {
 
 void ActionManager::retire(Node* target, Ptr<Action>& slot) {
   Ptr<Action> action = std::move(slot);  // nulls the slot
+  target->actionsNulled_ = true;
   action->stop();
   // While the target's actions are being stepped, one of them may be the caller: keep it alive
   // until the loop is done with the target.
@@ -77,7 +78,9 @@ void ActionManager::removeActionByTag(Node* target, int tag) {
 }
 
 void ActionManager::sweep(Node* target) {
-  if (target->actionsBusy_ > 0) return;  // the stepping loop sweeps when it is done
+  // While stepping, the loop sweeps when it is done with the target.
+  if (target->actionsBusy_ > 0 || !target->actionsNulled_) return;
+  target->actionsNulled_ = false;
   auto& list = target->actions_;
   list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
   if (list.empty()) forgetTarget(target);
@@ -87,6 +90,7 @@ void ActionManager::forgetTarget(Node* target) {
   if (target->actionSlot_ < 0) return;
   targets_[static_cast<size_t>(target->actionSlot_)] = nullptr;
   target->actionSlot_ = -1;
+  target->actionsNulled_ = false;
   ++nulls_;
   // Called for a node being destroyed or whose list has just emptied: the actions left go without
   // their stop(), which could touch a half-destroyed node.
@@ -104,6 +108,15 @@ void ActionManager::update(float dt) {
   // then, like actions started during the frame.
   const size_t count = targets_.size();
   for (size_t i = 0; i < count; ++i) {
+    // Stepping is mostly waiting for memory: fetch, a few targets ahead, the node, then its list
+    // of actions, then the actions themselves.
+    if (i + 8 < count)
+      if (Node* ahead = targets_[i + 8]) __builtin_prefetch(ahead);
+    if (i + 6 < count)
+      if (Node* ahead = targets_[i + 6]) __builtin_prefetch(ahead->actions_.data());
+    if (i + 4 < count)
+      if (Node* ahead = targets_[i + 4])
+        for (const Ptr<Action>& a : ahead->actions_) __builtin_prefetch(a.get());
     Node* target = targets_[i];
     if (!target || target->paused_) continue;
     Ptr<Node> keepTarget(target);
@@ -115,12 +128,13 @@ void ActionManager::update(float dt) {
       // The action may have been stopped (slot nulled) or the whole list cleared meanwhile.
       if (j < target->actions_.size() && target->actions_[j].get() == action && action->isDone()) {
         Ptr<Action> finished = std::move(target->actions_[j]);
+        target->actionsNulled_ = true;
         finished->stop();
       }
     }
     --target->actionsBusy_;
-    if (target->actionSlot_ >= 0) sweep(target);
-    graveyard_.clear();
+    if (target->actionSlot_ >= 0 && target->actionsNulled_) sweep(target);
+    if (!graveyard_.empty()) graveyard_.clear();
   }
   if (nulls_ > 0 && nulls_ * 4 >= targets_.size()) {
     size_t w = 0;

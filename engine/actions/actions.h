@@ -18,6 +18,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -333,28 +334,35 @@ class CallFuncND : public ActionInstant {
 // --- containers ----------------------------------------------------------------------------------
 
 // Runs its actions one after the other. The duration is the sum of theirs.
-class Sequence : public ActionInterval {
+//
+// Sequences and spawns keep their children in an array inside their own heap block (see
+// ChildBlock), so stepping one reads a single block before it reaches the current child.
+class Sequence final : public ActionInterval {
  public:
   // Null entries are left out (with a log line).
   static Ptr<Sequence> create(std::vector<FiniteActionPtr> actions);
+  ~Sequence() override;
+  static void operator delete(void* p) { ::operator delete(p); }
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(double t) override;
-  size_t size() const { return entries_.size() - 1; }
+  size_t size() const { return count_ - 1; }
 
- protected:
+ private:
   // One entry per child, then one for the end (no action, start = the duration): finding the
   // current child and its times reads this one array only.
   struct Entry {
-    double start = 0;  // seconds into the sequence
+    double start = 0;      // seconds into the sequence
+    double invLength = 0;  // 1 / the child's duration, 0 for an instant child
     FiniteActionPtr action;
     bool fired = false;  // a zero-duration child already run in this run
   };
-  Sequence(std::vector<Entry> entries, double duration);
+  Sequence(Entry* entries, uint32_t count, double duration);
   // Starts, finishes and stops child i in one go (it lies wholly in the time just passed).
   bool runThrough(size_t i, Node* target, uint32_t run);
 
-  std::vector<Entry> entries_;
+  Entry* entries_;  // count_ entries right behind this object
+  uint32_t count_;
   uint32_t run_ = 0;            // counts starts and stops (see containers.cpp)
   int active_ = -1;             // the child the last update reached
   bool activeStarted_ = false;  // whether that child has been started and not stopped
@@ -362,20 +370,27 @@ class Sequence : public ActionInterval {
 
 // Runs its actions together. The duration is the longest of theirs; the shorter ones finish (and
 // stop) at their own end and are left there.
-class Spawn : public ActionInterval {
+class Spawn final : public ActionInterval {
  public:
   // Null entries are left out (with a log line).
   static Ptr<Spawn> create(std::vector<FiniteActionPtr> actions);
+  ~Spawn() override;
+  static void operator delete(void* p) { ::operator delete(p); }
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(double t) override;
 
- protected:
+ private:
   enum State : uint8_t { kIdle, kRunning, kFinished };
-  Spawn(std::vector<FiniteActionPtr> actions, double duration);
+  struct Entry {
+    FiniteActionPtr action;
+    double invDuration = 0;  // 1 / the child's duration, 0 for an instant child
+    State state = kIdle;
+  };
+  Spawn(Entry* entries, uint32_t count, double duration);
 
-  std::vector<FiniteActionPtr> actions_;
-  std::vector<uint8_t> state_;
+  Entry* entries_;  // count_ entries right behind this object
+  uint32_t count_;
   uint32_t run_ = 0;
 };
 
@@ -413,9 +428,12 @@ class RepeatForever : public Action {
   uint64_t rounds() const { return rounds_; }
 
  protected:
-  explicit RepeatForever(FiniteActionPtr action) : inner_(std::move(action)) {}
+  explicit RepeatForever(FiniteActionPtr action)
+      : inner_(std::move(action)),
+        invInner_(inner_->duration() > 0 ? 1.0 / inner_->duration() : 0.0) {}
 
   FiniteActionPtr inner_;
+  double invInner_;  // 1 / the inner action's duration
   uint32_t run_ = 0;
   double elapsed_ = 0;  // seconds into the current round
   uint64_t rounds_ = 0;
@@ -450,8 +468,8 @@ class ActionEase : public ActionInterval {
  public:
   void startWithTarget(Node* target) override;
   void stop() override;
-  void update(double t) override;
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
+  // The eased progress; update(t) passes ease(t) to the inner action.
   virtual double ease(double t) const = 0;
 
  protected:
@@ -462,12 +480,15 @@ class ActionEase : public ActionInterval {
 
 // An easing by a curve without parameter.
 template <double (*Curve)(double)>
-class EaseCurve : public ActionEase {
+class EaseCurve final : public ActionEase {
  public:
   static Ptr<EaseCurve> create(FiniteActionPtr inner) {
     return inner ? Ptr<EaseCurve>(new EaseCurve(std::move(inner))) : nullptr;
   }
   double ease(double t) const override { return Curve(t); }
+  void update(double t) override {
+    if (target_) inner_->update(Curve(t));
+  }
 
  protected:
   explicit EaseCurve(FiniteActionPtr inner) : ActionEase(std::move(inner)) {}
@@ -476,12 +497,15 @@ class EaseCurve : public ActionEase {
 // An easing by a curve with one parameter: the rate of EaseIn/Out/InOut, the period of the
 // elastic ones.
 template <double (*Curve)(double, double)>
-class EaseCurveWith : public ActionEase {
+class EaseCurveWith final : public ActionEase {
  public:
   static Ptr<EaseCurveWith> create(FiniteActionPtr inner, float parameter) {
     return inner ? Ptr<EaseCurveWith>(new EaseCurveWith(std::move(inner), parameter)) : nullptr;
   }
   double ease(double t) const override { return Curve(t, parameter_); }
+  void update(double t) override {
+    if (target_) inner_->update(Curve(t, parameter_));
+  }
   double getParameter() const { return parameter_; }
 
  protected:

@@ -25,26 +25,44 @@ std::vector<FiniteActionPtr> withoutNulls(std::vector<FiniteActionPtr> actions, 
   return actions;
 }
 
+// One heap block for a container and its array of children, the array right behind the object.
+// The container is destroyed by `delete` through its class's operator delete, which frees the
+// whole block.
+template <class Container, class Entry>
+struct ChildBlock {
+  static_assert(sizeof(Container) % alignof(Entry) == 0);
+  explicit ChildBlock(size_t count)
+      : memory(::operator new(sizeof(Container) + count * sizeof(Entry))),
+        entries(reinterpret_cast<Entry*>(static_cast<char*>(memory) + sizeof(Container))) {}
+  void* memory;
+  Entry* entries;
+};
+
 }  // namespace
 
 // --- Sequence ------------------------------------------------------------------------------------
 
 Ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
   actions = withoutNulls(std::move(actions), "sequence");
-  std::vector<Entry> entries;
-  entries.reserve(actions.size() + 1);
+  const size_t count = actions.size() + 1;
+  ChildBlock<Sequence, Entry> block(count);
   double total = 0;
-  for (auto& a : actions) {
-    double d = a->duration();
-    entries.push_back({total, std::move(a), false});
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const double d = actions[i]->duration();
+    new (&block.entries[i]) Entry{total, d > 0 ? 1.0 / d : 0.0, std::move(actions[i]), false};
     total += d;
   }
-  entries.push_back({total, nullptr, false});
-  return Ptr<Sequence>(new Sequence(std::move(entries), total));
+  new (&block.entries[count - 1]) Entry{total, 0.0, nullptr, false};
+  return Ptr<Sequence>(new (block.memory)
+                           Sequence(block.entries, static_cast<uint32_t>(count), total));
 }
 
-Sequence::Sequence(std::vector<Entry> entries, double duration)
-    : ActionInterval(duration), entries_(std::move(entries)) {}
+Sequence::Sequence(Entry* entries, uint32_t count, double duration)
+    : ActionInterval(duration), entries_(entries), count_(count) {}
+
+Sequence::~Sequence() {
+  for (uint32_t i = 0; i < count_; ++i) entries_[i].~Entry();
+}
 
 void Sequence::startWithTarget(Node* target) {
   ++run_;
@@ -52,7 +70,7 @@ void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   active_ = -1;
   activeStarted_ = false;
-  for (Entry& e : entries_) e.fired = false;
+  for (uint32_t i = 0; i < count_; ++i) entries_[i].fired = false;
 }
 
 void Sequence::stop() {
@@ -85,7 +103,7 @@ bool Sequence::runThrough(size_t i, Node* target, uint32_t run) {
 void Sequence::update(double t) {
   Node* const target = target_;
   const uint32_t run = run_;
-  const size_t n = entries_.size() - 1;
+  const size_t n = count_ - 1;
   if (!target || n == 0) return;
 
   // Which child the time falls in: the first that has not ended (children of no duration end where
@@ -101,7 +119,7 @@ void Sequence::update(double t) {
   }
   const double d = entries_[b + 1].start - entries_[b].start;
   if (d > 0 && t != 1.0) {
-    local = (time - entries_[b].start) / d;
+    local = (time - entries_[b].start) * entries_[b].invLength;
     if (b > 0 && local < 0) local = 0;  // within the epsilon before its start
   }
 
@@ -142,28 +160,39 @@ void Sequence::update(double t) {
 
 Ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
   actions = withoutNulls(std::move(actions), "spawn");
+  ChildBlock<Spawn, Entry> block(actions.size());
   double longest = 0;
-  for (const auto& a : actions) longest = std::max(longest, a->duration());
-  return Ptr<Spawn>(new Spawn(std::move(actions), longest));
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const double d = actions[i]->duration();
+    longest = std::max(longest, d);
+    new (&block.entries[i]) Entry{std::move(actions[i]), d > 0 ? 1.0 / d : 0.0, kIdle};
+  }
+  return Ptr<Spawn>(new (block.memory)
+                        Spawn(block.entries, static_cast<uint32_t>(actions.size()), longest));
 }
 
-Spawn::Spawn(std::vector<FiniteActionPtr> actions, double duration)
-    : ActionInterval(duration), actions_(std::move(actions)), state_(actions_.size(), kIdle) {}
+Spawn::Spawn(Entry* entries, uint32_t count, double duration)
+    : ActionInterval(duration), entries_(entries), count_(count) {}
+
+Spawn::~Spawn() {
+  for (uint32_t i = 0; i < count_; ++i) entries_[i].~Entry();
+}
 
 void Spawn::startWithTarget(Node* target) {
   ++run_;
-  for (size_t i = 0; i < actions_.size(); ++i)
-    if (state_[i] == kRunning) actions_[i]->stop();
+  for (uint32_t i = 0; i < count_; ++i)
+    if (entries_[i].state == kRunning) entries_[i].action->stop();
   ActionInterval::startWithTarget(target);
-  std::fill(state_.begin(), state_.end(), kIdle);
+  for (uint32_t i = 0; i < count_; ++i) entries_[i].state = kIdle;
 }
 
 void Spawn::stop() {
   ++run_;
-  for (size_t i = 0; i < actions_.size(); ++i) {
-    if (state_[i] == kRunning) {
-      state_[i] = kFinished;
-      actions_[i]->stop();
+  for (uint32_t i = 0; i < count_; ++i) {
+    Entry& e = entries_[i];
+    if (e.state == kRunning) {
+      e.state = kFinished;
+      e.action->stop();
     }
   }
   ActionInterval::stop();
@@ -175,23 +204,24 @@ void Spawn::update(double t) {
   if (!target) return;
   const double total = duration();
   const double time = t * total;
-  for (size_t i = 0; i < actions_.size(); ++i) {
-    if (state_[i] == kFinished) continue;
-    FiniteTimeAction* a = actions_[i].get();
+  for (uint32_t i = 0; i < count_; ++i) {
+    Entry& e = entries_[i];
+    if (e.state == kFinished) continue;
+    FiniteTimeAction* a = e.action.get();
     const double d = a->duration();
-    if (state_[i] == kIdle) {
+    if (e.state == kIdle) {
       a->startWithTarget(target);
-      state_[i] = kRunning;
+      e.state = kRunning;
     }
     if (d < total) {
       // A shorter child ends at its own end and stays there.
       if (d <= 0 || t >= 1.0 || time >= d - kTimeEpsilon) {
         a->update(1.0);
         if (run_ != run) return;
-        state_[i] = kFinished;
+        e.state = kFinished;
         a->stop();
       } else {
-        a->update(time / d);
+        a->update(time * e.invDuration);
       }
     } else {
       // The longest children follow the spawn's own progress (eases may take it past 1); they
@@ -199,7 +229,7 @@ void Spawn::update(double t) {
       if (total <= 0) {
         a->update(1.0);
         if (run_ != run) return;
-        state_[i] = kFinished;
+        e.state = kFinished;
         a->stop();
       } else {
         a->update(t);
@@ -368,7 +398,7 @@ void RepeatForever::step(float dt) {
       break;
     }
   }
-  inner_->update(std::max(elapsed_, 0.0) / d);
+  inner_->update(std::max(elapsed_, 0.0) * invInner_);
 }
 
 }  // namespace engine

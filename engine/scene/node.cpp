@@ -28,25 +28,12 @@ Node::~Node() {
   for (auto& child : children_) child->parent_ = nullptr;
 }
 
-void Node::setPosition(Vec2 p) {
-  position_ = p;
-  transformDirty_ = true;
-}
 void Node::setAnchorPoint(Vec2 a) {
   anchor_ = a;
   transformDirty_ = true;
 }
 void Node::setContentSize(Size s) {
   contentSize_ = s;
-  transformDirty_ = true;
-}
-void Node::setScale(float sx, float sy) {
-  scaleX_ = sx;
-  scaleY_ = sy;
-  transformDirty_ = true;
-}
-void Node::setRotation(float degrees) {
-  rotation_ = degrees;
   transformDirty_ = true;
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {

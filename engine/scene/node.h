@@ -34,7 +34,10 @@ class Node : public Ref {
   ~Node() override;
 
   // --- geometry -------------------------------------------------------------------------------
-  void setPosition(Vec2 p);
+  void setPosition(Vec2 p) {
+    position_ = p;
+    transformDirty_ = true;
+  }
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
   Vec2 getPosition() const { return position_; }
   float getPositionX() const { return position_.x; }
@@ -51,14 +54,21 @@ class Node : public Ref {
   Size getContentSize() const { return contentSize_; }
 
   void setScale(float s) { setScale(s, s); }
-  void setScale(float sx, float sy);
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformDirty_ = true;
+  }
   void setScaleX(float sx) { setScale(sx, scaleY_); }
   void setScaleY(float sy) { setScale(scaleX_, sy); }
   float getScale() const { return scaleX_; }
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
 
-  void setRotation(float degrees);
+  void setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+  }
   float getRotation() const { return rotation_; }
 
   virtual void setOpacity(uint8_t o) { opacity_ = o; }
@@ -231,13 +241,24 @@ class Node : public Ref {
   void insertSorted(Ptr<Node> child);
   void detachChild(size_t index, bool cleanup);
 
+  // What running actions read and write every frame comes first, so that stepping a node's
+  // actions touches as few of its cache lines as possible.
   Vec2 position_;
-  Vec2 anchor_;
-  Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
   uint8_t opacity_ = 255;
   Color3B color_;
+  mutable bool transformDirty_ = true;
+  bool paused_ = true;  // a node that is not in the running scene does not run callbacks/actions
+  bool actionsNulled_ = false;  // some entries of actions_ were nulled and await the sweep
+  int actionSlot_ = -1;         // index in the ActionManager's target list, or -1
+  int actionsBusy_ = 0;         // > 0 while the ActionManager steps this node's actions
+  // Actions of this node, run by the ActionManager. Entries stopped during a step are nulled and
+  // swept afterwards.
+  std::vector<Ptr<Action>> actions_;
+
+  Vec2 anchor_;
+  Size contentSize_;
   bool visible_ = true;
   bool ignoreAnchor_ = false;
   int z_ = 0;
@@ -245,18 +266,10 @@ class Node : public Ref {
   unsigned arrival_ = 0;
 
   mutable AffineTransform transform_;
-  mutable bool transformDirty_ = true;
 
   Node* parent_ = nullptr;
   std::vector<Ptr<Node>> children_;
   bool running_ = false;
-  bool paused_ = true;  // a node that is not in the running scene does not run callbacks/actions
-
-  // Actions of this node, run by the ActionManager. Entries stopped during a step are nulled and
-  // swept afterwards.
-  std::vector<Ptr<Action>> actions_;
-  int actionSlot_ = -1;  // index in the ActionManager's target list, or -1
-  int actionsBusy_ = 0;  // > 0 while the ActionManager steps this node's actions
   bool updateScheduled_ = false;
 };
 
