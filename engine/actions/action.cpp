@@ -119,7 +119,7 @@ void ActionManager::update(float dt) {
         for (const Ptr<Action>& a : ahead->actions_) __builtin_prefetch(a.get());
     Node* target = targets_[i];
     if (!target || target->paused_) continue;
-    Ptr<Node> keepTarget(target);
+    stepping_ = target;
     ++target->actionsBusy_;
     for (size_t j = 0; j < target->actions_.size(); ++j) {
       Action* action = target->actions_[j].get();
@@ -133,8 +133,10 @@ void ActionManager::update(float dt) {
       }
     }
     --target->actionsBusy_;
+    stepping_ = nullptr;
     if (target->actionSlot_ >= 0 && target->actionsNulled_) sweep(target);
     if (!graveyard_.empty()) graveyard_.clear();
+    if (held_) held_ = nullptr;  // may destroy the target: the last thing done with it
   }
   if (nulls_ > 0 && nulls_ * 4 >= targets_.size()) {
     size_t w = 0;

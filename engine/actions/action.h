@@ -21,7 +21,8 @@ class Action : public Ref {
   virtual void stop() { target_ = nullptr; }
   // Advances by dt seconds; called by the ActionManager once per frame.
   virtual void step(float dt) = 0;
-  virtual bool isDone() const = 0;
+  // Whether the last step reached the end (never, for endless actions).
+  bool isDone() const { return done_; }
 
   Node* getTarget() const { return target_; }
   int getTag() const { return tag_; }
@@ -31,6 +32,7 @@ class Action : public Ref {
   friend class ActionManager;
   Node* target_ = nullptr;
   int tag_ = kInvalidTag;
+  bool done_ = false;
 };
 
 class FiniteTimeAction : public Action {
@@ -51,7 +53,6 @@ class ActionInterval : public FiniteTimeAction {
  public:
   void startWithTarget(Node* target) override;
   void step(float dt) override;
-  bool isDone() const override { return done_; }
   double getElapsed() const { return elapsed_; }
 
  protected:
@@ -60,7 +61,6 @@ class ActionInterval : public FiniteTimeAction {
  private:
   double elapsed_ = 0;
   bool firstTick_ = true;
-  bool done_ = false;
 };
 
 // An action without duration: does its work in update(1) on its first step.
@@ -74,13 +74,9 @@ class ActionInstant : public FiniteTimeAction {
     done_ = true;
     update(1);
   }
-  bool isDone() const override { return done_; }
 
  protected:
   ActionInstant() : FiniteTimeAction(0) {}
-
- private:
-  bool done_ = false;
 };
 
 // Steps the actions of every node that has some; nodes keep their own action lists.
@@ -96,11 +92,20 @@ class ActionManager {
   void update(float dt);
   size_t targetCount() const;
 
+  // For actions that run outside code (callbacks), before they run it: keeps the node whose
+  // actions are being stepped alive until its step is over, should the code drop the last
+  // reference to it (remove it from its parent, say). Does nothing outside a step.
+  void holdSteppedTarget() {
+    if (stepping_ && !held_) held_ = stepping_;
+  }
+
  private:
   void sweep(Node* target);
   void retire(Node* target, Ptr<Action>& slot);
   std::vector<Node*> targets_;
   std::vector<Ptr<Action>> graveyard_;  // actions stopped while their target was being stepped
+  Node* stepping_ = nullptr;            // the target being stepped
+  Ptr<Node> held_;                      // see holdSteppedTarget()
   size_t nulls_ = 0;
 };
 

@@ -422,7 +422,6 @@ class RepeatForever : public Action {
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
-  bool isDone() const override { return false; }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
   // Rounds finished since the action started.
   uint64_t rounds() const { return rounds_; }

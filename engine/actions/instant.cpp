@@ -1,5 +1,6 @@
 // Instant actions: visibility, placement and callbacks.
 #include "engine/actions/actions.h"
+#include "engine/core/director.h"
 
 namespace engine {
 
@@ -32,21 +33,30 @@ void Place::update(double) {
 }
 
 // The callbacks may stop the target's actions (this one included) or remove the target from its
-// parent; the action manager keeps both alive until the step is over, and nothing here touches
-// the action after the call.
+// parent; the action manager keeps both alive until the step is over (the action in its
+// graveyard, the target once asked to), and nothing here touches the action after the call.
+namespace {
+void holdTarget() {
+  Director::instance().getActionManager().holdSteppedTarget();
+}
+}  // namespace
 
 Ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
   return Ptr<CallFunc>(new CallFunc(std::move(fn)));
 }
 void CallFunc::update(double) {
-  if (fn_) fn_();
+  if (!fn_) return;
+  holdTarget();
+  fn_();
 }
 
 Ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
   return Ptr<CallFuncN>(new CallFuncN(std::move(fn)));
 }
 void CallFuncN::update(double) {
-  if (fn_ && target_) fn_(target_);
+  if (!fn_ || !target_) return;
+  holdTarget();
+  fn_(target_);
 }
 
 Ptr<CallFuncND> CallFuncND::create(std::function<void(Node*, std::any&)> fn, std::any data) {
@@ -59,7 +69,9 @@ Ptr<CallFuncND> CallFuncND::create(std::function<void(Node*, void*)> fn, void* d
       std::any(data));
 }
 void CallFuncND::update(double) {
-  if (fn_ && target_) fn_(target_, data_);
+  if (!fn_ || !target_) return;
+  holdTarget();
+  fn_(target_, data_);
 }
 
 }  // namespace engine

@@ -73,7 +73,7 @@ TEST(EasingCurves, InAndOutFormsMirrorEachOther) {
     EXPECT_NEAR(easing::bounceIn(t), 1 - easing::bounceOut(1 - t), 1e-12);
     EXPECT_NEAR(easing::backOut(t), 1 - easing::backIn(1 - t), 1e-12);
     // The elastic wave is computed in single precision.
-    EXPECT_NEAR(easing::elasticOut(t, 0.4), 1 - easing::elasticIn(1 - t, 0.4), 1e-6);
+    EXPECT_NEAR(easing::elasticOut(t, 0.4), 1 - easing::elasticIn(1 - t, 0.4), 1e-5);
     EXPECT_NEAR(easing::sineOut(t), 1 - easing::sineIn(1 - t), 1e-12);
     // In-out forms are point-symmetric about (0.5, 0.5).
     EXPECT_NEAR(easing::backInOut(t), 1 - easing::backInOut(1 - t), 1e-12);
