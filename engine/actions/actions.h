@@ -42,13 +42,20 @@ using FiniteActionPtr = Ptr<FiniteTimeAction>;
 struct StackedPosition {
   void start(Node* target);
   // Takes in what was changed from outside since this action last set the position.
-  void absorb(Node* target);
+  void absorb(const Node* target) {
+    const Vec2 now = target->getPosition();
+    offsetX += double(now.x) - double(last.x);
+    offsetY += double(now.y) - double(last.y);
+  }
   // The start position, plus the outside changes, plus (dx, dy).
   Vec2 at(double dx, double dy) const {
     return Vec2(static_cast<float>(origin.x + offsetX + dx),
                 static_cast<float>(origin.y + offsetY + dy));
   }
-  void set(Node* target, Vec2 p);
+  void set(Node* target, Vec2 p) {
+    target->setPosition(p);
+    last = p;
+  }
   Vec2 origin;                      // the position at the start
   double offsetX = 0, offsetY = 0;  // outside changes so far, summed without rounding
   Vec2 last;                        // the position this action set last

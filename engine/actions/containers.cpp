@@ -101,6 +101,22 @@ bool Sequence::runThrough(size_t i, Node* target, uint32_t run) {
 }
 
 void Sequence::update(double t) {
+  // Most updates fall inside the child the last one reached: the same choice of child and local
+  // time as below, without the search.
+  if (activeStarted_ && t < 1.0) {
+    const size_t a = size_t(active_);
+    const Entry& e = entries_[a];
+    const double next = entries_[a + 1].start;
+    const double time = t * duration();
+    if (next > e.start && (a == 0 || time >= e.start - kTimeEpsilon) &&
+        (a + 2 >= count_ || time < next - kTimeEpsilon)) {
+      double local = (time - e.start) * e.invLength;
+      if (a > 0 && local < 0) local = 0;  // within the epsilon before its start
+      e.action->update(local);
+      return;
+    }
+  }
+
   Node* const target = target_;
   const uint32_t run = run_;
   const size_t n = count_ - 1;
@@ -353,6 +369,16 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
+  // Most steps stay inside the current round.
+  if (!firstTick_ && innerStarted_ && invInner_ > 0 && target_) {
+    const double elapsed = elapsed_ + dt;
+    if (elapsed < inner_->duration() - kTimeEpsilon) {
+      elapsed_ = elapsed;
+      inner_->update(std::max(elapsed, 0.0) * invInner_);
+      return;
+    }
+  }
+
   Node* const target = target_;
   const uint32_t run = run_;
   if (!target) return;

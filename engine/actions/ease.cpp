@@ -13,14 +13,9 @@ constexpr double kBackOvershoot = 1.70158;
 constexpr double kBackInOutOvershoot = 1.70158 * 1.525;
 
 // 2^exponent · sin(2 pi · cycles), the damped wave of the elastic curves, in single precision
-// (within 3e-6 of the exact curve, plenty for an animation) at a fraction of the double cost.
+// (within 1e-6 of the exact curve, plenty for an animation) at a fraction of the double cost.
 double wave(double exponent, double cycles) {
-  constexpr float kTwoPi = 6.28318530717958647692f;
-  // Whole turns first, so that the polynomial sees an angle in [-pi, pi].
-  const float turn = float(cycles - std::nearbyint(cycles));
-  float s, c;
-  sinCos(kTwoPi * turn, s, c);
-  return double(std::exp2f(float(exponent)) * s);
+  return double(std::exp2f(float(exponent)) * sinOfTurns(float(cycles)));
 }
 
 }  // namespace

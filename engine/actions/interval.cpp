@@ -22,17 +22,6 @@ void StackedPosition::start(Node* target) {
   offsetX = offsetY = 0;
 }
 
-void StackedPosition::absorb(Node* target) {
-  const Vec2 now = target->getPosition();
-  offsetX += double(now.x) - double(last.x);
-  offsetY += double(now.y) - double(last.y);
-}
-
-void StackedPosition::set(Node* target, Vec2 p) {
-  target->setPosition(p);
-  last = p;
-}
-
 Ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
   return Ptr<MoveBy>(new MoveBy(duration, delta));
 }

@@ -45,4 +45,22 @@ inline SinCos sinCos(float x) {
   return out;
 }
 
+// sin(2 pi u) for a float number of turns u: whole turns are dropped, the rest is folded into a
+// quarter turn either way, where a Taylor polynomial of degree 11 is good to about 1e-7. For
+// |u| below 2^22.
+inline float sinOfTurns(float u) {
+  constexpr float kTwoPi = 6.28318530717958647692f;
+  constexpr float kRound = 12582912.0f;   // adding and removing 1.5 * 2^23 rounds to a whole number
+  float r = u - ((u + kRound) - kRound);  // in [-0.5, 0.5]
+  // sin(pi - x) = sin(x): fold the outer quarters inwards.
+  if (r > 0.25f) r = 0.5f - r;
+  if (r < -0.25f) r = -0.5f - r;
+  const float x = r * kTwoPi;
+  const float x2 = x * x;
+  return x * (1.0f +
+              x2 * (-1.0f / 6 +
+                    x2 * (1.0f / 120 +
+                          x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+}
+
 }  // namespace engine

@@ -29,4 +29,17 @@ TEST(FastMath, SinCosStaysWithinItsErrorBoundOverManyTurns) {
   EXPECT_LT(worst, 1.5e-6);
 }
 
+TEST(FastMath, SinOfTurnsStaysWithin2e7OverManyTurns) {
+  constexpr double kTwoPi = 6.28318530717958647692;
+  double worst = 0;
+  // Steps of 1/1024 turn hit the quarter and half turns exactly; the odd offset covers the rest.
+  for (int i = -8 * 1024; i <= 8 * 1024; ++i) {
+    for (double offset : {0.0, 0.000377}) {
+      const float u = float(i / 1024.0 + offset);
+      worst = std::max(worst, std::abs(engine::sinOfTurns(u) - std::sin(kTwoPi * double(u))));
+    }
+  }
+  EXPECT_LT(worst, 2e-7);
+}
+
 }  // namespace
