@@ -108,15 +108,17 @@ void ActionManager::update(float dt) {
   // then, like actions started during the frame.
   const size_t count = targets_.size();
   for (size_t i = 0; i < count; ++i) {
-    // Stepping is mostly waiting for memory: fetch, a few targets ahead, the node, then its list
-    // of actions, then the actions themselves.
-    if (i + 8 < count)
-      if (Node* ahead = targets_[i + 8]) __builtin_prefetch(ahead);
-    if (i + 6 < count)
-      if (Node* ahead = targets_[i + 6]) __builtin_prefetch(ahead->actions_.data());
-    if (i + 4 < count)
-      if (Node* ahead = targets_[i + 4])
-        for (const Ptr<Action>& a : ahead->actions_) __builtin_prefetch(a.get());
+    // Stepping is mostly waiting for memory: ask for it a few targets ahead, one level deeper
+    // the nearer the target is (the node, its list of actions, the actions, what they run).
+    auto ahead = [&](size_t k) { return i + k < count ? targets_[i + k] : nullptr; };
+    if (Node* n = ahead(8)) __builtin_prefetch(n);
+    if (Node* n = ahead(6)) __builtin_prefetch(n->actions_.data());
+    if (Node* n = ahead(4))
+      for (const Ptr<Action>& a : n->actions_) __builtin_prefetch(a.get());
+    for (size_t depth = 0; depth < 2; ++depth)
+      if (Node* n = ahead(2 - depth))
+        for (const Ptr<Action>& a : n->actions_)
+          if (a) a->prefetch(int(depth));
     Node* target = targets_[i];
     if (!target || target->paused_) continue;
     stepping_ = target;

@@ -21,6 +21,10 @@ class Action : public Ref {
   virtual void stop() { target_ = nullptr; }
   // Advances by dt seconds; called by the ActionManager once per frame.
   virtual void step(float dt) = 0;
+  // Asks the caches for the inner actions the next step will reach: depth 0 fetches the inner
+  // action objects themselves, depth 1 theirs. The manager calls it for the targets just ahead
+  // of the one it steps.
+  virtual void prefetch(int depth) const { (void)depth; }
   // Whether the last step reached the end (never, for endless actions).
   bool isDone() const { return done_; }
 

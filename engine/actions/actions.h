@@ -353,6 +353,14 @@ class Sequence final : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(double t) override;
+  void prefetch(int depth) const override {
+    const FiniteTimeAction* a = entries_[active_ > 0 ? active_ : 0].action.get();
+    if (!a) return;
+    if (depth == 0)
+      __builtin_prefetch(a);
+    else
+      a->prefetch(depth - 1);
+  }
   size_t size() const { return count_ - 1; }
 
  private:
@@ -386,6 +394,14 @@ class Spawn final : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(double t) override;
+  void prefetch(int depth) const override {
+    for (uint32_t i = 0; i < count_; ++i) {
+      if (depth == 0)
+        __builtin_prefetch(entries_[i].action.get());
+      else
+        entries_[i].action->prefetch(depth - 1);
+    }
+  }
 
  private:
   enum State : uint8_t { kIdle, kRunning, kFinished };
@@ -429,6 +445,12 @@ class RepeatForever : public Action {
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
+  void prefetch(int depth) const override {
+    if (depth == 0)
+      __builtin_prefetch(inner_.get());
+    else
+      inner_->prefetch(depth - 1);
+  }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
   // Rounds finished since the action started.
   uint64_t rounds() const { return rounds_; }
@@ -474,6 +496,12 @@ class ActionEase : public ActionInterval {
  public:
   void startWithTarget(Node* target) override;
   void stop() override;
+  void prefetch(int depth) const override {
+    if (depth == 0)
+      __builtin_prefetch(inner_.get());
+    else
+      inner_->prefetch(depth - 1);
+  }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
   // The eased progress; update(t) passes ease(t) to the inner action.
   virtual double ease(double t) const = 0;
