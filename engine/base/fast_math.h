@@ -2,6 +2,9 @@
 // platform, for float or for a vector of floats.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 // Sine and cosine of `x` radians, for T = float or a vector of floats: the angle is brought to
@@ -52,10 +55,10 @@ inline float sinOfTurns(float u) {
   constexpr float kTwoPi = 6.28318530717958647692f;
   constexpr float kRound = 12582912.0f;   // adding and removing 1.5 * 2^23 rounds to a whole number
   float r = u - ((u + kRound) - kRound);  // in [-0.5, 0.5]
-  // sin(pi - x) = sin(x): fold the outer quarters inwards.
-  if (r > 0.25f) r = 0.5f - r;
-  if (r < -0.25f) r = -0.5f - r;
-  const float x = r * kTwoPi;
+  // sin(pi - x) = sin(x): fold the outer quarters inwards (without branches, which would
+  // mispredict on every other call).
+  const float a = std::fabs(r);
+  const float x = std::copysign(std::min(a, 0.5f - a), r) * kTwoPi;
   const float x2 = x * x;
   return x * (1.0f +
               x2 * (-1.0f / 6 +
