@@ -114,7 +114,7 @@ void ActionManager::update(float dt) {
     if (Node* n = ahead(8)) __builtin_prefetch(n);
     if (Node* n = ahead(6)) __builtin_prefetch(n->actions_.data());
     if (Node* n = ahead(4))
-      for (const Ptr<Action>& a : n->actions_) __builtin_prefetch(a.get());
+      for (const Ptr<Action>& a : n->actions_) prefetchAction(a.get());
     for (size_t depth = 0; depth < 2; ++depth)
       if (Node* n = ahead(2 - depth))
         for (const Ptr<Action>& a : n->actions_)

@@ -13,6 +13,12 @@
 
 namespace engine {
 
+// Asks the caches for an action object: its first two lines, which hold the state a step reads.
+inline void prefetchAction(const void* action) {
+  __builtin_prefetch(action);
+  __builtin_prefetch(static_cast<const char*>(action) + 64);
+}
+
 class Action : public Ref {
  public:
   // Binds the action to its target and takes the starting values (a move-by reads the position).

@@ -357,7 +357,7 @@ class Sequence final : public ActionInterval {
     const FiniteTimeAction* a = entries_[active_ > 0 ? active_ : 0].action.get();
     if (!a) return;
     if (depth == 0)
-      __builtin_prefetch(a);
+      prefetchAction(a);
     else
       a->prefetch(depth - 1);
   }
@@ -397,7 +397,7 @@ class Spawn final : public ActionInterval {
   void prefetch(int depth) const override {
     for (uint32_t i = 0; i < count_; ++i) {
       if (depth == 0)
-        __builtin_prefetch(entries_[i].action.get());
+        prefetchAction(entries_[i].action.get());
       else
         entries_[i].action->prefetch(depth - 1);
     }
@@ -447,7 +447,7 @@ class RepeatForever : public Action {
   void step(float dt) override;
   void prefetch(int depth) const override {
     if (depth == 0)
-      __builtin_prefetch(inner_.get());
+      prefetchAction(inner_.get());
     else
       inner_->prefetch(depth - 1);
   }
@@ -498,7 +498,7 @@ class ActionEase : public ActionInterval {
   void stop() override;
   void prefetch(int depth) const override {
     if (depth == 0)
-      __builtin_prefetch(inner_.get());
+      prefetchAction(inner_.get());
     else
       inner_->prefetch(depth - 1);
   }
