@@ -31,6 +31,15 @@ class Action : public Ref {
   // action objects themselves, depth 1 theirs. The manager calls it for the targets just ahead
   // of the one it steps.
   virtual void prefetch(int depth) const { (void)depth; }
+  // For prefetch(): fetches `inner` at depth 0, and what it reaches one level further down
+  // otherwise.
+  static void prefetchThrough(const Action* inner, int depth) {
+    if (!inner) return;
+    if (depth == 0)
+      prefetchAction(inner);
+    else
+      inner->prefetch(depth - 1);
+  }
   // Whether the last step reached the end (never, for endless actions).
   bool isDone() const { return done_; }
 

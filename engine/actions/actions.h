@@ -354,12 +354,7 @@ class Sequence final : public ActionInterval {
   void stop() override;
   void update(double t) override;
   void prefetch(int depth) const override {
-    const FiniteTimeAction* a = entries_[active_ > 0 ? active_ : 0].action.get();
-    if (!a) return;
-    if (depth == 0)
-      prefetchAction(a);
-    else
-      a->prefetch(depth - 1);
+    prefetchThrough(entries_[active_ > 0 ? active_ : 0].action.get(), depth);
   }
   size_t size() const { return count_ - 1; }
 
@@ -395,12 +390,7 @@ class Spawn final : public ActionInterval {
   void stop() override;
   void update(double t) override;
   void prefetch(int depth) const override {
-    for (uint32_t i = 0; i < count_; ++i) {
-      if (depth == 0)
-        prefetchAction(entries_[i].action.get());
-      else
-        entries_[i].action->prefetch(depth - 1);
-    }
+    for (uint32_t i = 0; i < count_; ++i) prefetchThrough(entries_[i].action.get(), depth);
   }
 
  private:
@@ -445,12 +435,7 @@ class RepeatForever : public Action {
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
-  void prefetch(int depth) const override {
-    if (depth == 0)
-      prefetchAction(inner_.get());
-    else
-      inner_->prefetch(depth - 1);
-  }
+  void prefetch(int depth) const override { prefetchThrough(inner_.get(), depth); }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
   // Rounds finished since the action started.
   uint64_t rounds() const { return rounds_; }
@@ -496,12 +481,7 @@ class ActionEase : public ActionInterval {
  public:
   void startWithTarget(Node* target) override;
   void stop() override;
-  void prefetch(int depth) const override {
-    if (depth == 0)
-      prefetchAction(inner_.get());
-    else
-      inner_->prefetch(depth - 1);
-  }
+  void prefetch(int depth) const override { prefetchThrough(inner_.get(), depth); }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
   // The eased progress; update(t) passes ease(t) to the inner action.
   virtual double ease(double t) const = 0;
