@@ -28,25 +28,12 @@
 #include "platform/headless/recording_device.h"
 #include "platform/headless/recording_http.h"
 #include "support/log_capture.h"
+#include "support/recording_host_bridge.h"
 
 namespace starttest {
 
-struct HostCall {
-  std::string method, arg;
-  bool operator==(const HostCall&) const = default;
-};
-
-inline void PrintTo(const HostCall& c, std::ostream* os) {
-  *os << c.method << "(" << c.arg << ")";
-}
-
-class RecordingHostBridge : public HostBridge {
- public:
-  void call(const std::string& method, const std::string& arg) override {
-    calls.push_back({method, arg});
-  }
-  std::vector<HostCall> calls;
-};
+using pmtest::HostCall;
+using pmtest::RecordingHostBridge;
 
 constexpr double kFrame = 1.0 / 60.0;
 
