@@ -483,8 +483,6 @@ class ActionEase : public ActionInterval {
   void stop() override;
   void prefetch(int depth) const override { prefetchThrough(inner_.get(), depth); }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
-  // The eased progress; update(t) passes ease(t) to the inner action.
-  virtual double ease(double t) const = 0;
 
  protected:
   explicit ActionEase(FiniteActionPtr inner)
@@ -499,7 +497,6 @@ class EaseCurve final : public ActionEase {
   static Ptr<EaseCurve> create(FiniteActionPtr inner) {
     return inner ? Ptr<EaseCurve>(new EaseCurve(std::move(inner))) : nullptr;
   }
-  double ease(double t) const override { return Curve(t); }
   void update(double t) override {
     if (target_) inner_->update(Curve(t));
   }
@@ -516,7 +513,6 @@ class EaseCurveWith final : public ActionEase {
   static Ptr<EaseCurveWith> create(FiniteActionPtr inner, float parameter) {
     return inner ? Ptr<EaseCurveWith>(new EaseCurveWith(std::move(inner), parameter)) : nullptr;
   }
-  double ease(double t) const override { return Curve(t, parameter_); }
   void update(double t) override {
     if (target_) inner_->update(Curve(t, parameter_));
   }
