@@ -5,109 +5,12 @@
 #include <map>
 #include <stdexcept>
 
+#include "assets/generator/look_kit.h"
+#include "assets/generator/look_sets.h"
 #include "assets/generator/text.h"
 
 namespace assetgen {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
-
-const Rgba kInk{0.17f, 0.17f, 0.24f, 1};
-const Rgba kWhite{0.98f, 0.98f, 0.98f, 1};
-const Rgba kSkin{0.965f, 0.827f, 0.702f, 1};
-const Rgba kBark{0.69f, 0.5f, 0.33f, 1};
-const Rgba kDenim{0.5f, 0.62f, 0.82f, 1};
-const Rgba kLeaf{0.62f, 0.85f, 0.6f, 1};
-const Rgba kPink{0.97f, 0.7f, 0.75f, 1};
-const Rgba kGlass{0.78f, 0.9f, 0.98f, 1};
-
-// Deterministic decoration noise.
-struct Noise {
-  uint32_t state;
-  explicit Noise(uint32_t seed) : state(seed * 2654435761u + 1) {}
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return (state & 0xffffff) / 16777216.0f;
-  }
-};
-
-// Drawing context of one image: normalised coordinates u (0..1 across) and v (0..1 up from the
-// bottom) map to pixels.
-struct Ctx {
-  Painter& pt;
-  const ImageSpec& s;
-  float W, H, m;
-  Rgba c1;  // the row's main colour; second() gives colour2 or a look's own default
-
-  float X(float u) const { return u * W; }
-  float Y(float v) const { return (1 - v) * H; }
-  Vec P(float u, float v) const { return {X(u), Y(v)}; }
-  Rgba second(const Rgba& fallback) const { return s.colour2 ? *s.colour2 : fallback; }
-  float param(size_t i, float fallback) const {
-    return i < s.params.size() ? s.params[i] : fallback;
-  }
-
-  static Paint paint(const Rgba& c) {
-    Paint p;
-    p.fill = c;
-    return p;
-  }
-  static Paint flat(const Rgba& c) {
-    Paint p;
-    p.fill = c;
-    p.outline = 0;
-    return p;
-  }
-  static Paint shaded(const Rgba& top, float amount = 0.12f) {
-    Paint p;
-    p.fill = top;
-    p.fillBottom = darker(top, amount);
-    return p;
-  }
-  // Rounded box in normalised coordinates (v0 < v1), radius in pixels.
-  void box(float u0, float v0, float u1, float v1, float r, const Paint& p) {
-    pt.roundRect(X(u0), Y(v1), X(u1), Y(v0), r, p);
-  }
-  void cap(float u0, float v0, float u1, float v1, float r, const Paint& p) {
-    pt.capsule(P(u0, v0), P(u1, v1), r, p);
-  }
-  void poly(std::initializer_list<std::pair<float, float>> uv, const Paint& p) {
-    std::vector<Vec> pts;
-    for (auto [u, v] : uv) pts.push_back(P(u, v));
-    pt.polygon(pts, p);
-  }
-};
-
-// Fills everything below the curve y = top(x) (pixel coordinates, y down).
-template <class Top>
-void regionBelow(Ctx& c, const Top& top, const Paint& paint) {
-  float minTop = c.H;
-  for (int x = 0; x <= static_cast<int>(c.W); ++x) minTop = std::min(minTop, top(float(x)) - 1);
-  auto sdf = [&](Vec p) {
-    float t = top(p.x);
-    float slope = (top(p.x + 1) - top(p.x - 1)) * 0.5f;
-    return (t - p.y) / std::sqrt(1 + slope * slope);
-  };
-  c.pt.fill(sdf, {0, minTop, c.W, c.H}, paint);
-}
-
-// Radial soft spot (particle textures): alpha falls from the centre to the radius.
-void softSpot(Ctx& c, float cx, float cy, float r, const Rgba& colour, float power) {
-  for (int y = 0; y < c.s.height; ++y) {
-    for (int x = 0; x < c.s.width; ++x) {
-      float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
-      if (d >= 1) continue;
-      c.pt.canvas().blend(x, y, colour, std::pow(1 - d, power));
-    }
-  }
-}
-
-float wave(float u, float seed) {
-  return 0.6f * std::sin(2 * kPi * (1.3f * u + seed)) +
-         0.4f * std::sin(2 * kPi * (3.1f * u + seed * 2.7f));
-}
 
 // ---------------------------------------------------------------- backgrounds and scenery
 
@@ -972,71 +875,67 @@ void lookEllipse(Ctx& c) {
   c.pt.ellipse(c.W * 0.5f, c.H * 0.5f, c.W * 0.5f - ow, c.H * 0.5f - ow, Ctx::shaded(c.c1, 0.1f));
 }
 
-enum class LabelStyle { Corner, Centre, None };
-
-struct Look {
-  void (*draw)(Ctx&);
-  LabelStyle label;
-  bool outline;
-};
-
 const std::map<std::string, Look>& looks() {
-  static const std::map<std::string, Look> table{
-      {"sky", {lookSky, LabelStyle::Corner, false}},
-      {"splash", {lookSplash, LabelStyle::Centre, true}},
-      {"hills", {lookHills, LabelStyle::Corner, true}},
-      {"ground", {lookGround, LabelStyle::Corner, true}},
-      {"water", {lookWater, LabelStyle::Corner, true}},
-      {"mountain", {lookMountain, LabelStyle::Corner, true}},
-      {"dim", {lookDim, LabelStyle::Corner, false}},
-      {"panel", {lookPanel, LabelStyle::Corner, true}},
-      {"button", {lookButton, LabelStyle::Corner, true}},
-      {"badge", {lookBadge, LabelStyle::Centre, true}},
-      {"tile", {lookTile, LabelStyle::Centre, true}},
-      {"banner", {lookBanner, LabelStyle::Centre, true}},
-      {"tree", {lookTree, LabelStyle::Corner, true}},
-      {"pine", {lookPine, LabelStyle::Corner, true}},
-      {"crown", {lookCrown, LabelStyle::Corner, true}},
-      {"trunk", {lookTrunk, LabelStyle::Corner, true}},
-      {"carrot", {lookCarrot, LabelStyle::Corner, true}},
-      {"fruit", {lookFruit, LabelStyle::Corner, true}},
-      {"sun", {lookSun, LabelStyle::Corner, true}},
-      {"face", {lookFace, LabelStyle::Corner, true}},
-      {"figure", {lookFigure, LabelStyle::Corner, true}},
-      {"arm", {lookArm, LabelStyle::None, true}},
-      {"eye", {lookEye, LabelStyle::None, true}},
-      {"character", {lookCharacter, LabelStyle::Corner, true}},
-      {"rower", {lookRower, LabelStyle::Corner, true}},
-      {"sheep", {lookSheep, LabelStyle::Corner, true}},
-      {"shadow", {lookShadow, LabelStyle::None, false}},
-      {"pig", {lookPig, LabelStyle::Corner, true}},
-      {"cow", {lookCow, LabelStyle::Corner, true}},
-      {"cowface", {lookCowFace, LabelStyle::Corner, true}},
-      {"catbody", {lookCatBody, LabelStyle::Corner, true}},
-      {"catface", {lookCatFace, LabelStyle::Corner, true}},
-      {"tail", {lookTail, LabelStyle::Corner, true}},
-      {"tower", {lookTower, LabelStyle::Corner, true}},
-      {"blades", {lookBlades, LabelStyle::Corner, true}},
-      {"truck", {lookTruck, LabelStyle::Corner, true}},
-      {"car", {lookCar, LabelStyle::Corner, true}},
-      {"tyre", {lookTyre, LabelStyle::Corner, true}},
-      {"fence", {lookFence, LabelStyle::Corner, true}},
-      {"fire", {lookFire, LabelStyle::Corner, true}},
-      {"steamboat", {lookSteamboat, LabelStyle::Corner, true}},
-      {"sailboat", {lookSailboat, LabelStyle::Corner, true}},
-      {"flag", {lookFlag, LabelStyle::Corner, true}},
-      {"tubback", {[](Ctx& c) { lookTub(c, false); }, LabelStyle::None, true}},
-      {"tubfront", {[](Ctx& c) { lookTub(c, true); }, LabelStyle::Corner, true}},
-      {"hand", {lookHand, LabelStyle::Corner, true}},
-      {"arrow", {lookArrow, LabelStyle::Corner, true}},
-      {"star", {lookStar, LabelStyle::None, false}},
-      {"softdot", {lookSoftDot, LabelStyle::None, false}},
-      {"puff", {lookPuff, LabelStyle::None, false}},
-      {"ring", {lookRing, LabelStyle::None, false}},
-      {"rect", {lookRect, LabelStyle::Corner, true}},
-      {"roundrect", {lookRoundRect, LabelStyle::Corner, true}},
-      {"ellipse", {lookEllipse, LabelStyle::Corner, true}},
-  };
+  static const LookTable table = [] {
+    LookTable t{
+        {"sky", {lookSky, LabelStyle::Corner, false}},
+        {"splash", {lookSplash, LabelStyle::Centre, true}},
+        {"hills", {lookHills, LabelStyle::Corner, true}},
+        {"ground", {lookGround, LabelStyle::Corner, true}},
+        {"water", {lookWater, LabelStyle::Corner, true}},
+        {"mountain", {lookMountain, LabelStyle::Corner, true}},
+        {"dim", {lookDim, LabelStyle::Corner, false}},
+        {"panel", {lookPanel, LabelStyle::Corner, true}},
+        {"button", {lookButton, LabelStyle::Corner, true}},
+        {"badge", {lookBadge, LabelStyle::Centre, true}},
+        {"tile", {lookTile, LabelStyle::Centre, true}},
+        {"banner", {lookBanner, LabelStyle::Centre, true}},
+        {"tree", {lookTree, LabelStyle::Corner, true}},
+        {"pine", {lookPine, LabelStyle::Corner, true}},
+        {"crown", {lookCrown, LabelStyle::Corner, true}},
+        {"trunk", {lookTrunk, LabelStyle::Corner, true}},
+        {"carrot", {lookCarrot, LabelStyle::Corner, true}},
+        {"fruit", {lookFruit, LabelStyle::Corner, true}},
+        {"sun", {lookSun, LabelStyle::Corner, true}},
+        {"face", {lookFace, LabelStyle::Corner, true}},
+        {"figure", {lookFigure, LabelStyle::Corner, true}},
+        {"arm", {lookArm, LabelStyle::None, true}},
+        {"eye", {lookEye, LabelStyle::None, true}},
+        {"character", {lookCharacter, LabelStyle::Corner, true}},
+        {"rower", {lookRower, LabelStyle::Corner, true}},
+        {"sheep", {lookSheep, LabelStyle::Corner, true}},
+        {"shadow", {lookShadow, LabelStyle::None, false}},
+        {"pig", {lookPig, LabelStyle::Corner, true}},
+        {"cow", {lookCow, LabelStyle::Corner, true}},
+        {"cowface", {lookCowFace, LabelStyle::Corner, true}},
+        {"catbody", {lookCatBody, LabelStyle::Corner, true}},
+        {"catface", {lookCatFace, LabelStyle::Corner, true}},
+        {"tail", {lookTail, LabelStyle::Corner, true}},
+        {"tower", {lookTower, LabelStyle::Corner, true}},
+        {"blades", {lookBlades, LabelStyle::Corner, true}},
+        {"truck", {lookTruck, LabelStyle::Corner, true}},
+        {"car", {lookCar, LabelStyle::Corner, true}},
+        {"tyre", {lookTyre, LabelStyle::Corner, true}},
+        {"fence", {lookFence, LabelStyle::Corner, true}},
+        {"fire", {lookFire, LabelStyle::Corner, true}},
+        {"steamboat", {lookSteamboat, LabelStyle::Corner, true}},
+        {"sailboat", {lookSailboat, LabelStyle::Corner, true}},
+        {"flag", {lookFlag, LabelStyle::Corner, true}},
+        {"tubback", {[](Ctx& c) { lookTub(c, false); }, LabelStyle::None, true}},
+        {"tubfront", {[](Ctx& c) { lookTub(c, true); }, LabelStyle::Corner, true}},
+        {"hand", {lookHand, LabelStyle::Corner, true}},
+        {"arrow", {lookArrow, LabelStyle::Corner, true}},
+        {"star", {lookStar, LabelStyle::None, false}},
+        {"softdot", {lookSoftDot, LabelStyle::None, false}},
+        {"puff", {lookPuff, LabelStyle::None, false}},
+        {"ring", {lookRing, LabelStyle::None, false}},
+        {"rect", {lookRect, LabelStyle::Corner, true}},
+        {"roundrect", {lookRoundRect, LabelStyle::Corner, true}},
+        {"ellipse", {lookEllipse, LabelStyle::Corner, true}},
+    };
+    // The sets of the game's areas, each in assets/generator/looks/.
+    return t;
+  }();
   return table;
 }
 

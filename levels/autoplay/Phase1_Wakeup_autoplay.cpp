@@ -96,8 +96,4 @@ std::unique_ptr<engine::PlayThrough> makePhase1_WakeupPlayThrough() {
   return std::make_unique<FarmerWaker>();
 }
 
-void registerPhase1_WakeupAutoplay() {
-  engine::AutoplayRegistry::add("Phase1_Wakeup", [] { return makePhase1_WakeupPlayThrough(); });
-}
-
 }  // namespace autoplay

@@ -16,7 +16,4 @@ inline constexpr double kPhase1_WakeupTapPause = 1.7;
 
 std::unique_ptr<engine::PlayThrough> makePhase1_WakeupPlayThrough();
 
-// Adds the play-through to engine::AutoplayRegistry under "Phase1_Wakeup".
-void registerPhase1_WakeupAutoplay();
-
 }  // namespace autoplay

@@ -163,8 +163,4 @@ std::unique_ptr<engine::PlayThrough> makePhase2_EggPlayThrough() {
   return std::make_unique<EggCatcher>();
 }
 
-void registerPhase2_EggAutoplay() {
-  engine::AutoplayRegistry::add("Phase2_Egg", [] { return makePhase2_EggPlayThrough(); });
-}
-
 }  // namespace autoplay

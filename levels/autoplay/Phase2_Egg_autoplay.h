@@ -13,7 +13,4 @@ namespace autoplay {
 
 std::unique_ptr<engine::PlayThrough> makePhase2_EggPlayThrough();
 
-// Adds the play-through to engine::AutoplayRegistry under "Phase2_Egg".
-void registerPhase2_EggAutoplay();
-
 }  // namespace autoplay

@@ -237,12 +237,8 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
 
 }  // namespace
 
-std::unique_ptr<engine::PlayThrough> makePhase3FarmingPlayThrough() {
+std::unique_ptr<engine::PlayThrough> makePhase3_FarmingPlayThrough() {
   return std::make_unique<Phase3FarmingPlay>();
-}
-
-void registerPhase3Farming() {
-  engine::AutoplayRegistry::add("Phase3_Farming", [] { return makePhase3FarmingPlayThrough(); });
 }
 
 }  // namespace autoplay

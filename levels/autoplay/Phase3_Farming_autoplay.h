@@ -15,9 +15,6 @@
 
 namespace autoplay {
 
-std::unique_ptr<engine::PlayThrough> makePhase3FarmingPlayThrough();
-
-// Registers the play-through under "Phase3_Farming" in the AutoplayRegistry.
-void registerPhase3Farming();
+std::unique_ptr<engine::PlayThrough> makePhase3_FarmingPlayThrough();
 
 }  // namespace autoplay

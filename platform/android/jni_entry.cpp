@@ -24,9 +24,9 @@
 
 #include <vector>
 
-#include "app/game_install.h"
 #include "app/host_bridge.h"
 #include "engine/base/log.h"
+#include "game/game_install.h"
 #include "platform/android/android_host.h"
 #include "platform/android/jni_host.h"
 #include "platform/android/jni_support.h"

@@ -16,8 +16,8 @@
 #include "platform/desktop/desktop_player.h"
 #include "platform/desktop/options.h"
 #if PM_DESKTOP_HAVE_GAME
-#include "app/game_install.h"
 #include "app/host_bridge.h"
+#include "game/game_install.h"
 #include "platform/desktop/desktop_host_bridge.h"
 #endif
 

@@ -1,7 +1,7 @@
 #include "platform/headless/game_host.h"
 
-#include "app/game_install.h"
 #include "app/host_bridge.h"
+#include "game/game_install.h"
 
 namespace headless {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "app/game_install.h"
 #include "app_fixture.h"
 #include "engine/core/director.h"
 #include "engine/core/registry.h"
 #include "engine/services/message_bridge.h"
+#include "game/game_install.h"
 
 namespace {
 

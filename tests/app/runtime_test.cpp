@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/game_config.h"
-#include "app/game_install.h"
 #include "app/globals.h"
 #include "app/host_bridge.h"
+#include "game/game_install.h"
 #include "platform/headless/event_log.h"
 #include "platform/headless/runner.h"
 #include "support/temp_dir.h"

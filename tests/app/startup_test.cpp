@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/GameApp.h"
-#include "app/game_install.h"
 #include "app/globals.h"
 #include "app/google_analytics.h"
 #include "app_fixture.h"
 #include "engine/core/director.h"
+#include "game/GameApp.h"
+#include "game/game_install.h"
 
 namespace {
 

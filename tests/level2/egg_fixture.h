@@ -32,8 +32,7 @@ inline const std::vector<std::string> kCarefulLines = {"Ph2_be careful or it wil
 // One run of the runner with its own seed.
 class EggRun : public pmtest::GameSession {
  public:
-  explicit EggRun(uint64_t seed)
-      : GameSession(seed, [] { autoplay::registerPhase2_EggAutoplay(); }) {}
+  explicit EggRun(uint64_t seed) : GameSession(seed) {}
 
   Phase2_Egg* level() const { return screen<Phase2_Egg>(); }
 

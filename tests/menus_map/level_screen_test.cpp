@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "map_fixture.h"
 #include "menus/LanguageSelection.h"
 #include "menus/level_table.h"
@@ -241,9 +242,9 @@ TEST_F(LevelScreenTest, TappingALevelButtonOpensThatLevel) {
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0], "hideMore");
     EXPECT_EQ(calls[1], "mainScreenFalse");
-    const LevelSceneEntry& entry = kLevelScenes[size_t(level - 1)];
-    if (entry.factory) {
-      EXPECT_EQ(scenesSince(from), std::vector<std::string>{entry.className});
+    const char* className = levelClassName(level);
+    if (engine::ScreenRegistry::find(className)) {
+      EXPECT_EQ(scenesSince(from), std::vector<std::string>{className});
     } else {
       EXPECT_TRUE(scenesSince(from).empty());
       EXPECT_EQ(runningMap(), map);

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_install.h"
 #include "app/globals.h"
 #include "app/host_bridge.h"
 #include "app/screen.h"
@@ -19,6 +18,7 @@
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
 #include "engine/texture/texture_cache.h"
+#include "game/game_install.h"
 #include "menus/LevelScreen.h"
 #include "menus/SettingPanal.h"
 #include "platform/headless/event_log.h"

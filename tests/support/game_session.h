@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_install.h"
 #include "app/globals.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture_cache.h"
+#include "game/game_install.h"
 #include "platform/headless/event_log.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/scene_dump.h"

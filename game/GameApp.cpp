@@ -1,4 +1,4 @@
-#include "app/GameApp.h"
+#include "game/GameApp.h"
 
 #include "app/game_config.h"
 #include "app/globals.h"

@@ -1,0 +1,24 @@
+// The sets of looks beyond the pack's common ones (looks.cpp), one per area of the game, each in
+// assets/generator/looks/. A set adds its rows with addLooks(); looks.cpp calls every set once.
+#pragma once
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "assets/generator/look_kit.h"
+
+namespace assetgen {
+
+// Adds the rows; throws std::logic_error when a name is already taken, so that two sets can never
+// silently draw the same look.
+inline void addLooks(LookTable& table, std::initializer_list<std::pair<const char*, Look>> rows) {
+  for (const auto& [name, look] : rows)
+    if (!table.emplace(name, look).second)
+      throw std::logic_error(std::string("look '") + name + "' is defined twice");
+}
+
+// --- the sets, in the order of the game ---
+
+}  // namespace assetgen
