@@ -80,7 +80,7 @@ void BM_BridgeMessage(benchmark::State& state) {
   engine::MessageBridge bridge(queue);
   int calls = 0;
   bridge.addSelector("HelloWorldSelectors", "ChangeLabelSelector", nullptr,
-                     [&](const nlohmann::json&) { ++calls; });
+                     [&](std::string_view) { ++calls; });
   const std::string message =
       R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{"label":"x"}})";
   for (auto _ : state) {

@@ -2,6 +2,7 @@
 // crash, and a selector runs only for a message that names it.
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/base/log.h"
@@ -25,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::MessageBridge bridge(queue);
   auto live = engine::make<Target>();
   int calls = 0;
-  auto count = [&](const nlohmann::json& params) {
+  auto count = [&](std::string_view params) {
     ++calls;
-    (void)params.dump();
+    (void)params.size();
   };
   bridge.addSelector("HelloWorldSelectors", "ChangeLabelSelector", live.get(), count);
   bridge.addSelector("Host", "A", nullptr, count);

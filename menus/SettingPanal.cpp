@@ -83,7 +83,7 @@ bool SettingPanal::init() {
   if (MessageBridge* bridge = services().bridge) {
     bridge->removeGroup(kSelectorGroup);
     bridge->addSelector(kSelectorGroup, kResumeSelector, this,
-                        [this](const nlohmann::json&) { ChangeLabelSelector(); });
+                        [this](std::string_view) { ChangeLabelSelector(); });
   }
 
   Menu_Open_Close = kFolded;

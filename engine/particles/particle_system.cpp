@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/base/files.h"
@@ -484,10 +483,10 @@ void ParticleSystem::draw(QuadSink& sink, const AffineTransform& toWorld) {
   }
 }
 
-void ParticleSystem::dumpFields(nlohmann::json& out) const {
-  out["image"] = fileName_;
-  out["active"] = active_;
-  out["particles"] = count_;
+void ParticleSystem::describeFields(FieldSink& out) const {
+  out.text("image", fileName_);
+  out.flag("active", active_);
+  out.integer("particles", int64_t(count_));
 }
 
 }  // namespace engine

@@ -153,7 +153,7 @@ class ParticleSystem : public Node {
   void update(float dt) override;
   void draw(QuadSink& sink, const AffineTransform& nodeToWorld) override;
   const char* typeName() const override { return "ParticleSystem"; }
-  void dumpFields(nlohmann::json& out) const override;
+  void describeFields(FieldSink& out) const override;
 
   // A file's blend factors as drawn with premultiplied alpha (see the top of this file).
   static BlendFunc drawnBlend(uint32_t fileSource, uint32_t fileDestination);

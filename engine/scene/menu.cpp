@@ -1,7 +1,6 @@
 #include "engine/scene/menu.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/director.h"
 #include "engine/scene/sprite.h"
@@ -51,8 +50,8 @@ bool MenuItem::containsWorldPoint(Vec2 world) const {
   return Rect(0, 0, s.width, s.height).containsPoint(local);
 }
 
-void MenuItem::dumpFields(nlohmann::json& out) const {
-  out["enabled"] = enabled_;
+void MenuItem::describeFields(FieldSink& out) const {
+  out.flag("enabled", enabled_);
 }
 
 // --- MenuItemImage -------------------------------------------------------------------------------
@@ -107,9 +106,9 @@ void MenuItemImage::draw(QuadSink& sink, const AffineTransform& toWorld) {
                 getColor(), getOpacity(), BlendFunc::premultiplied());
 }
 
-void MenuItemImage::dumpFields(nlohmann::json& out) const {
-  MenuItem::dumpFields(out);
-  out["image"] = shown().name;
+void MenuItemImage::describeFields(FieldSink& out) const {
+  MenuItem::describeFields(out);
+  out.text("image", shown().name);
 }
 
 // --- Menu ----------------------------------------------------------------------------------------
@@ -235,9 +234,9 @@ void Menu::alignItemsHorizontally(float padding) {
   }
 }
 
-void Menu::dumpFields(nlohmann::json& out) const {
-  out["enabled"] = enabled_;
-  out["touchEnabled"] = isTouchEnabled();
+void Menu::describeFields(FieldSink& out) const {
+  out.flag("enabled", enabled_);
+  out.flag("touchEnabled", isTouchEnabled());
 }
 
 }  // namespace engine

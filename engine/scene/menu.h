@@ -76,7 +76,7 @@ class MenuItem : public Node {
   bool containsWorldPoint(Vec2 world) const;
 
   const char* typeName() const override { return "MenuItem"; }
-  void dumpFields(nlohmann::json& out) const override;
+  void describeFields(FieldSink& out) const override;
 
  protected:
   MenuItem();
@@ -113,7 +113,7 @@ class MenuItemImage : public MenuItem {
   const std::string& getShownImage() const { return shown().name; }
 
   void draw(QuadSink& sink, const AffineTransform& nodeToWorld) override;
-  void dumpFields(nlohmann::json& out) const override;
+  void describeFields(FieldSink& out) const override;
 
  protected:
   MenuItemImage() = default;
@@ -161,7 +161,7 @@ class Menu : public Layer {
 
   void onExit() override;
   const char* typeName() const override { return "Menu"; }
-  void dumpFields(nlohmann::json& out) const override;
+  void describeFields(FieldSink& out) const override;
 
  protected:
   Menu() = default;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/core/timer_key.h"
+#include "engine/scene/field_sink.h"
 
 namespace engine {
 
@@ -224,8 +224,8 @@ class Node : public Ref {
 
   // The engine type name shown in scene dumps ("Node", "Sprite", "Layer", ...).
   virtual const char* typeName() const { return "Node"; }
-  // Type-specific fields for scene dumps (image, text, ...).
-  virtual void dumpFields(nlohmann::json& out) const {}
+  // Type-specific fields for scene dumps and inspection (image, text, ...).
+  virtual void describeFields(FieldSink& out) const {}
 
   // Children sorted by (z, order of arrival). Kept sorted at all times.
   unsigned orderOfArrival() const { return arrival_; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/render/quad_sink.h"
 
@@ -180,10 +179,10 @@ void ProgressTimer::drawRadial(QuadSink& sink, const AffineTransform& toWorld) {
   }
 }
 
-void ProgressTimer::dumpFields(nlohmann::json& out) const {
-  out["image"] = sprite_ ? sprite_->getImageName() : std::string();
-  out["percentage"] = percentage_;
-  out["kind"] = type_ == ProgressTimerType::Bar ? "bar" : "radial";
+void ProgressTimer::describeFields(FieldSink& out) const {
+  out.text("image", sprite_ ? std::string_view(sprite_->getImageName()) : std::string_view());
+  out.number("percentage", percentage_);
+  out.text("kind", type_ == ProgressTimerType::Bar ? "bar" : "radial");
 }
 
 }  // namespace engine

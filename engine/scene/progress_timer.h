@@ -48,7 +48,7 @@ class ProgressTimer : public Node {
 
   const char* typeName() const override { return "ProgressTimer"; }
   void draw(QuadSink& sink, const AffineTransform& nodeToWorld) override;
-  void dumpFields(nlohmann::json& out) const override;
+  void describeFields(FieldSink& out) const override;
 
  protected:
   ProgressTimer();

@@ -1,7 +1,5 @@
 #include "engine/scene/scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/director.h"
 #include "engine/render/quad_sink.h"
 
@@ -155,9 +153,9 @@ void LayerColor::draw(QuadSink& sink, const AffineTransform& toWorld) {
   sink.addQuad(nullptr, BlendFunc::premultiplied(), q);
 }
 
-void LayerColor::dumpFields(nlohmann::json& out) const {
+void LayerColor::describeFields(FieldSink& out) const {
   Color3B c = getColor();
-  out["color"] = {c.r, c.g, c.b};
+  out.integers("color", {c.r, c.g, c.b});
 }
 
 }  // namespace engine

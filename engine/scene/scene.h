@@ -69,7 +69,7 @@ class LayerColor : public Layer {
   static Ptr<LayerColor> create(Color4B color, float width, float height);
   const char* typeName() const override { return "LayerColor"; }
   void draw(QuadSink& sink, const AffineTransform& nodeToWorld) override;
-  void dumpFields(nlohmann::json& out) const override;
+  void describeFields(FieldSink& out) const override;
 
  protected:
   LayerColor() = default;

@@ -1,7 +1,5 @@
 #include "engine/scene/sprite.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/texture/texture_cache.h"
 
 namespace engine {
@@ -65,8 +63,8 @@ void Sprite::draw(QuadSink& sink, const AffineTransform& toWorld) {
                 getOpacity(), blend_, flipX_, flipY_);
 }
 
-void Sprite::dumpFields(nlohmann::json& out) const {
-  out["image"] = imageName_;
+void Sprite::describeFields(FieldSink& out) const {
+  out.text("image", imageName_);
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ class Sprite : public Node {
 
   const char* typeName() const override { return "Sprite"; }
   void draw(QuadSink& sink, const AffineTransform& nodeToWorld) override;
-  void dumpFields(nlohmann::json& out) const override;
+  void describeFields(FieldSink& out) const override;
 
  protected:
   Sprite() { setAnchorPoint({0.5f, 0.5f}); }

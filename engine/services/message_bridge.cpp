@@ -1,5 +1,7 @@
 #include "engine/services/message_bridge.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/base/log.h"
@@ -62,7 +64,10 @@ void MessageBridge::dispatch(std::string_view message) {
   }
   const std::string name = nameIt->get<std::string>();
   auto paramsIt = json.find("calling_method_params");
-  const nlohmann::json params = paramsIt == json.end() ? nlohmann::json() : *paramsIt;
+  const std::string params =
+      paramsIt == json.end()
+          ? std::string("null")
+          : paramsIt->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
   // Serials first: a selector may add or remove selectors while it runs.
   std::vector<uint64_t> serials;

@@ -3,7 +3,8 @@
 // The host sends one JSON text per message, such as
 //   {"calling_method_name":"ChangeLabelSelector","calling_method_params":{...}}
 // post() may be called on any thread; the text is queued onto the engine thread, parsed there, and
-// "calling_method_name" picks the selectors to run with "calling_method_params" (null when absent).
+// "calling_method_name" picks the selectors to run with "calling_method_params", handed to them as
+// compact JSON text ("null" when absent): the selector that needs its parameters reads them.
 // Selectors are registered in named groups so that a screen can drop its own at once. A selector's
 // target is held weakly: once the target is destroyed the selector is skipped and forgotten. A bad
 // message (not JSON, no method name, no such selector, target gone) costs one log line.
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +24,7 @@ namespace engine {
 
 class MessageBridge {
  public:
-  using Selector = std::function<void(const nlohmann::json& params)>;
+  using Selector = std::function<void(std::string_view paramsJson)>;
 
   // `engineQueue` must outlive the bridge.
   explicit MessageBridge(TaskQueue& engineQueue);

@@ -3,9 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/services/json_float.h"
+#include "engine/base/float_text.h"
 
 namespace engine {
 namespace {
@@ -185,7 +186,7 @@ std::string formatStoreFile(const StoreMap& values) {
       if (text.find_first_of(".e") == std::string::npos) text += ".0";
       out += text;
     } else {
-      out += jsonText(storeValueToJson(value));
+      out += std::visit([](const auto& v) { return jsonText(json(v)); }, value);
     }
     out += "}\n";
   }

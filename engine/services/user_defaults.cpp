@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/services/json_float.h"
-
 namespace engine {
 namespace {
 
@@ -28,14 +26,6 @@ int32_t floatToInt(float f) {
 const char* storeTypeName(const StoreValue& value) {
   static constexpr const char* kNames[] = {"bool", "int", "float", "string"};
   return kNames[value.index()];
-}
-
-nlohmann::json storeValueToJson(const StoreValue& value) {
-  return std::visit(
-      Overload{[](bool b) { return nlohmann::json(b); },
-               [](int32_t i) { return nlohmann::json(i); }, [](float f) { return floatToJson(f); },
-               [](const std::string& s) { return nlohmann::json(s); }},
-      value);
 }
 
 bool UserDefaults::getBool(std::string_view key) const {
@@ -86,10 +76,9 @@ void UserDefaults::setString(std::string_view key, std::string value) {
 
 void UserDefaults::set(std::string_view key, StoreValue value) {
   if (observer_) {
-    nlohmann::json json = storeValueToJson(value);
-    const char* type = storeTypeName(value);
+    StoreValue copy = value;
     store(key, std::move(value));
-    observer_(std::string(key), type, json);
+    observer_(std::string(key), copy);
   } else {
     store(key, std::move(value));
   }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +21,11 @@ using StoreMap = std::map<std::string, StoreValue, std::less<>>;
 
 // "bool", "int", "float" or "string".
 const char* storeTypeName(const StoreValue& value);
-// The value as JSON; floats in their shortest decimal form, NaN and infinities as null.
-nlohmann::json storeValueToJson(const StoreValue& value);
 
 class UserDefaults {
  public:
-  // key, type name (as storeTypeName), value (as storeValueToJson).
-  using WriteObserver =
-      std::function<void(const std::string& key, const char* type, const nlohmann::json& value)>;
+  // Told of every write: the key and the value as stored.
+  using WriteObserver = std::function<void(const std::string& key, const StoreValue& value)>;
 
   UserDefaults() = default;
   UserDefaults(const UserDefaults&) = delete;

@@ -1,7 +1,5 @@
 #include "engine/text/label.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 Label::Label() {
@@ -56,8 +54,8 @@ void Label::render() {
   setDisplayFrame(std::move(frame), {});
 }
 
-void Label::dumpFields(nlohmann::json& out) const {
-  out["text"] = text_;
+void Label::describeFields(FieldSink& out) const {
+  out.text("text", text_);
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ class Label : public Sprite {
   TextAlignment getHorizontalAlignment() const { return alignment_; }
 
   const char* typeName() const override { return "Label"; }
-  void dumpFields(nlohmann::json& out) const override;
+  void describeFields(FieldSink& out) const override;
 
  protected:
   Label();

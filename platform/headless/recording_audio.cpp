@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/services/json_float.h"
+#include "platform/headless/json_values.h"
 
 namespace headless {
 
@@ -24,7 +24,7 @@ void RecordingAudioEngine::resumeBackgroundMusic() {
 void RecordingAudioEngine::setBackgroundMusicVolume(float volume) {
   // The value the engine would use, clamped as every backend does.
   float used = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-  log_.emit("music", {{"op", "volume"}, {"value", engine::floatToJson(used)}});
+  log_.emit("music", {{"op", "volume"}, {"value", floatToJson(used)}});
 }
 
 uint32_t RecordingAudioEngine::playEffect(const std::string& file, bool loop) {

@@ -76,14 +76,36 @@ void roundFloats(nlohmann::ordered_json& value) {
   }
 }
 
+void JsonFieldSink::text(std::string_view name, std::string_view value) {
+  out_[std::string(name)] = std::string(value);
+}
+void JsonFieldSink::flag(std::string_view name, bool value) {
+  out_[std::string(name)] = value;
+}
+void JsonFieldSink::integer(std::string_view name, int64_t value) {
+  out_[std::string(name)] = value;
+}
+void JsonFieldSink::number(std::string_view name, double value) {
+  out_[std::string(name)] = value;
+}
+void JsonFieldSink::integers(std::string_view name, std::initializer_list<int64_t> values) {
+  out_[std::string(name)] = std::vector<int64_t>(values);
+}
+
+nlohmann::json ownFields(const engine::Node& node) {
+  nlohmann::json out = nlohmann::json::object();
+  JsonFieldSink sink(out);
+  node.describeFields(sink);
+  return out;
+}
+
 nlohmann::ordered_json dumpNode(const engine::Node& node) {
   nlohmann::ordered_json out;
   out["type"] = node.typeName();
   std::string cls = gameClassOf(node);
   if (!cls.empty()) out["class"] = cls;
 
-  nlohmann::json own = nlohmann::json::object();
-  node.dumpFields(own);
+  nlohmann::json own = ownFields(node);
   for (auto& [key, value] : own.items()) {
     nlohmann::ordered_json field = value;
     roundFloats(field);

@@ -1,7 +1,7 @@
 // The scene graph as JSON, for the runner's `dump` event, and the screen class of a scene.
 //
 // A node: type (Node::typeName()), class (the node's own class when it is not one of the engine's,
-// namespaces left out), the type's own fields (Node::dumpFields: image, text, ...), x, y,
+// namespaces left out), the type's own fields (Node::describeFields: image, text, ...), x, y,
 // anchor [x, y], size [w, h], scaleX, scaleY, rotation, opacity, visible, z, tag, actions (running
 // count), box [x, y, w, h] (the bounding box in design space) and children (in drawing order).
 // Every float is rounded to 4 decimals, and -0 is written as 0, so that the text is the same on
@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <typeinfo>
+
+#include "engine/scene/field_sink.h"
 
 namespace engine {
 class Node;
@@ -32,6 +34,23 @@ engine::Node* screenNodeOf(engine::Scene* scene);
 std::string screenClassOf(engine::Scene* scene);
 
 nlohmann::ordered_json dumpNode(const engine::Node& node);
+
+// A FieldSink that writes into a JSON object.
+class JsonFieldSink : public engine::FieldSink {
+ public:
+  explicit JsonFieldSink(nlohmann::json& out) : out_(out) {}
+  void text(std::string_view name, std::string_view value) override;
+  void flag(std::string_view name, bool value) override;
+  void integer(std::string_view name, int64_t value) override;
+  void number(std::string_view name, double value) override;
+  void integers(std::string_view name, std::initializer_list<int64_t> values) override;
+
+ private:
+  nlohmann::json& out_;
+};
+
+// The node's own fields (Node::describeFields) as one JSON object.
+nlohmann::json ownFields(const engine::Node& node);
 
 // Rounds every float in `value` to 4 decimals, in place.
 void roundFloats(nlohmann::ordered_json& value);

@@ -64,7 +64,7 @@ TEST_F(BridgeTest, MessageRunsItsSelectorOnTheNextFrame) {
   engine::Layer* screen = runScreen();
   int runs = 0;
   bridge.addSelector("HelloWorldSelectors", "ChangeLabelSelector", screen,
-                     [&](const nlohmann::json&) { ++runs; });
+                     [&](std::string_view) { ++runs; });
   HostMessage(R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})");
   EXPECT_EQ(runs, 0) << "queued for the engine thread";
   frames(1);

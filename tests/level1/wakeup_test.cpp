@@ -12,6 +12,7 @@
 #include "engine/actions/actions.h"
 #include "engine/particles/particle_system.h"
 #include "menus/SettingPanal.h"
+#include "platform/headless/scene_dump.h"
 #include "wakeup_fixture.h"
 
 namespace wakeuptest {
@@ -341,7 +342,7 @@ int completionBursts(const engine::Node* level) {
   for (const auto& child : level->getChildren()) {
     if (const auto* p = dynamic_cast<const engine::ParticleSystem*>(child.get())) {
       nlohmann::json fields = nlohmann::json::object();
-      p->dumpFields(fields);
+      fields = headless::ownFields(*p);
       if (fields.value("image", "") == "View_Done_Particle.plist") ++n;
     }
   }
@@ -405,7 +406,7 @@ TEST(Phase1WakeupFromTheMap, TheFirstLevelButtonOpensTheLevel) {
   std::optional<engine::Rect> button;
   std::function<void(const engine::Node*)> find = [&](const engine::Node* node) {
     nlohmann::json fields = nlohmann::json::object();
-    node->dumpFields(fields);
+    fields = headless::ownFields(*node);
     if (fields.value("image", "") == "Lv_Level_1.png") button = node->worldBoundingBox();
     for (const auto& child : node->getChildren()) find(child.get());
   };

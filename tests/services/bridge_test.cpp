@@ -1,6 +1,7 @@
 // The host message bridge.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "engine/base/task_queue.h"
@@ -15,8 +16,8 @@ class Bridge : public testing::Test {
  protected:
   // Registers a selector that records its calls as "name:params".
   void add(const std::string& group, const std::string& name, engine::Ref* target) {
-    bridge.addSelector(group, name, target, [this, name](const nlohmann::json& params) {
-      calls.push_back(name + ":" + params.dump());
+    bridge.addSelector(group, name, target, [this, name](std::string_view params) {
+      calls.push_back(name + ":" + std::string(params));
     });
   }
 
@@ -96,14 +97,13 @@ TEST_F(Bridge, SelectorMayChangeTheSelectorsWhileItRuns) {
   auto panel = engine::make<Panel>();
   // The panel's resume rebuilds its own group, as a screen that is replaced would.
   bridge.addSelector("HelloWorldSelectors", "ChangeLabelSelector", panel.get(),
-                     [&](const nlohmann::json&) {
+                     [&](std::string_view) {
                        calls.push_back("first");
                        bridge.removeGroup("HelloWorldSelectors");
                        add("HelloWorldSelectors", "ChangeLabelSelector", panel.get());
                      });
-  bridge.addSelector("Thrower", "ChangeLabelSelector", panel.get(), [](const nlohmann::json& p) {
-    (void)p.at("missing");  // throws
-  });
+  bridge.addSelector("Thrower", "ChangeLabelSelector", panel.get(),
+                     [](std::string_view) { throw std::runtime_error("no such parameter"); });
   bridge.dispatch(R"({"calling_method_name":"ChangeLabelSelector"})");
   EXPECT_EQ(calls, std::vector<std::string>{"first"});
   EXPECT_EQ(log.count("failed"), 1u);
@@ -114,8 +114,8 @@ TEST_F(Bridge, SelectorMayChangeTheSelectorsWhileItRuns) {
 
 TEST_F(Bridge, MessagesFromAnotherThreadArriveInOrderOnTheEngineThread) {
   std::vector<std::thread::id> threads;
-  bridge.addSelector("Host", "Count", nullptr, [&](const nlohmann::json& params) {
-    calls.push_back(params.dump());
+  bridge.addSelector("Host", "Count", nullptr, [&](std::string_view params) {
+    calls.push_back(std::string(params));
     threads.push_back(std::this_thread::get_id());
   });
   std::thread host([&] {
@@ -137,7 +137,7 @@ TEST(BridgeLifetime, MessageQueuedForADestroyedBridgeIsDropped) {
   int calls = 0;
   {
     engine::MessageBridge bridge(queue);
-    bridge.addSelector("g", "m", nullptr, [&](const nlohmann::json&) { ++calls; });
+    bridge.addSelector("g", "m", nullptr, [&](std::string_view) { ++calls; });
     bridge.post(R"({"calling_method_name":"m"})");
   }
   EXPECT_EQ(queue.runPending(), 1u);

@@ -16,6 +16,7 @@
 #include "engine/services/store_file.h"
 #include "engine/services/user_defaults.h"
 #include "platform/common/file_user_defaults.h"
+#include "platform/headless/json_values.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -231,10 +232,10 @@ TEST(UserDefaults, NeverWrittenKeysReadAsDefaults) {
 TEST(UserDefaults, ObserverSeesEveryWriteWithTypeAndValue) {
   engine::MemoryUserDefaults store;
   std::vector<std::string> seen;
-  store.setWriteObserver(
-      [&](const std::string& key, const char* type, const nlohmann::json& value) {
-        seen.push_back(key + " " + type + " " + value.dump());
-      });
+  store.setWriteObserver([&](const std::string& key, const engine::StoreValue& value) {
+    seen.push_back(key + " " + engine::storeTypeName(value) + " " +
+                   headless::storeValueToJson(value).dump());
+  });
   store.setBool("IsLocalAppLanguage", true);
   store.setInt("MyMultiLanguageID", 3);
   store.setFloat("Scale_Ratio", 0.9f);

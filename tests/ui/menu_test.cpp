@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "platform/headless/scene_dump.h"
 #include "ui_fixture.h"
 
 using engine::Director;
@@ -140,7 +141,7 @@ TEST_F(MenuTest, PressedItemShowsItsSelectedImage) {
 
   auto shown = [](MenuItem* i) {
     nlohmann::json j;
-    i->dumpFields(j);
+    j = headless::ownFields(*i);
     return j.value("image", std::string());
   };
   EXPECT_EQ(shown(item), "btn.png");
@@ -473,8 +474,8 @@ TEST_F(MenuTest, DumpNamesTheTypesAndState) {
   EXPECT_STREQ(menu->typeName(), "Menu");
   EXPECT_STREQ(item->typeName(), "MenuItem");
   nlohmann::json m, i;
-  menu->dumpFields(m);
-  item->dumpFields(i);
+  m = headless::ownFields(*menu);
+  i = headless::ownFields(*item);
   EXPECT_EQ(m["touchEnabled"], false);
   EXPECT_EQ(i["enabled"], false);
   EXPECT_EQ(i["image"], "btn.png");
