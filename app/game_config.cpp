@@ -1,14 +1,11 @@
 #include "app/game_config.h"
 
-#include "engine/core/registry.h"
-
 GameConfig& gameConfig() {
   static GameConfig config;
   return config;
 }
 
-void applyLaunchOptions() {
-  const engine::LaunchOptions& options = engine::launchOptions();
+void applyLaunchOptions(const LaunchOptions& options) {
   GameConfig& config = gameConfig();
   config.analyticsHost =
       options.analyticsHost.empty() ? GameConfig{}.analyticsHost : options.analyticsHost;

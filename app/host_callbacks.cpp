@@ -1,7 +1,8 @@
 #include "app/host_callbacks.h"
 
+#include "app/view_scale.h"
 #include "engine/base/log.h"
-#include "engine/core/director.h"
+#include "engine/core/registry.h"
 #include "engine/services/services.h"
 
 namespace {
@@ -38,45 +39,43 @@ void AdColonyVideoShown() {
   storeAdAvailable(false);
 }
 
-void HostMessage(std::string json) {
+namespace {
+
+void hostMessage(std::string_view json) {
   if (engine::MessageBridge* bridge = engine::services().bridge) {
-    bridge->post(std::move(json));
+    bridge->dispatch(json);
   } else {
-    engine::log("host message dropped, no message bridge: %.200s", json.c_str());
+    engine::log("host message dropped, no message bridge: %.200s",
+                std::string(json.substr(0, 200)).c_str());
   }
 }
 
-void postHostCallback(std::function<void()> callback) {
-  if (callback) engine::Director::instance().tasks().post(std::move(callback));
-}
+using HostCall = void (*)(std::string_view text);
 
-bool dispatchHostCallback(std::string_view name, std::string_view argument) {
-  if (name == "ScaleMyView") {
-    ScaleMyView(argument);
-  } else if (name == "isAdColonyAdAvailable") {
-    isAdColonyAdAvailable();
-  } else if (name == "AdColonyVideoShown") {
-    AdColonyVideoShown();
-  } else if (name == "message") {
-    HostMessage(std::string(argument));
-  } else {
-    engine::log("unknown host callback \"%.*s\"", static_cast<int>(name.size()), name.data());
-    return false;
+struct HostCallRow {
+  std::string_view name;
+  HostCall run;
+};
+
+constexpr HostCallRow kHostCalls[] = {
+    {"ScaleMyView", [](std::string_view text) { ScaleMyView(text); }},
+    {"isAdColonyAdAvailable", [](std::string_view) { isAdColonyAdAvailable(); }},
+    {"AdColonyVideoShown", [](std::string_view) { AdColonyVideoShown(); }},
+    {"message", hostMessage},
+};
+
+}  // namespace
+
+bool handleHostCall(std::string_view name, std::string_view text) {
+  for (const HostCallRow& row : kHostCalls) {
+    if (row.name == name) {
+      row.run(text);
+      return true;
+    }
   }
-  return true;
-}
-
-void GameHostCallbacks::ScaleMyView(const std::string& text) {
-  ::ScaleMyView(text);
-}
-void GameHostCallbacks::isAdColonyAdAvailable() {
-  ::isAdColonyAdAvailable();
-}
-void GameHostCallbacks::AdColonyVideoShown() {
-  ::AdColonyVideoShown();
+  return false;
 }
 
 void installHostCallbacks() {
-  static GameHostCallbacks callbacks;  // lives for the whole process
-  engine::setHostCallbacks(&callbacks);
+  engine::HostCalls::setHandler(handleHostCall);
 }

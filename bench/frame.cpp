@@ -3,19 +3,19 @@
 // frame and the heap allocations per steady-state frame (counted by a replaced operator new).
 #include <benchmark/benchmark.h>
 
-#include "bench/synthetic_scene.h"
 #include "engine/actions/actions.h"
 #include "engine/base/random.h"
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "examples/busy_scene.h"
 #include "tests/support/allocation_counter.h"
 
 static void BM_BusySceneFrame(benchmark::State& state) {
   using namespace engine;
   Director& d = Director::instance();
   d.reset();
-  Ptr<Scene> scene = benchscene::buildBusyScene(2000, 10, 200);
+  Ptr<Scene> scene = examples::buildBusyScene(2000, 10, 200);
   d.runWithScene(scene);
   for (int i = 0; i < 600; ++i) d.mainLoop(1.0f / 60.0f);  // warm up: emitters fill, loops cycle
 
@@ -27,7 +27,7 @@ static void BM_BusySceneFrame(benchmark::State& state) {
   }
   long allocs = pmtest::allocationCount.load() - allocStart;
   state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
-  state.counters["running_actions"] = double(benchscene::runningActions(scene.get()));
+  state.counters["running_actions"] = double(examples::runningActions(scene.get()));
   d.reset();
 }
 BENCHMARK(BM_BusySceneFrame)

@@ -10,28 +10,12 @@
 #include "engine/scene/scene.h"
 #include "engine/services/services.h"
 
-#if __has_include("menus/SplashScreen.h")
 #include "menus/SplashScreen.h"
-#define PM_HAVE_SPLASH_SCREEN 1
-#endif
-
-namespace {
-
-engine::Ptr<engine::Scene> firstScene() {
-#ifdef PM_HAVE_SPLASH_SCREEN
-  return SplashScreen::scene();
-#else
-  engine::log("GameApp: this build has no splash screen; starting with an empty scene");
-  return engine::Scene::create();
-#endif
-}
-
-}  // namespace
 
 bool GameApp::applicationDidFinishLaunching() {
   engine::Director& director = engine::Director::instance();
   installHostCallbacks();
-  applyLaunchOptions();
+  applyLaunchOptions(options_);
 
   // The view is the director's own; there is nothing to attach. Until the design resolution is
   // set, the window is the surface itself.
@@ -56,7 +40,7 @@ bool GameApp::applicationDidFinishLaunching() {
   }
 
   // The renderer draws in 2D without depth testing from the start; the first scene enters now.
-  director.runWithScene(firstScene());
+  director.runWithScene(SplashScreen::scene());
   return true;
 }
 

@@ -44,6 +44,6 @@ void installGame() {
   installHostCallbacks();
 }
 
-std::unique_ptr<engine::Application> createGameApp() {
-  return std::make_unique<GameApp>();
+std::unique_ptr<engine::Application> createGameApp(LaunchOptions options) {
+  return std::make_unique<GameApp>(std::move(options));
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/game_config.h"
 #include "engine/core/application.h"
 
 // Registers every screen class by name in the engine's screen registry and installs the game's
@@ -11,5 +12,5 @@
 // when the application launches.)
 void installGame();
 
-// A new GameApp.
-std::unique_ptr<engine::Application> createGameApp();
+// A new GameApp, which applies the launch options when it launches.
+std::unique_ptr<engine::Application> createGameApp(LaunchOptions options = {});

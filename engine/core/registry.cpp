@@ -2,7 +2,6 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
-#include "engine/services/services.h"
 
 namespace engine {
 namespace {
@@ -40,9 +39,9 @@ std::vector<std::string> keys(const Table<Factory>& table) {
   return out;
 }
 
-HostCallbacks*& installedCallbacks() {
-  static HostCallbacks* callbacks = nullptr;
-  return callbacks;
+HostCalls::Handler& hostCallHandler() {
+  static HostCalls::Handler handler;
+  return handler;
 }
 
 }  // namespace
@@ -73,28 +72,23 @@ std::vector<std::string> AutoplayRegistry::names() {
   return keys(playThroughs());
 }
 
-void HostCallbacks::message(const std::string& json) {
-  dispatchHostMessage(json);
+void HostCalls::setHandler(Handler handler) {
+  hostCallHandler() = std::move(handler);
 }
 
-void setHostCallbacks(HostCallbacks* callbacks) {
-  installedCallbacks() = callbacks;
-}
-HostCallbacks* hostCallbacks() {
-  return installedCallbacks();
+bool HostCalls::hasHandler() {
+  return static_cast<bool>(hostCallHandler());
 }
 
-void dispatchHostMessage(const std::string& json) {
-  if (MessageBridge* bridge = services().bridge) {
-    bridge->dispatch(json);
-  } else {
-    log("host message: no message bridge in this build; dropped: %.200s", json.c_str());
+bool HostCalls::deliver(std::string_view name, std::string_view text) {
+  const Handler& handler = hostCallHandler();
+  if (!handler) {
+    log("host call \"%.*s\": no handler is installed", static_cast<int>(name.size()), name.data());
+    return false;
   }
-}
-
-LaunchOptions& launchOptions() {
-  static LaunchOptions options;
-  return options;
+  if (handler(name, text)) return true;
+  log("host call \"%.*s\": unknown to the game", static_cast<int>(name.size()), name.data());
+  return false;
 }
 
 }  // namespace engine

@@ -4,9 +4,8 @@
 //                     (the headless runner's `goto CLASS`);
 //   AutoplayRegistry  screen class name -> a play-through that plays the screen until it is
 //                     replaced (the headless runner's `autoplay`);
-//   HostCallbacks     the callbacks the host shell makes into the game (view scale, video ads, the
-//                     JSON message bridge), installed by the game at launch;
-//   LaunchOptions     options the platform was started with that the game reads (analytics).
+//   HostCalls         the host shell's calls into the game, by name with their text, handed to
+//                     the one handler the game installs.
 //
 // The game fills the registries at start-up with explicit calls (a static library drops object
 // files that nothing references, so registration from static initialisers is not relied on).
@@ -93,40 +92,21 @@ class AutoplayRegistry {
   static std::vector<std::string> names();
 };
 
-// --- host callbacks ---------------------------------------------------------------------------
+// --- host calls ---
 
-// The host's calls into the game, named as the host names them. The platform delivers each on the
-// engine thread.
-class HostCallbacks {
+// The host shell's calls into the game, each a name and its text as the host sends them (a name
+// that takes no text gets an empty one). The platform delivers every call on the engine thread;
+// the game installs the one handler that knows the names and answers whether it knew this one.
+class HostCalls {
  public:
-  virtual ~HostCallbacks() = default;
-  virtual void ScaleMyView(const std::string& text) = 0;
-  virtual void isAdColonyAdAvailable() = 0;
-  virtual void AdColonyVideoShown() = 0;
-  // One JSON text from the host's message bridge. By default it is dispatched by
-  // services().bridge.
-  virtual void message(const std::string& json);
+  using Handler = std::function<bool(std::string_view name, std::string_view text)>;
+
+  // An empty handler uninstalls.
+  static void setHandler(Handler handler);
+  static bool hasHandler();
+  // Engine thread. False, with a log line, when no handler is installed or it does not know the
+  // name.
+  static bool deliver(std::string_view name, std::string_view text);
 };
-
-// Not owned; null uninstalls. The game installs its handler at launch and uninstalls it before the
-// handler is destroyed.
-void setHostCallbacks(HostCallbacks* callbacks);
-HostCallbacks* hostCallbacks();
-
-// Engine thread: dispatches a JSON text through the message bridge of engine::services() now, or
-// logs that there is none.
-void dispatchHostMessage(const std::string& json);
-
-// --- launch options ---------------------------------------------------------------------------
-
-struct LaunchOptions {
-  // The analytics collection host; empty means the game's own.
-  std::string analyticsHost;
-  // False: the game sends no analytics hit.
-  bool analytics = true;
-};
-
-// The process-wide instance, filled in by the platform before the application starts.
-LaunchOptions& launchOptions();
 
 }  // namespace engine

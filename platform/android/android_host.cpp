@@ -36,16 +36,10 @@ const char* phaseName(engine::TouchPhase phase) {
   return "?";
 }
 
-// The task that a host callback becomes: it runs on the engine thread at the start of a frame.
-void postToGame(std::function<void(engine::HostCallbacks&)> call, const char* name) {
-  Director::instance().tasks().post([call = std::move(call), name] {
-    engine::HostCallbacks* callbacks = engine::hostCallbacks();
-    if (!callbacks) {
-      engine::log("android: host callback %s: the game has installed no handler", name);
-      return;
-    }
-    call(*callbacks);
-  });
+// The task that a host call becomes: it runs on the engine thread at the start of a frame.
+void postToGame(const char* name, std::string text) {
+  Director::instance().tasks().post(
+      [name, text = std::move(text)] { engine::HostCalls::deliver(name, text); });
 }
 
 uint64_t clockSeed() {
@@ -75,7 +69,6 @@ AndroidHost::~AndroidHost() {
   if (store_) store_->flush();
   if (launched_) {
     engine::services() = engine::Services{};
-    engine::launchOptions() = {};
   }
   http_.reset();
   bridge_.reset();
@@ -133,7 +126,6 @@ void AndroidHost::startServices() {
     s = settings_;
   }
   Director& director = Director::instance();
-  engine::launchOptions() = {s.analyticsHost, s.analytics};
   engine::seedRandom(s.seed ? *s.seed : clockSeed());
   if (!s.assetDir.empty()) engine::setAssetRoot(s.assetDir);
 
@@ -193,7 +185,14 @@ void AndroidHost::rendererInit(int width, int height) {
   };
   startServices();
   clock_.start(FrameClock::Clock::now());
-  if (backends_.makeApplication) app_ = backends_.makeApplication();
+  if (backends_.makeApplication) {
+    Settings s;
+    {
+      std::lock_guard lock(settingsMutex_);
+      s = settings_;
+    }
+    app_ = backends_.makeApplication({s.analyticsHost, s.analytics});
+  }
   if (!app_) {
     engine::log("android: there is no application to run");
     return;
@@ -284,26 +283,19 @@ void AndroidHost::resume() {
 }
 
 void AndroidHost::scaleMyView(std::string text) {
-  postToGame([text = std::move(text)](engine::HostCallbacks& c) { c.ScaleMyView(text); },
-             "ScaleMyView");
+  postToGame("ScaleMyView", std::move(text));
 }
 
 void AndroidHost::adColonyAdAvailable() {
-  postToGame([](engine::HostCallbacks& c) { c.isAdColonyAdAvailable(); }, "isAdColonyAdAvailable");
+  postToGame("isAdColonyAdAvailable", {});
 }
 
 void AndroidHost::adColonyVideoShown() {
-  postToGame([](engine::HostCallbacks& c) { c.AdColonyVideoShown(); }, "AdColonyVideoShown");
+  postToGame("AdColonyVideoShown", {});
 }
 
 void AndroidHost::message(std::string json) {
-  // A message keeps its way even with no handler installed: the engine's bridge dispatches it.
-  Director::instance().tasks().post([json = std::move(json)] {
-    if (engine::HostCallbacks* callbacks = engine::hostCallbacks())
-      callbacks->message(json);
-    else
-      engine::dispatchHostMessage(json);
-  });
+  postToGame("message", std::move(json));
 }
 
 }  // namespace android_platform

@@ -50,10 +50,18 @@
 
 namespace android_platform {
 
+// Whether the game sends analytics hits, and to which host (empty: the game's own).
+struct AnalyticsSetting {
+  std::string host;
+  bool enabled = true;
+};
+
 // What the JNI layer provides.
 struct Backends {
-  // The application, made once by the first renderer init after the services are installed.
-  std::function<std::unique_ptr<engine::Application>()> makeApplication;
+  // The application, made once by the first renderer init after the services are installed, with
+  // the analytics settings the host gave (setAnalytics).
+  std::function<std::unique_ptr<engine::Application>(const AnalyticsSetting& analytics)>
+      makeApplication;
   // The device: the native message box, and the device language, which is `language` when the
   // host set one (setDeviceLanguage) and otherwise the device's own. Null: no device.
   std::function<std::unique_ptr<engine::Device>(const std::string& language)> makeDevice;

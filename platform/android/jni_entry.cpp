@@ -47,11 +47,11 @@ constexpr const char* kBridgeClass = "com/quorvin/pellowmarn/AndroidJNI";
 AndroidHost& host() {
   static AndroidHost* instance = new AndroidHost(android_platform::Backends{
       .makeApplication =
-          [] {
+          [](const android_platform::AnalyticsSetting& analytics) {
             static android_platform::JniHostBridge bridge;
             setHostBridge(&bridge);
             installGame();
-            return createGameApp();
+            return createGameApp({analytics.host, analytics.enabled});
           },
       .makeDevice =
           [](const std::string& language) {

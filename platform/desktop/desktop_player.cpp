@@ -370,7 +370,6 @@ int Player::run() {
         "desktop: no generated asset pack in %s (build the `assets` target or pass "
         "--assets DIR)",
         options_.assetsDir.c_str());
-  engine::launchOptions() = {options_.analyticsHost, options_.analytics};
   services_ = std::make_unique<DesktopServices>(options_);
   engine::log("desktop: seed %llu%s, language \"%s\", assets %s, store %s",
               static_cast<unsigned long long>(options_.seed),

@@ -9,37 +9,31 @@
 #include <string_view>
 #include <vector>
 
+#include "app/host_bridge.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
-#include "platform/desktop/demo_app.h"
-#include "platform/desktop/desktop_player.h"
-#include "platform/desktop/options.h"
-#if PM_DESKTOP_HAVE_GAME
-#include "app/host_bridge.h"
+#include "examples/examples.h"
 #include "game/game_install.h"
 #include "platform/desktop/desktop_host_bridge.h"
-#endif
+#include "platform/desktop/desktop_player.h"
+#include "platform/desktop/options.h"
 
 namespace {
 
-// The application the player runs: the game, or the player's own demo scene when there is no
-// game library in the build or --demo asks for it. Called by the renderer-init entry, after the
-// services and the launch options are in place (the device reports the --lang language, the
-// random stream has the seed).
+// The application the player runs: the game, or the example that --example names. Called by the
+// renderer-init entry, after the services are in place (the device reports the --lang language,
+// the random stream has the seed).
 std::unique_ptr<engine::Application> makeApplication(const desktop::PlayerOptions& options) {
-  if (!options.demo) {
-#if PM_DESKTOP_HAVE_GAME
-    // The game's host calls show as notices on standard error.
-    static desktop::DesktopHostBridge bridge;
-    setHostBridge(&bridge);
-    installGame();
-    return createGameApp();
-#else
-    engine::log("desktop: this build has no game library; showing the demo scene");
-#endif
+  if (!options.example.empty()) {
+    const examples::Example* example = examples::find(options.example);
+    return example ? example->make() : nullptr;
   }
-  return std::make_unique<desktop::DesktopDemoApp>();
+  // The game's host calls show as notices on standard error.
+  static desktop::DesktopHostBridge bridge;
+  setHostBridge(&bridge);
+  installGame();
+  return createGameApp({options.analyticsHost, options.analytics});
 }
 
 desktop::SettingsFile readSettings(const std::string& path, bool mustExist) {
@@ -83,6 +77,11 @@ int main(int argc, char** argv) {
   if (cl->help) {
     std::fputs(desktop::usageText().c_str(), stdout);
     return 0;
+  }
+  if (!cl->example.empty() && !examples::find(cl->example)) {
+    std::fprintf(stderr, "pellowmarn: --example: no example '%s' (there are %s)\n",
+                 cl->example.c_str(), examples::namesList().c_str());
+    return 2;
   }
   desktop::Environment env = desktop::Environment::fromProcess(argc > 0 ? argv[0] : nullptr);
   desktop::SettingsFile settings =

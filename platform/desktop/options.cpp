@@ -85,10 +85,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       cl.help = true;
     } else if (a == "--no-analytics") {
       cl.noAnalytics = true;
-    } else if (a == "--demo") {
-      cl.demo = true;
     } else if (a == "--lang" || a == "--assets" || a == "--store" || a == "--config" ||
-               a == "--analytics-host") {
+               a == "--analytics-host" || a == "--example") {
       const std::string* v = value();
       if (!v || v->empty()) return fail(a + ": needs a value");
       if ((a == "--lang" || a == "--analytics-host") && hasSpace(*v))
@@ -98,6 +96,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (a == "--store") cl.storeDir = *v;
       if (a == "--config") cl.configFile = *v;
       if (a == "--analytics-host") cl.analyticsHost = *v;
+      if (a == "--example") cl.example = *v;
     } else if (a == "--seed") {
       const std::string* v = value();
       if (!v) return fail("--seed: needs a value");
@@ -199,7 +198,7 @@ PlayerOptions resolveOptions(const CommandLine& cl, const SettingsFile& file,
   o.quitAfter = cl.quitAfter;
   o.screenshotAt = cl.screenshotAt;
   o.screenshotFile = cl.screenshotFile;
-  o.demo = cl.demo;
+  o.example = cl.example;
   return o;
 }
 
@@ -220,7 +219,8 @@ Options:
   --size WxH             initial window size (default: 1024x768)
   --quit-after S         quit S seconds after the first frame (smoke tests)
   --screenshot-at S FILE write FILE (PNG) S seconds after the first frame
-  --demo                 the player's own demo scene instead of the game
+  --example NAME         one of the engine's examples instead of the game (hello_scenes,
+                         sunny_day, busy_scene)
   --help                 this text
 
 Settings file (optional; command-line flags win over it):

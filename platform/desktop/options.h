@@ -43,7 +43,7 @@ struct CommandLine {
   std::optional<double> quitAfter;
   std::optional<double> screenshotAt;
   std::string screenshotFile;
-  bool demo = false;
+  std::string example;
   bool help = false;
 };
 
@@ -78,8 +78,8 @@ struct PlayerOptions {
   std::optional<double> quitAfter;
   std::optional<double> screenshotAt;
   std::string screenshotFile;
-  // The player's own demo scene instead of the game.
-  bool demo = false;
+  // One of the engine's examples (examples/examples.h) instead of the game; empty: the game.
+  std::string example;
 };
 
 // $XDG_CONFIG_HOME/pellowmarn when that is an absolute path, else $HOME/.config/pellowmarn, else

@@ -27,7 +27,9 @@ class RecordingHostBridge : public HostBridge {
 Program gameProgram() {
   static RecordingHostBridge bridge;  // lives for the whole process, like the host
   Program program;
-  program.application = [] { return createGameApp(); };
+  program.application = [](const RunnerOptions& options) {
+    return createGameApp({options.analyticsHost, options.analytics});
+  };
   program.registerScreens = [] { installGame(); };
   program.connectEvents = [](EventLog* log) {
     bridge.attach(log);

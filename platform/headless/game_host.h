@@ -1,6 +1,6 @@
 // The game hosted by the headless runner: GameApp, the game's screens and host callbacks
 // (installGame) and a host bridge that writes each call the game makes to the host as a `host`
-// event {call, arg}. Compiled into pellowmarn-headless only when the build has the game library.
+// event {call, arg}.
 #pragma once
 
 #include "platform/headless/program.h"

@@ -1,14 +1,8 @@
 // pellowmarn-headless: the game without a window, driven by a script on a virtual clock (see
-// program.h and `pellowmarn-headless --help`).
-#include "platform/headless/program.h"
-#if PM_HEADLESS_HAVE_GAME
+// program.h and `pellowmarn-headless --help`); `--example NAME` runs one of the examples instead.
 #include "platform/headless/game_host.h"
-#endif
+#include "platform/headless/program.h"
 
 int main(int argc, char** argv) {
-  headless::Program program;  // empty: the runner's demo application
-#if PM_HEADLESS_HAVE_GAME
-  program = headless::gameProgram();
-#endif
-  return headless::runProgram(argc, argv, program);
+  return headless::runProgram(argc, argv, headless::gameProgram());
 }

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "engine/core/registry.h"
-#include "platform/headless/demo.h"
+#include "examples/examples.h"
 
 namespace headless {
 namespace {
@@ -91,12 +91,9 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
     } else if (name == "--live-http") {
       if (!flag()) return std::nullopt;
       o.runner.liveHttp = true;
-    } else if (name == "--demo") {
-      if (!flag()) return std::nullopt;
-      o.demo = true;
     } else if (name == "--script" || name == "--events" || name == "--lang" || name == "--store" ||
                name == "--assets" || name == "--analytics-host" || name == "--seed" ||
-               name == "--size") {
+               name == "--size" || name == "--example") {
       std::optional<std::string> v = value();
       if (!v) return bad(name + ": needs a value");
       if (v->empty()) return bad(name + ": the value is empty");
@@ -112,6 +109,11 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
         o.runner.assetsDir = *v;
       } else if (name == "--analytics-host") {
         o.runner.analyticsHost = *v;
+      } else if (name == "--example") {
+        if (!examples::find(*v))
+          return bad("--example: no example '" + *v + "' (there are " + examples::namesList() +
+                     ")");
+        o.example = *v;
       } else if (name == "--seed") {
         auto seed = parseUnsigned(*v);
         if (!seed) return bad("--seed: '" + *v + "' is not a whole number from 0 to 2^64 - 1");
@@ -137,7 +139,8 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
 std::string usageText() {
   return R"(usage: pellowmarn-headless [--script FILE|-] [--events FILE|-] [--seed N] [--lang CODE]
                            [--store DIR] [--assets DIR] [--size WxH] [--render]
-                           [--analytics-host HOST] [--no-analytics] [--live-http] [--demo]
+                           [--analytics-host HOST] [--no-analytics] [--live-http]
+                           [--example NAME]
                            [--help]
 
 Runs the game without a window on a virtual clock, plays a script against it and writes what
@@ -160,8 +163,8 @@ happens as events, one JSON object per line.
   --live-http            also hand HTTP requests to the real client; answers then come when the
                          network gives them, so the run is no longer repeatable (default: every
                          request is recorded and fails at once with no network)
-  --demo                 run the runner's own demo application instead of the game (the
-                         runner's tests use it; a build without the game runs it anyway)
+  --example NAME         run one of the engine's examples instead of the game: hello_scenes
+                         (the runner's own tests drive it), sunny_day, busy_scene
   --help                 this text
 
 The run. At t = 0 the application starts as the host starts it (library load, then renderer init
@@ -269,13 +272,13 @@ int runProgram(int argc, char** argv, const Program& program) {
     if (!ok) return stop(0, "--script: cannot read " + options.script, kRunFailed);
   }
 
-  const bool demo = options.demo || !program.application;
-  if (!options.demo && !program.application)
-    std::fprintf(stderr, "%s: this build has no game; running the demo application\n", kProgram);
-  if (demo)
-    registerDemoScreens();
-  else if (program.registerScreens)
+  const examples::Example* example =
+      options.example.empty() ? nullptr : examples::find(options.example);
+  if (example) {
+    if (example->registerScreens) example->registerScreens();
+  } else if (program.registerScreens) {
     program.registerScreens();
+  }
   ParsedScript script = parseScript(text);
   std::optional<ScriptError> bad = script.error;
   if (!bad) {
@@ -299,10 +302,13 @@ int runProgram(int argc, char** argv, const Program& program) {
   int status;
   std::string lastError;
   {
-    const bool connect = !demo && program.connectEvents;
+    const bool connect = !example && program.connectEvents;
     if (connect) program.connectEvents(&events);
-    Runner runner(options.runner, events,
-                  demo ? ApplicationFactory(makeDemoApplication) : program.application);
+    Runner runner(
+        options.runner, events,
+        example ? ApplicationFactory(example->make) : ApplicationFactory([&program, &options] {
+          return program.application ? program.application(options.runner) : nullptr;
+        }));
     status = runner.run(script.commands);
     lastError = runner.lastError();
     runner.finish();

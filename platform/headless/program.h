@@ -15,7 +15,7 @@ struct ProgramOptions {
   std::string script = "-";  // "-": standard input
   std::string events = "-";  // "-": standard output
   RunnerOptions runner;      // storeDir empty: a fresh temporary directory
-  bool demo = false;         // run the runner's demo application instead of the game
+  std::string example;       // the example to run instead of the game (examples/examples.h)
   bool help = false;
 };
 
@@ -25,10 +25,10 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
                                              std::string* error);
 std::string usageText();
 
-// What the program runs. With no application (a build without the game) or with --demo, it runs
-// the demo application of demo.h instead.
+// What the program runs, unless --example names one of the examples.
 struct Program {
-  ApplicationFactory application;
+  // The application of a run with these options.
+  std::function<std::unique_ptr<engine::Application>(const RunnerOptions&)> application;
   // Fills engine::ScreenRegistry and engine::AutoplayRegistry; called before the script is checked.
   std::function<void()> registerScreens;
   // Hands the event stream to the program's own recorders (the game's host bridge) before the run

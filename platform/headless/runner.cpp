@@ -14,10 +14,8 @@
 #include "platform/headless/recording_store.h"
 #include "platform/headless/scene_dump.h"
 
-#if PM_HEADLESS_HAVE_PLATFORM_COMMON
 #include "platform/common/curl_http_client.h"
 #include "platform/common/file_user_defaults.h"
-#endif
 
 namespace headless {
 
@@ -220,23 +218,14 @@ bool Runner::start() {
   };
 
   // Library load: the platform's services.
-  engine::launchOptions() = {options_.analyticsHost, options_.analytics};
   if (!options_.storeDir.empty()) {
-#if PM_HEADLESS_HAVE_PLATFORM_COMMON
     store_ = std::make_unique<platform::FileUserDefaults>(options_.storeDir);
-#else
-    engine::log("headless: no settings file in this build; the settings stay in memory");
-#endif
   }
   if (!store_) store_ = std::make_unique<engine::MemoryUserDefaults>();
   recordStoreWrites(*store_, events_);
   audio_ = std::make_unique<RecordingAudioEngine>(events_);
   if (options_.liveHttp) {
-#if PM_HEADLESS_HAVE_PLATFORM_COMMON
     liveHttp_ = std::make_unique<platform::CurlHttpClient>(director.tasks());
-#else
-    engine::log("headless: no HTTP client in this build; requests fail as without --live-http");
-#endif
   }
   http_ = std::make_unique<RecordingHttpClient>(events_, director.tasks(), liveHttp_.get());
   bridge_ = std::make_unique<engine::MessageBridge>(director.tasks());
@@ -297,34 +286,10 @@ void Runner::queueKind(InputEvent::Kind kind) {
 }
 
 void Runner::postHost(CommandKind kind, std::string text) {
-  // As a host's callback would: through the engine thread's queue, at the start of the next frame.
+  // As a host's call would come: through the engine thread's queue, at the start of the next frame.
   Director::instance().tasks().post([kind, text = std::move(text)] {
-    engine::HostCallbacks* host = engine::hostCallbacks();
     const char* name = commandName(kind) + 5;  // without "host "
-    if (kind == CommandKind::HostMessage) {
-      if (host)
-        host->message(text);
-      else
-        engine::dispatchHostMessage(text);
-      return;
-    }
-    if (!host) {
-      engine::log("headless: host %s: no host callback handler is installed", name);
-      return;
-    }
-    switch (kind) {
-      case CommandKind::HostScaleMyView:
-        host->ScaleMyView(text);
-        break;
-      case CommandKind::HostAdAvailable:
-        host->isAdColonyAdAvailable();
-        break;
-      case CommandKind::HostVideoShown:
-        host->AdColonyVideoShown();
-        break;
-      default:
-        break;
-    }
+    engine::HostCalls::deliver(name, text);
   });
 }
 
@@ -491,10 +456,8 @@ void Runner::finish() {
   director.renderHook = nullptr;
   director.reset();
   app_.reset();
-  engine::setHostCallbacks(nullptr);
-#if PM_HEADLESS_HAVE_PLATFORM_COMMON
+  engine::HostCalls::setHandler({});
   if (liveHttp_) static_cast<platform::CurlHttpClient*>(liveHttp_.get())->shutdown();
-#endif
   // Completions and messages still queued belong to this run, not to a later one.
   for (int round = 0; round < 16 && director.tasks().runPending() > 0; ++round) {
   }
@@ -509,7 +472,6 @@ void Runner::finish() {
   device_.reset();
   store_.reset();
   offscreen_.reset();
-  engine::launchOptions() = {};
   engine::setLogSink(std::move(previousSink_));
 }
 

@@ -38,7 +38,6 @@ class AppTest : public ::testing::Test {
     d.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
     resetGlobals();
     gameConfig() = GameConfig{};
-    engine::launchOptions() = engine::LaunchOptions{};
     events.setKeepInMemory(true);
     setDeviceLanguage("en");
     engine::Services& s = engine::services();
@@ -54,7 +53,7 @@ class AppTest : public ::testing::Test {
   void TearDown() override {
     engine::Director::instance().reset();
     setHostBridge(nullptr);
-    engine::setHostCallbacks(nullptr);
+    engine::HostCalls::setHandler({});
     engine::services() = saved;
     resetGlobals();
     gameConfig() = GameConfig{};

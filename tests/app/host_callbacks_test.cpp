@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "app_fixture.h"
 #include "engine/core/director.h"
@@ -60,69 +61,62 @@ class BridgeTest : public HostCallbacksTest {
   engine::MessageBridge bridge{engine::Director::instance().tasks()};
 };
 
-TEST_F(BridgeTest, MessageRunsItsSelectorOnTheNextFrame) {
+// The host's calls as a platform delivers them: by name, on the engine thread.
+bool deliver(std::string_view name, std::string_view text = {}) {
+  return engine::HostCalls::deliver(name, text);
+}
+
+TEST_F(BridgeTest, MessageRunsItsSelectorsAtOnce) {
   engine::Layer* screen = runScreen();
+  installHostCallbacks();
   int runs = 0;
   bridge.addSelector("HelloWorldSelectors", "ChangeLabelSelector", screen,
                      [&](std::string_view) { ++runs; });
-  HostMessage(R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})");
-  EXPECT_EQ(runs, 0) << "queued for the engine thread";
-  frames(1);
+  EXPECT_TRUE(deliver(
+      "message", R"({"calling_method_name":"ChangeLabelSelector","calling_method_params":{}})"));
   EXPECT_EQ(runs, 1);
-
-  EXPECT_TRUE(dispatchHostCallback("message", R"({"calling_method_name":"ChangeLabelSelector"})"));
-  frames(1);
-  EXPECT_EQ(runs, 2);
 }
 
 TEST_F(BridgeTest, BadMessagesAreLoggedAndForgotten) {
   runScreen();
+  installHostCallbacks();
   logs.clear();
-  HostMessage("{not json");
-  HostMessage(R"({"calling_method_name":"NoSuchSelector"})");
-  frames(1);
-  EXPECT_GE(logs.lines().size(), 2u);
+  EXPECT_TRUE(deliver("message", "{not json"));
+  EXPECT_TRUE(deliver("message", R"({"calling_method_name":"NoSuchSelector"})"));
+  EXPECT_EQ(logs.count("MessageBridge"), 2u);
   EXPECT_NE(engine::Director::instance().getRunningScene(), nullptr);
 }
 
 TEST_F(HostCallbacksTest, MessageWithoutBridgeIsDroppedWithALogLine) {
+  installHostCallbacks();
   logs.clear();
-  HostMessage(R"({"calling_method_name":"ChangeLabelSelector"})");
-  EXPECT_EQ(logs.lines().size(), 1u);
+  EXPECT_TRUE(deliver("message", R"({"calling_method_name":"ChangeLabelSelector"})"));
+  EXPECT_EQ(logs.count("no message bridge"), 1u);
 }
 
-TEST_F(HostCallbacksTest, DispatchByName) {
-  EXPECT_TRUE(dispatchHostCallback("isAdColonyAdAvailable", ""));
-  EXPECT_TRUE(store.getBool("isAdColonyAdAvailable"));
-  EXPECT_TRUE(dispatchHostCallback("AdColonyVideoShown", ""));
-  EXPECT_FALSE(store.getBool("isAdColonyAdAvailable"));
-  logs.clear();
-  EXPECT_FALSE(dispatchHostCallback("ScaleMyViewX", "89"));
-  EXPECT_FALSE(dispatchHostCallback("", ""));
-  EXPECT_EQ(logs.count("unknown host callback"), 2u);
-}
-
-TEST_F(HostCallbacksTest, PostedCallbackRunsOnTheNextFrame) {
-  runScreen();
-  int runs = 0;
-  std::thread([&] { postHostCallback([&] { ++runs; }); }).join();
-  EXPECT_EQ(runs, 0);
-  frames(1);
-  EXPECT_EQ(runs, 1);
-}
-
-TEST_F(HostCallbacksTest, InstallGameRoutesTheEngineHostCallbacksToTheGame) {
-  engine::setHostCallbacks(nullptr);
+TEST_F(HostCallbacksTest, InstallGameHandlesTheHostCallsByName) {
+  engine::HostCalls::setHandler({});
   installGame();
-  engine::HostCallbacks* callbacks = engine::hostCallbacks();
-  ASSERT_NE(callbacks, nullptr);
+  ASSERT_TRUE(engine::HostCalls::hasHandler());
   runScreen();
   store.setBool("Ad_Gravity_Bottom", true);
-  callbacks->ScaleMyView("89");
+  EXPECT_TRUE(deliver("ScaleMyView", "89"));
   EXPECT_EQ(store.getFloat("Scale_Ratio"), 0.9f);
-  callbacks->isAdColonyAdAvailable();
+  EXPECT_TRUE(deliver("isAdColonyAdAvailable"));
   EXPECT_TRUE(store.getBool("isAdColonyAdAvailable"));
-  callbacks->AdColonyVideoShown();
+  EXPECT_TRUE(deliver("AdColonyVideoShown"));
+  EXPECT_FALSE(store.getBool("isAdColonyAdAvailable"));
+}
+
+TEST_F(HostCallbacksTest, UnknownNamesAndAMissingHandlerAreLoggedAndRefused) {
+  installHostCallbacks();
+  logs.clear();
+  EXPECT_FALSE(deliver("ScaleMyViewX", "89"));
+  EXPECT_FALSE(deliver(""));
+  EXPECT_EQ(logs.count("unknown to the game"), 2u);
+  engine::HostCalls::setHandler({});
+  EXPECT_FALSE(deliver("isAdColonyAdAvailable"));
+  EXPECT_EQ(logs.count("no handler is installed"), 1u);
   EXPECT_FALSE(store.getBool("isAdColonyAdAvailable"));
 }
 
@@ -143,15 +137,9 @@ TEST_F(HostCallbacksTest, InstallGameRegistersOnlyGameScreensThatBuild) {
     ASSERT_TRUE(scene) << name;
     EXPECT_EQ(scene->getChildrenCount(), 1u) << name << ": the screen's build step failed";
   }
-#if __has_include("menus/SplashScreen.h")
   EXPECT_NE(engine::ScreenRegistry::find("SplashScreen"), nullptr);
-#endif
-#if __has_include("menus/StartScreen.h")
   EXPECT_NE(engine::ScreenRegistry::find("StartScreen"), nullptr);
-#endif
-#if __has_include("menus/LevelScreen.h")
   EXPECT_NE(engine::ScreenRegistry::find("LevelScreen"), nullptr);
-#endif
 }
 
 TEST_F(HostCallbacksTest, ApplicationFactoryMakesAGameApp) {

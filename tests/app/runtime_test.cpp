@@ -50,7 +50,9 @@ class RuntimeTest : public ::testing::Test {
     resetGlobals();
     auto parsed = headless::parseScript(text);
     EXPECT_FALSE(parsed.error) << parsed.error->text;
-    headless::Runner runner(options, events, createGameApp);
+    headless::Runner runner(options, events, [&options] {
+      return createGameApp({options.analyticsHost, options.analytics});
+    });
     const int status = runner.run(parsed.commands);
     runner.finish();
     return status;

@@ -13,8 +13,8 @@ using apptest::HostCall;
 
 class StartupTest : public apptest::AppTest {
  protected:
-  void launch() {
-    app = createGameApp();
+  void launch(LaunchOptions options = {}) {
+    app = createGameApp(std::move(options));
     ASSERT_TRUE(app->run());
   }
   // The host calls made so far with "call_multilang".
@@ -104,14 +104,12 @@ TEST_F(StartupTest, LogsTheDeviceScreenAndRunsAFirstScene) {
 }
 
 TEST_F(StartupTest, LaunchInstallsTheHostCallbacksAndTheLaunchOptions) {
-  engine::setHostCallbacks(nullptr);
-  engine::launchOptions().analyticsHost = "127.0.0.1:9";
-  engine::launchOptions().analytics = false;
-  launch();
-  ASSERT_NE(engine::hostCallbacks(), nullptr);
+  engine::HostCalls::setHandler({});
+  launch({.analyticsHost = "127.0.0.1:9", .analytics = false});
+  ASSERT_TRUE(engine::HostCalls::hasHandler());
   EXPECT_EQ(gameConfig().analyticsHost, "127.0.0.1:9");
   EXPECT_FALSE(gameConfig().analyticsEnabled);
-  engine::hostCallbacks()->isAdColonyAdAvailable();
+  EXPECT_TRUE(engine::HostCalls::deliver("isAdColonyAdAvailable", ""));
   EXPECT_TRUE(store.getBool("isAdColonyAdAvailable"));
 }
 

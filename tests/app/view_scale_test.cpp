@@ -147,7 +147,8 @@ TEST_F(ScaleMyViewTest, NoRunningSceneOnlyLogs) {
 
 TEST_F(ScaleMyViewTest, ReachesTheGameByItsHostName) {
   store.setBool("Ad_Gravity_Bottom", true);
-  EXPECT_TRUE(dispatchHostCallback("ScaleMyView", "  79 px"));
+  installHostCallbacks();
+  EXPECT_TRUE(engine::HostCalls::deliver("ScaleMyView", "  79 px"));
   EXPECT_EQ(store.getFloat("Scale_Ratio"), 0.8f);
 }
 

@@ -50,7 +50,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
                             "--screenshot-at",
                             "1",
                             "out.png",
-                            "--demo"});
+                            "--example",
+                            "sunny_day"});
   EXPECT_EQ(cl.language, "fr");
   EXPECT_EQ(cl.seed, 18446744073709551615ull);
   EXPECT_EQ(cl.assetsDir, "/a");
@@ -63,13 +64,14 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(cl.quitAfter, 2.5);
   EXPECT_EQ(cl.screenshotAt, 1.0);
   EXPECT_EQ(cl.screenshotFile, "out.png");
-  EXPECT_TRUE(cl.demo);
+  EXPECT_EQ(cl.example, "sunny_day");
   EXPECT_FALSE(cl.help);
 
   EXPECT_TRUE(parseOk({"--help"}).help);
   EXPECT_TRUE(parseOk({"-h"}).help);
   CommandLine none = parseOk({});
-  EXPECT_FALSE(none.language || none.seed || none.noAnalytics || none.quitAfter || none.demo);
+  EXPECT_FALSE(none.language || none.seed || none.noAnalytics || none.quitAfter ||
+               !none.example.empty());
 }
 
 TEST(CommandLineTest, RejectsBadArgumentsWithTheReason) {
@@ -193,7 +195,7 @@ TEST(ResolveOptionsTest, DefaultsComeFromTheEnvironment) {
   EXPECT_TRUE(o.analytics);
   EXPECT_EQ(o.windowWidth, 1024);
   EXPECT_EQ(o.windowHeight, 768);
-  EXPECT_FALSE(o.quitAfter || o.screenshotAt || o.demo);
+  EXPECT_FALSE(o.quitAfter || o.screenshotAt || !o.example.empty());
 }
 
 TEST(ResolveOptionsTest, FlagsWinOverTheSettingsFileWhichWinsOverDefaults) {
@@ -226,7 +228,7 @@ TEST(UsageTest, DocumentsEveryOptionAndTheSettingsFile) {
   std::string usage = desktop::usageText();
   for (const char* word :
        {"--lang", "--seed", "--assets", "--store", "--config", "--analytics-host", "--no-analytics",
-        "--size", "--quit-after", "--screenshot-at", "--demo", "--help", "settings.ini",
+        "--size", "--quit-after", "--screenshot-at", "--example", "--help", "settings.ini",
         "analytics_host", "analytics = off", "play.sh"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }

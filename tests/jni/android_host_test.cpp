@@ -107,22 +107,21 @@ class ProbeDevice : public engine::Device {
   std::string language_;
 };
 
-// The host's callbacks as the game would handle them, with the thread each ran on.
-class ProbeCallbacks : public engine::HostCallbacks {
+// The host's calls as the game would take them, with the thread each ran on.
+class ProbeCallbacks {
  public:
-  void ScaleMyView(const std::string& text) override { note("ScaleMyView " + text); }
-  void isAdColonyAdAvailable() override { note("isAdColonyAdAvailable"); }
-  void AdColonyVideoShown() override { note("AdColonyVideoShown"); }
-  void message(const std::string& json) override { note("message " + json); }
+  ProbeCallbacks() {
+    engine::HostCalls::setHandler([this](std::string_view name, std::string_view text) {
+      calls.push_back(text.empty() ? std::string(name)
+                                   : std::string(name) + " " + std::string(text));
+      threads.push_back(std::this_thread::get_id());
+      return true;
+    });
+  }
+  ~ProbeCallbacks() { engine::HostCalls::setHandler({}); }
 
   std::vector<std::string> calls;
   std::vector<std::thread::id> threads;
-
- private:
-  void note(std::string call) {
-    calls.push_back(std::move(call));
-    threads.push_back(std::this_thread::get_id());
-  }
 };
 
 class AndroidHostTest : public ::testing::Test {
@@ -137,7 +136,11 @@ class AndroidHostTest : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(storeDir);
     host = std::make_unique<AndroidHost>(android_platform::Backends{
-        .makeApplication = [] { return std::make_unique<ProbeApp>(); },
+        .makeApplication =
+            [this](const android_platform::AnalyticsSetting& analytics) {
+              analyticsGiven = analytics;
+              return std::make_unique<ProbeApp>();
+            },
         .makeDevice =
             [this](const std::string& language) {
               deviceLanguageGiven = language;
@@ -150,7 +153,7 @@ class AndroidHostTest : public ::testing::Test {
     host->setAnalytics(false, "");
   }
   void TearDown() override {
-    engine::setHostCallbacks(nullptr);
+    engine::HostCalls::setHandler({});
     host.reset();
     std::filesystem::remove_all(storeDir);
     engine::setLogSink(std::move(previousSink));
@@ -170,6 +173,7 @@ class AndroidHostTest : public ::testing::Test {
   engine::LogSink previousSink;
   std::filesystem::path storeDir;
   std::string deviceLanguageGiven = "(not asked)";
+  android_platform::AnalyticsSetting analyticsGiven{"(not asked)", false};
   std::unique_ptr<AndroidHost> host;
 };
 
@@ -243,8 +247,8 @@ TEST_F(AndroidHostTest, SettingsReachTheServicesOfTheFirstInit) {
   EXPECT_EQ(deviceLanguageGiven, "fr");
   ASSERT_NE(engine::services().device, nullptr);
   EXPECT_EQ(engine::services().device->deviceLanguage(), "fr");
-  EXPECT_EQ(engine::launchOptions().analyticsHost, "127.0.0.1:9");
-  EXPECT_TRUE(engine::launchOptions().analytics);
+  EXPECT_EQ(analyticsGiven.host, "127.0.0.1:9");
+  EXPECT_TRUE(analyticsGiven.enabled);
   ASSERT_NE(engine::services().store, nullptr);
   ASSERT_NE(engine::services().http, nullptr);
   ASSERT_NE(engine::services().bridge, nullptr);
@@ -332,9 +336,8 @@ TEST_F(AndroidHostTest, PauseRunsAtOnceOnTheEngineThreadAndNextFrameFromAnotherT
 }
 
 TEST_F(AndroidHostTest, HostCallbacksRunOnTheEngineThreadInOrder) {
-  ProbeCallbacks callbacks;
   host->rendererInit(1024, 768);
-  engine::setHostCallbacks(&callbacks);
+  ProbeCallbacks callbacks;
   std::thread ui([this] {
     host->scaleMyView("89");
     host->adColonyAdAvailable();
@@ -352,14 +355,14 @@ TEST_F(AndroidHostTest, HostCallbacksRunOnTheEngineThreadInOrder) {
   for (std::thread::id id : callbacks.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
-TEST_F(AndroidHostTest, CallbacksWithoutAHandlerAreLoggedAndAMessageStillReachesTheBridge) {
+TEST_F(AndroidHostTest, CallsWithoutAHandlerAreLogged) {
   host->rendererInit(1024, 768);
-  engine::setHostCallbacks(nullptr);
+  engine::HostCalls::setHandler({});
   host->adColonyAdAvailable();
   host->message(R"({"calling_method_name":"Nobody"})");
   frames(1);
-  EXPECT_EQ(logged("isAdColonyAdAvailable: the game has installed no handler"), 1u);
-  EXPECT_EQ(logged("MessageBridge: no selector \"Nobody\""), 1u);
+  EXPECT_EQ(logged("host call \"isAdColonyAdAvailable\": no handler is installed"), 1u);
+  EXPECT_EQ(logged("host call \"message\": no handler is installed"), 1u);
 }
 
 }  // namespace

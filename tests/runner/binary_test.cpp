@@ -1,5 +1,5 @@
-// build/pellowmarn-headless from the outside: the command line, the event stream and the demo
-// application it runs until the game is wired in.
+// build/pellowmarn-headless from the outside: the command line, the event stream and the
+// hello_scenes example it runs, and the game it hosts.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -448,9 +448,7 @@ TEST(HeadlessBinary, HelpDescribesEveryOptionAndCommand) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
-TEST(HeadlessBinary, HostsTheGameWhenTheBuildHasIt) {
-  if (!std::filesystem::exists(PM_SOURCE_DIR "/app/game_install.cpp"))
-    GTEST_SKIP() << "no game in this tree";
+TEST(HeadlessBinary, HostsTheGame) {
   auto r = runHeadless("wait 0.1\n", "", /*game=*/true);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_FALSE(r.of("scene").empty());
@@ -462,6 +460,22 @@ TEST(HeadlessBinary, HostsTheGameWhenTheBuildHasIt) {
   EXPECT_EQ(language["call"], "call_multilang");
   EXPECT_TRUE(language.contains("arg"));
   EXPECT_TRUE(r.logs("demo:").empty());
+}
+
+TEST(HeadlessBinary, RunsEveryExampleByNameAndRefusesAnUnknownOne) {
+  for (const char* name : {"hello_scenes", "sunny_day", "busy_scene"}) {
+    SCOPED_TRACE(name);
+    auto r = runHeadless("wait 0.5\ndump\n", std::string("--example ") + name, /*game=*/true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.of("dump").size(), 1u);
+    EXPECT_FALSE(r.of("dump")[0]["tree"]["children"].empty());
+    EXPECT_TRUE(r.of("host").empty()) << "an example is not the game";
+  }
+  auto bad = runHeadless("wait 0.1\n", "--example nothing", /*game=*/true);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("no example 'nothing' (there are hello_scenes, sunny_day, busy_scene)"),
+            std::string::npos)
+      << bad.err;
 }
 
 TEST(HeadlessBinary, TheOtherOptionsAreAccepted) {

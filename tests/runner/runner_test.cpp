@@ -71,7 +71,7 @@ class ProbeApp : public engine::Application {
  public:
   bool applicationDidFinishLaunching() override {
     engine::services().bridge->addSelector("probe", "Ping", nullptr,
-                                           [](const json&) { engine::log("probe: ping"); });
+                                           [](std::string_view) { engine::log("probe: ping"); });
     Director::instance().runWithScene(ProbeScreen::scene());
     return true;
   }
@@ -146,46 +146,37 @@ TEST_F(RunnerTest, TapAndDragArriveInViewCoordinatesOneEventPerFrame) {
   }
 }
 
-TEST_F(RunnerTest, HostCallbacksWithoutAHandlerAreLoggedAndMessagesReachTheBridge) {
+TEST_F(RunnerTest, HostCallsWithoutAHandlerAreLogged) {
   ASSERT_EQ(run("host ScaleMyView 90\nhost isAdColonyAdAvailable\nhost AdColonyVideoShown\n"
-                "host message {\"calling_method_name\":\"Ping\"}\nhost message not json"),
+                "host message {\"calling_method_name\":\"Ping\"}"),
             headless::kRunOk);
   auto logs = of("log");
-  ASSERT_EQ(logs.size(), 5u);
-  EXPECT_EQ(logs[0]["text"], "headless: host ScaleMyView: no host callback handler is installed");
-  EXPECT_EQ(logs[1]["text"],
-            "headless: host isAdColonyAdAvailable: no host callback handler is installed");
-  EXPECT_EQ(logs[2]["text"],
-            "headless: host AdColonyVideoShown: no host callback handler is installed");
-  EXPECT_EQ(logs[3]["text"], "probe: ping");
-  EXPECT_NE(logs[4]["text"].get<std::string>().find("MessageBridge"), std::string::npos);
-  // Each is delivered in the frame after the command, through the engine thread's queue.
-  for (int i = 0; i < 5; ++i)
+  ASSERT_EQ(logs.size(), 4u);
+  const char* names[] = {"ScaleMyView", "isAdColonyAdAvailable", "AdColonyVideoShown", "message"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(logs[i]["text"],
+              "host call \"" + std::string(names[i]) + "\": no handler is installed");
+    // Each is delivered in the frame after the command, through the engine thread's queue.
     EXPECT_DOUBLE_EQ(logs[i]["t"].get<double>(), std::round((i + 1) / 60.0 * 1e6) / 1e6);
+  }
 }
 
 TEST_F(RunnerTest, AnInstalledHandlerGetsEachCallInTheNextFrame) {
-  struct Recorder : engine::HostCallbacks {
-    std::vector<std::pair<std::string, uint64_t>> calls;
-    void note(std::string what) {
-      calls.emplace_back(std::move(what), Director::instance().getTotalFrames());
-    }
-    void ScaleMyView(const std::string& text) override { note("ScaleMyView " + text); }
-    void isAdColonyAdAvailable() override { note("isAdColonyAdAvailable"); }
-    void AdColonyVideoShown() override { note("AdColonyVideoShown"); }
-    void message(const std::string& text) override { note("message " + text); }
-  } recorder;
-  engine::setHostCallbacks(&recorder);
+  std::vector<std::pair<std::string, uint64_t>> calls;
+  engine::HostCalls::setHandler([&calls](std::string_view name, std::string_view text) {
+    calls.emplace_back(std::string(name) + (text.empty() ? "" : " " + std::string(text)),
+                       Director::instance().getTotalFrames());
+    return true;
+  });
   ASSERT_EQ(
       run("wait 1\nhost ScaleMyView 75.5\nhost AdColonyVideoShown\nhost isAdColonyAdAvailable\n"
           "host message {\"a\": 1}"),
       headless::kRunOk);
-  EXPECT_EQ(engine::hostCallbacks(), nullptr);  // the run ends with no handler installed
-  EXPECT_EQ(recorder.calls,
-            (std::vector<std::pair<std::string, uint64_t>>{{"ScaleMyView 75.5", 61},
-                                                           {"AdColonyVideoShown", 62},
-                                                           {"isAdColonyAdAvailable", 63},
-                                                           {"message {\"a\": 1}", 64}}));
+  EXPECT_FALSE(engine::HostCalls::hasHandler());  // the run ends with no handler installed
+  EXPECT_EQ(calls, (std::vector<std::pair<std::string, uint64_t>>{{"ScaleMyView 75.5", 61},
+                                                                  {"AdColonyVideoShown", 62},
+                                                                  {"isAdColonyAdAvailable", 63},
+                                                                  {"message {\"a\": 1}", 64}}));
 }
 
 TEST_F(RunnerTest, BackgroundAndForegroundReachTheApplication) {

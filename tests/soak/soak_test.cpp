@@ -2,11 +2,11 @@
 // checks that nothing of them survives.
 #include <gtest/gtest.h>
 
-#include "bench/synthetic_scene.h"
 #include "engine/actions/actions.h"
 #include "engine/base/random.h"
 #include "engine/core/director.h"
 #include "engine/texture/texture_cache.h"
+#include "examples/busy_scene.h"
 
 using namespace engine;
 
@@ -27,7 +27,7 @@ class BusyScreen : public Layer {
 
  private:
   void build() {
-    Ptr<Scene> content = benchscene::buildBusyScene(20, 2, 50);
+    Ptr<Scene> content = examples::buildBusyScene(20, 2, 50);
     // Move the content's layer into this screen, held while it moves.
     Ptr<Node> layer = content->getChildren().front();
     layer->removeFromParent(true);
@@ -52,7 +52,7 @@ TEST(Soak, ThousandScenesLeaveNoLiveObjects) {
   Director& d = Director::instance();
   d.reset();
   seedRandom(42);
-  benchscene::whiteTexture();  // the shared texture lives for the process
+  examples::whiteTexture();  // the shared texture lives for the process
   long baseline = Ref::liveObjects();
   int built = 0;
   d.runWithScene(BusyScreen::scene(&built));

@@ -103,10 +103,6 @@ final class FullHostScenario extends Scenario {
     checks.equal("start-up resets Ad_Gravity_Bottom", "bool true", store.get("Ad_Gravity_Bottom"));
 
     seconds(2.5);
-    if (!menus) {
-      checks.skip("the start screen 2.0 s after the splash", "the build has no menus");
-      return;
-    }
     checks.equal("2.0 s after the splash the start screen tells the host its state and language",
         List.of("call_multilang 19", "mainScreenTrue", "showMore", "call_multilang 1"),
         HostCalls.texts(mark, false));
@@ -132,7 +128,7 @@ final class FullHostScenario extends Scenario {
   }
 
   private boolean soundButtonWorks() {
-    return menus && assetsPresent();
+    return assetsPresent();
   }
 
   private void touchAndKeys() {
@@ -143,19 +139,15 @@ final class FullHostScenario extends Scenario {
           List.of(CLICK, "audio.setBackgroundMusicVolume 0.0"),
           withoutIds(HostCalls.texts(mark, true)));
     } else {
-      checks.skip("a tap on the start screen's sound button", menus ? "no asset pack" : "no menus");
+      checks.skip("a tap on the start screen's sound button", "no asset pack");
     }
 
     mark = HostCalls.mark();
     checks.check("the back key is handled", NativeRenderer.nativeKeyDown(4), "false");
     checks.equal("the back key waits for the next frame", List.of(), HostCalls.texts(mark, false));
     frames(1);
-    if (menus) {
-      checks.equal("the back key on the start screen calls the host's back-key operation",
-          List.of("getInstance"), HostCalls.texts(mark, false));
-    } else {
-      checks.skip("the start screen's back key", "no menus");
-    }
+    checks.equal("the back key on the start screen calls the host's back-key operation",
+        List.of("getInstance"), HostCalls.texts(mark, false));
     mark = HostCalls.mark();
     checks.check("another key is left to the host", !NativeRenderer.nativeKeyDown(82), "true");
     frames(1);
@@ -226,10 +218,8 @@ final class FullHostScenario extends Scenario {
           List.of(CLICK, "audio.setBackgroundMusicVolume 0.3"),
           audio.subList(Math.min(audio.size(), lifecycle.size()), audio.size()));
     }
-    if (menus) {
-      checks.check("the back key from another thread reaches the start screen",
-          HostCalls.texts(mark, false).contains("getInstance"), calls);
-    }
+    checks.check("the back key from another thread reaches the start screen",
+        HostCalls.texts(mark, false).contains("getInstance"), calls);
     checks.equal("a message that is not JSON is logged", 1L,
         log.count("MessageBridge: ignored a message that is not valid JSON"));
 
@@ -278,10 +268,6 @@ final class FullHostScenario extends Scenario {
   }
 
   private void analytics() {
-    if (!menus) {
-      checks.skip("the start screen's analytics hit", "no menus");
-      return;
-    }
     boolean arrived =
         framesUntil(() -> hits.stream().anyMatch(h -> h.contains("cd=StartScreen")), 20);
     checks.check("the start screen's hit reaches the analytics host", arrived, hits);
@@ -300,8 +286,7 @@ final class FullHostScenario extends Scenario {
    */
   private void levelMap() {
     if (!soundButtonWorks()) {
-      checks.skip("the play button and the level map's full-screen ad",
-          menus ? "no asset pack" : "no menus");
+      checks.skip("the play button and the level map's full-screen ad", "no asset pack");
       return;
     }
     int mark = HostCalls.mark();

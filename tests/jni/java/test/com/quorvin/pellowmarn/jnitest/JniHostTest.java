@@ -20,7 +20,7 @@ import java.util.Map;
  * other and fails when one fails, printing that child's log.
  *
  * <pre>
- * JniHostTest --java JAVA --lib LIB --classes DIR --host-classes DIR --assets DIR --menus 0|1
+ * JniHostTest --java JAVA --lib LIB --classes DIR --host-classes DIR --assets DIR
  * </pre>
  */
 public final class JniHostTest {

@@ -15,7 +15,6 @@ abstract class Scenario {
   final JniHostTest.Options options;
   final Checks checks;
   final EngineLog log;
-  final boolean menus;
   final Path storeDir;
   final StoreFile store;
   private long frames;
@@ -24,7 +23,6 @@ abstract class Scenario {
     this.options = options;
     this.checks = new Checks(name);
     this.log = new EngineLog(Path.of(options.get("log")));
-    this.menus = options.get("menus").equals("1");
     this.storeDir = Files.createTempDirectory("pellowmarn-jni-store-");
     this.store = new StoreFile(storeDir);
   }

@@ -1,7 +1,12 @@
-#include "platform/desktop/demo_app.h"
+// sunny_day: the window, the frame loop and the input seen working. One scene with a sky, a
+// field, a sun, a drifting cloud and a marker under every finger; two fingers (on the desktop, the
+// mouse with Ctrl or Shift held) pinch the sun; the back key makes it jump.
 
 #include <cmath>
 #include <map>
+#include <memory>
+
+#include "examples/examples.h"
 
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -12,7 +17,7 @@
 #include "engine/text/label.h"
 #include "engine/texture/texture.h"
 
-namespace desktop {
+namespace examples {
 namespace {
 
 using namespace engine;
@@ -142,7 +147,14 @@ class DemoLayer : public Layer {
 
 }  // namespace
 
-bool DesktopDemoApp::applicationDidFinishLaunching() {
+class SunnyDay : public Application {
+ public:
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+};
+
+bool SunnyDay::applicationDidFinishLaunching() {
   Director& director = Director::instance();
   director.setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
   Ptr<Scene> scene = Scene::create();
@@ -151,7 +163,7 @@ bool DesktopDemoApp::applicationDidFinishLaunching() {
   return true;
 }
 
-void DesktopDemoApp::applicationDidEnterBackground() {
+void SunnyDay::applicationDidEnterBackground() {
   Director::instance().stopAnimation();
   if (AudioEngine* audio = services().audio) {
     audio->pauseBackgroundMusic();
@@ -160,7 +172,7 @@ void DesktopDemoApp::applicationDidEnterBackground() {
   log("demo: entered the background");
 }
 
-void DesktopDemoApp::applicationWillEnterForeground() {
+void SunnyDay::applicationWillEnterForeground() {
   Director::instance().startAnimation();
   if (AudioEngine* audio = services().audio) {
     audio->resumeBackgroundMusic();
@@ -169,4 +181,8 @@ void DesktopDemoApp::applicationWillEnterForeground() {
   log("demo: back in the foreground");
 }
 
-}  // namespace desktop
+std::unique_ptr<Application> makeSunnyDay() {
+  return std::make_unique<SunnyDay>();
+}
+
+}  // namespace examples

@@ -1,6 +1,29 @@
-#include "platform/headless/demo.h"
-
+// hello_scenes: two screens and what moves between them.
+//
+//   launch      logs "demo: launched on a WxH surface", counts launches in the int "DemoLaunches"
+//               of the settings store, starts the music "demo_music.mp3", writes one line to
+//               standard output (which must not reach the headless runner's event stream),
+//               installs its handler of the host's calls and runs DemoScreen;
+//   DemoScreen  a sky, a turning sun ("demo-sun", one action), a box ("demo-box": 100 x 50,
+//               position (300, 400), anchor (0.25, 0.75), rotation 30, scale (2, 0.5), z 3,
+//               tag 7), a sprite "demo-seed" at x = 100 + random % 800, y = 700, and a menu with
+//               one 120 x 60 item centred on (900, 100) that replaces the scene with
+//               DemoFieldScreen. Every touch that reaches the screen is logged as
+//               "demo: touch began|moved|ended|cancelled ID at X,Y" (design units, 2 decimals);
+//               the back key logs "demo: back key" and fades (0.5 s) to DemoFieldScreen;
+//   DemoFieldScreen  a field; the back key fades (1.0 s) back to DemoScreen;
+//   background / foreground  log "demo: background" / "demo: foreground", stop / start the
+//               animation, pause / resume music and effects;
+//   host calls  "ScaleMyView" logs "demo: ScaleMyView TEXT"; the two video-ad calls show a
+//               message box and write the bool "isAdColonyAdAvailable"; "message" goes to the
+//               message bridge, where no screen of this example listens.
+//
+// DemoScreen and DemoFieldScreen are registered for `goto`; DemoScreen's play-through taps the
+// menu item.
 #include <cstdio>
+#include <string>
+
+#include "examples/examples.h"
 
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -13,7 +36,7 @@
 #include "engine/services/services.h"
 #include "engine/texture/texture.h"
 
-namespace headless {
+namespace examples {
 namespace {
 
 using namespace engine;
@@ -166,27 +189,32 @@ class DemoScreenPlayThrough : public PlayThrough {
   bool tapped_ = false;
 };
 
-class DemoHostCallbacks : public HostCallbacks {
- public:
-  void ScaleMyView(const std::string& text) override { log("demo: ScaleMyView %s", text.c_str()); }
-  void isAdColonyAdAvailable() override { adState("AdColony ad Available", true); }
-  void AdColonyVideoShown() override { adState("AdColony Video Compelte", false); }
-
- private:
-  static void adState(const char* text, bool available) {
-    if (Device* device = services().device) device->showMessageBox(text, text);
-    if (UserDefaults* store = services().store) {
-      store->setBool("isAdColonyAdAvailable", available);
-      store->flush();
-    }
+void adState(const char* text, bool available) {
+  if (Device* device = services().device) device->showMessageBox(text, text);
+  if (UserDefaults* store = services().store) {
+    store->setBool("isAdColonyAdAvailable", available);
+    store->flush();
   }
-};
+}
+
+bool hostCall(std::string_view name, std::string_view text) {
+  if (name == "ScaleMyView") {
+    log("demo: ScaleMyView %s", std::string(text).c_str());
+  } else if (name == "isAdColonyAdAvailable") {
+    adState("AdColony ad Available", true);
+  } else if (name == "AdColonyVideoShown") {
+    adState("AdColony Video Compelte", false);
+  } else if (name == "message") {
+    if (MessageBridge* bridge = services().bridge) bridge->dispatch(text);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 class DemoApplication : public Application {
  public:
-  ~DemoApplication() override {
-    if (hostCallbacks() == &host_) setHostCallbacks(nullptr);
-  }
+  ~DemoApplication() override { HostCalls::setHandler({}); }
 
   bool applicationDidFinishLaunching() override {
     Director& director = Director::instance();
@@ -201,7 +229,7 @@ class DemoApplication : public Application {
     // Libraries write to standard output now and then; the runner keeps it off the event stream.
     std::fputs("demo: a line on standard output\n", stdout);
     std::fflush(stdout);
-    setHostCallbacks(&host_);
+    HostCalls::setHandler(hostCall);
     director.runWithScene(DemoScreen::scene());
     return true;
   }
@@ -223,21 +251,18 @@ class DemoApplication : public Application {
       audio->resumeAllEffects();
     }
   }
-
- private:
-  DemoHostCallbacks host_;
 };
 
 }  // namespace
 
-std::unique_ptr<Application> makeDemoApplication() {
+std::unique_ptr<Application> makeHelloScenes() {
   return std::make_unique<DemoApplication>();
 }
 
-void registerDemoScreens() {
+void registerHelloScenes() {
   ScreenRegistry::add("DemoScreen", [] { return DemoScreen::scene(); });
   ScreenRegistry::add("DemoFieldScreen", [] { return DemoFieldScreen::scene(); });
   AutoplayRegistry::add("DemoScreen", [] { return std::make_unique<DemoScreenPlayThrough>(); });
 }
 
-}  // namespace headless
+}  // namespace examples

@@ -1,28 +1,26 @@
-// Builders of synthetic scenes shared by the benchmarks and the soak test.
-#pragma once
+#include "examples/busy_scene.h"
 
-#include <string>
+#include <vector>
 
 #include "engine/actions/actions.h"
 #include "engine/base/random.h"
 #include "engine/core/director.h"
+#include "engine/particles/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-#if __has_include("engine/particles/particle_system.h")
-#include "engine/particles/particle_system.h"
-#endif
+#include "engine/texture/texture.h"
+#include "examples/examples.h"
 
-namespace benchscene {
+namespace examples {
 
-inline engine::Ptr<engine::Texture> whiteTexture() {
+engine::Ptr<engine::Texture> whiteTexture() {
   static engine::Ptr<engine::Texture> t =
       engine::Texture::fromPixels(16, 16, std::vector<uint8_t>(16 * 16 * 4, 255), "white");
   return t;
 }
 
-#if __has_include("engine/particles/particle_system.h")
 // An endless gravity emitter holding about `count` particles.
-inline engine::Ptr<engine::ParticleSystem> benchParticleSystem(int count) {
+engine::Ptr<engine::ParticleSystem> benchParticleSystem(int count) {
   engine::ParticleConfig c;
   c.valid = true;
   c.maxParticles = count;
@@ -42,12 +40,10 @@ inline engine::Ptr<engine::ParticleSystem> benchParticleSystem(int count) {
   if (p) p->setTexture(whiteTexture());
   return p;
 }
-#endif
 
 // Every sprite runs two endless actions: a move sequence with eases and a spawn of rotation and
 // scale; so 2 actions per sprite.
-inline engine::Ptr<engine::Scene> buildBusyScene(int sprites, int particleSystems,
-                                                 int particlesEach) {
+engine::Ptr<engine::Scene> buildBusyScene(int sprites, int particleSystems, int particlesEach) {
   using namespace engine;
   Ptr<Scene> scene = Scene::create();
   Ptr<Layer> layer = Layer::create();
@@ -63,24 +59,40 @@ inline engine::Ptr<engine::Scene> buildBusyScene(int sprites, int particleSystem
     s->runAction(forever(
         spawn(rotateBy(d * 2, 90), seq(scaleTo(d, 1.2f, 0.8f), scaleTo(d, 1.0f)), fadeTo(d, 200))));
   }
-#if __has_include("engine/particles/particle_system.h")
   for (int i = 0; i < particleSystems; ++i) {
     Ptr<ParticleSystem> p = benchParticleSystem(particlesEach);
     if (!p) continue;
     p->setPosition(float(100 * i), 400);
     layer->addChild(p, 10);
   }
-#else
-  (void)particleSystems;
-  (void)particlesEach;
-#endif
   return scene;
 }
 
-inline unsigned runningActions(engine::Node* n) {
+unsigned runningActions(engine::Node* n) {
   unsigned count = n->getNumberOfRunningActions();
   for (auto& c : n->getChildren()) count += runningActions(c.get());
   return count;
 }
 
-}  // namespace benchscene
+namespace {
+
+// busy_scene: the frame benchmark's scene, to be watched.
+class BusyScene : public engine::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    engine::Director& director = engine::Director::instance();
+    director.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+    director.runWithScene(buildBusyScene(2000, 10, 200));
+    return true;
+  }
+  void applicationDidEnterBackground() override { engine::Director::instance().stopAnimation(); }
+  void applicationWillEnterForeground() override { engine::Director::instance().startAnimation(); }
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Application> makeBusyScene() {
+  return std::make_unique<BusyScene>();
+}
+
+}  // namespace examples
