@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/assert.h"
+
 namespace engine {
 
 void ActionInterval::startWithTarget(Node* target) {
@@ -35,6 +37,8 @@ void ActionManager::addAction(Node* target, Ptr<Action> action) {
     target->actionSlot_ = static_cast<int>(targets_.size());
     targets_.push_back(target);
   }
+  PM_ASSERT(size_t(target->actionSlot_) < targets_.size() &&
+            targets_[size_t(target->actionSlot_)] == target);
   target->actions_.push_back(action);
   action->startWithTarget(target);
 }
@@ -88,7 +92,10 @@ void ActionManager::sweep(Node* target) {
 
 void ActionManager::forgetTarget(Node* target) {
   if (target->actionSlot_ < 0) return;
-  targets_[static_cast<size_t>(target->actionSlot_)] = nullptr;
+  const size_t slot = static_cast<size_t>(target->actionSlot_);
+  PM_ASSERT(slot < targets_.size() && targets_[slot] == target);
+  PM_ASSERT(target->actionsBusy_ == 0 || stepping_ == target);
+  targets_[slot] = nullptr;
   target->actionSlot_ = -1;
   target->actionsNulled_ = false;
   ++nulls_;
@@ -121,6 +128,7 @@ void ActionManager::update(float dt) {
           if (a) a->prefetch(int(depth));
     Node* target = targets_[i];
     if (!target || target->paused_) continue;
+    PM_ASSERT(target->actionSlot_ == static_cast<int>(i) && target->actionsBusy_ == 0);
     stepping_ = target;
     ++target->actionsBusy_;
     for (size_t j = 0; j < target->actions_.size(); ++j) {
@@ -148,6 +156,7 @@ void ActionManager::update(float dt) {
         targets_[w++] = n;
       }
     }
+    PM_ASSERT(targets_.size() - w == nulls_);
     targets_.resize(w);
     nulls_ = 0;
   }

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/base/assert.h"
+
 namespace engine {
 
 class WeakFlag;
@@ -19,9 +21,14 @@ class Ref {
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
 
-  void retain() const { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void retain() const {
+    [[maybe_unused]] const int before = refs_.fetch_add(1, std::memory_order_relaxed);
+    PM_ASSERT(before >= 0);
+  }
   void release() const {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    const int before = refs_.fetch_sub(1, std::memory_order_acq_rel);
+    PM_ASSERT(before > 0);  // a release without its retain, or of a destroyed object
+    if (before == 1) delete this;
   }
   int referenceCount() const { return refs_.load(std::memory_order_relaxed); }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/assert.h"
+
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -44,6 +46,7 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void(float)> 
 
 void Scheduler::unschedule(Node* target, TimerKey key) {
   if (Timer* t = find(target, key)) {
+    PM_ASSERT(!t->dead);
     t->dead = true;
     ++deadTimers_;
   }
@@ -93,6 +96,7 @@ size_t Scheduler::timerCount() const {
 }
 
 void Scheduler::compactTimers() {
+  PM_ASSERT(!inTimers_);
   if (deadTimers_ == 0) return;
   timers_.erase(
       std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
@@ -100,6 +104,8 @@ void Scheduler::compactTimers() {
   addedDuringUpdate_.erase(std::remove_if(addedDuringUpdate_.begin(), addedDuringUpdate_.end(),
                                           [](const Timer& t) { return t.dead; }),
                            addedDuringUpdate_.end());
+  // Every dead timer was counted once, when it died.
+  PM_ASSERT(std::none_of(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }));
   deadTimers_ = 0;
 }
 
@@ -115,6 +121,7 @@ void Scheduler::update(float dt) {
   const size_t updateCount = updates_.size();
   for (size_t i = 0; i < updateCount; ++i) {
     UpdateEntry e = updates_[i];
+    PM_ASSERT(e.dead || e.target->updateScheduled_);
     if (!e.dead && !e.target->paused_) e.target->update(dt);
   }
   inUpdates_ = false;
@@ -158,6 +165,7 @@ void Scheduler::update(float dt) {
   inTimers_ = false;
   for (auto& t : addedDuringUpdate_) timers_.push_back(std::move(t));
   addedDuringUpdate_.clear();
+  PM_ASSERT(deadTimers_ <= timers_.size());
   compactTimers();
   if (ownFrame) endFrame();
 }
