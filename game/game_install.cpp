@@ -6,6 +6,7 @@
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
+#include "levels/autoplay/LevelScreen_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
@@ -36,6 +37,10 @@ void installGame() {
   registerScreen<SplashScreen>("SplashScreen");
   registerScreen<StartScreen>("StartScreen");
   registerScreen<LevelScreen>("LevelScreen");
+  // On the map, the play-through opens the levels one after the other, all day long.
+  engine::AutoplayRegistry::add("LevelScreen", [day = std::make_shared<autoplay::DayMemory>()] {
+    return autoplay::makeLevelScreenPlayThrough(day);
+  });
 
   registerLevel<Phase1_Wakeup>("Phase1_Wakeup", autoplay::makePhase1_WakeupPlayThrough);
   registerLevel<Phase2_Egg>("Phase2_Egg", autoplay::makePhase2_EggPlayThrough);

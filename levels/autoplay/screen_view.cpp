@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/menu.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
 
@@ -17,9 +18,13 @@ void ScreenView::look(const engine::Node* root) {
 
 void ScreenView::collect(const engine::Node* node) {
   if (!node->isVisible()) return;
-  if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+  if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
     shown_.push_back(
         {sprite, sprite->getImageName(), sprite->worldBoundingBox(), sprite->getOpacity()});
+  } else if (const auto* item = dynamic_cast<const engine::MenuItemImage*>(node)) {
+    // A button shows its image like a sprite does.
+    shown_.push_back({item, item->getShownImage(), item->worldBoundingBox(), item->getOpacity()});
+  }
   for (const auto& child : node->getChildren()) collect(child.get());
 }
 

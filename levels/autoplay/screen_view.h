@@ -1,6 +1,7 @@
 // The eyes of every play-through: what a child sees on the screen in one frame, and nothing more.
 //
-// A ScreenView collects the sprites that show (the sprite and every ancestor visible), each with
+// A ScreenView collects the sprites and image buttons that show (the node and every ancestor
+// visible), each with
 // its image name, its bounding box in design space (1024 x 768, origin bottom-left) and its
 // opacity. The node pointer only tells one sprite from another across frames; a play-through never
 // reads a level's state through it. Stillness tells how long something has stood in one place,
@@ -27,8 +28,8 @@ inline constexpr float kVisibleSize = 4;
 inline constexpr float kGrabbable = 30;
 
 struct Shown {
-  const engine::Sprite* node;  // identity only
-  std::string_view image;      // valid while the sprite keeps its image
+  const engine::Node* node;  // identity only
+  std::string_view image;    // valid while the sprite keeps its image
   engine::Rect box;
   uint8_t opacity;
 };
@@ -36,7 +37,8 @@ struct Shown {
 class ScreenView {
  public:
   ScreenView() = default;
-  // Collects the sprites that show under root (root included); a null root shows nothing.
+  // Collects the sprites and image buttons that show under root (root included); a null root
+  // shows nothing.
   explicit ScreenView(const engine::Node* root) { look(root); }
   void look(const engine::Node* root);
 
