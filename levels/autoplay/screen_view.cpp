@@ -23,7 +23,8 @@ void ScreenView::collect(const engine::Node* node) {
         {sprite, sprite->getImageName(), sprite->worldBoundingBox(), sprite->getOpacity()});
   } else if (const auto* item = dynamic_cast<const engine::MenuItemImage*>(node)) {
     // A button shows its image like a sprite does.
-    shown_.push_back({item, item->getShownImage(), item->worldBoundingBox(), item->getOpacity()});
+    shown_.push_back(
+        {nullptr, item->getShownImage(), item->worldBoundingBox(), item->getOpacity()});
   }
   for (const auto& child : node->getChildren()) collect(child.get());
 }
