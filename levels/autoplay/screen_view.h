@@ -28,7 +28,7 @@ inline constexpr float kVisibleSize = 4;
 inline constexpr float kGrabbable = 30;
 
 struct Shown {
-  const engine::Node* node;  // identity only
+  const engine::Sprite* node;  // identity only; null for an image button
   std::string_view image;    // valid while the sprite keeps its image
   engine::Rect box;
   uint8_t opacity;
