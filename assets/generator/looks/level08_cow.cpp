@@ -1,8 +1,9 @@
 // The looks of the milking yard: the big cow seen side-on (torso, legs, tail, udder and teats), its
 // head hanging low towards the child, the bucket with four glass milk bottles and their milk, the
-// squirt of milk, the small cow behind and the yard itself. The big cow's parts are drawn in design
-// units: a row's two numbers are the design point of its image's bottom-left corner, so that the
-// parts meet where the level places them.
+// squirt of milk, the small cow behind and the yard itself. The big cow's torso, far leg and head
+// are drawn in design units over the part of the screen that their images cover where the level
+// places them (their frames below), so that the parts meet; an image of another size is the same
+// drawing scaled to it.
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -18,12 +19,26 @@ const Rgba kUdderPink{0.98f, 0.76f, 0.8f, 1};
 const Rgba kHoof{0.45f, 0.38f, 0.36f, 1};
 const Rgba kMilk{1.0f, 0.99f, 0.96f, 1};
 
-// Design units to pixels for an image whose bottom-left corner sits at the row's design point.
+// The part of the design space an image covers: its bottom-left corner and its size.
+struct Frame {
+  float x0, y0, w, h;
+};
+
+// The frames of the big cow's parts: the torso centred at (501, 545), the far hind leg at
+// (682, 549), the head at (131, 584).
+constexpr Frame kBodyFrame{51, 265, 900, 560};
+constexpr Frame kFarLegFrame{642, 269, 80, 560};
+constexpr Frame kHeadFrame{-149, 194, 560, 780};
+
+// Design units to pixels over a frame; r() scales a length.
 struct Design {
   const Ctx& c;
-  float x0, y0;
-  explicit Design(const Ctx& ctx) : c(ctx), x0(ctx.param(0, 0)), y0(ctx.param(1, 0)) {}
-  Vec operator()(float x, float y) const { return {x - x0, c.H - (y - y0)}; }
+  Frame f;
+  float kx, ky;
+  Design(const Ctx& ctx, Frame frame)
+      : c(ctx), f(frame), kx(ctx.W / frame.w), ky(ctx.H / frame.h) {}
+  Vec operator()(float x, float y) const { return {(x - f.x0) * kx, c.H - (y - f.y0) * ky}; }
+  float r(float length) const { return length * std::min(kx, ky); }
 };
 
 // An ellipse turned by `degrees` (clockwise on the screen) about its centre.
@@ -73,10 +88,10 @@ void lookYard(Ctx& c) {
 // The torso (its top beyond the screen), the neck down to the head, two front legs and the near
 // hind leg, with dark patches on the coat.
 void lookCowBody(Ctx& c) {
-  const Design d(c);
+  const Design d(c, kBodyFrame);
   auto torso = [&](Vec q) {
     const Vec a = d(150, 600), b = d(985, 900);
-    const float body = sdRoundRect(q, a.x, b.y, b.x, a.y, 90);
+    const float body = sdRoundRect(q, a.x, b.y, b.x, a.y, d.r(90));
     // The neck, sloping down to the head.
     const float neck =
         sdPolygon(q, {d(160, 820), d(380, 820), d(360, 640), d(230, 470), d(40, 520)});
@@ -96,7 +111,7 @@ void lookCowBody(Ctx& c) {
     };
     c.pt.fill(sdf, everything(c), Ctx::shaded(coat, 0.1f));
     const Vec h0 = d(l.x - l.w * 0.5f, l.bottom + 26), h1 = d(l.x + l.w * 0.5f, l.bottom - 6);
-    c.pt.roundRect(h0.x, h0.y, h1.x, h1.y, 10, Ctx::paint(kHoof));
+    c.pt.roundRect(h0.x, h0.y, h1.x, h1.y, d.r(10), Ctx::paint(kHoof));
   }
   c.pt.fill(torso, everything(c), Ctx::shaded(kCoat, 0.06f));
   // Patches, kept inside the coat.
@@ -107,23 +122,25 @@ void lookCowBody(Ctx& c) {
        {Patch{470, 700, 70, 45, 15}, Patch{780, 720, 55, 40, -20}, Patch{930, 650, 40, 34, 0},
         Patch{300, 745, 45, 35, 30}, Patch{620, 780, 50, 30, 0}}) {
     auto sdf = [&](Vec q) {
-      return std::max(sdTurnedEllipse(q, d(p.x, p.y), p.rx, p.ry, p.turn), torso(q));
+      return std::max(sdTurnedEllipse(q, d(p.x, p.y), p.rx * d.kx, p.ry * d.ky, p.turn), torso(q));
     };
     c.pt.fill(sdf, everything(c), Ctx::flat(kSpot));
   }
   // The belly's soft shade.
   const Vec belly = d(560, 614);
-  c.pt.ellipse(belly.x, belly.y, 300, 9, Ctx::flat(withAlpha(darker(kCoat, 0.2f), 0.35f)));
+  c.pt.ellipse(belly.x, belly.y, 300 * d.kx, 9 * d.ky,
+               Ctx::flat(withAlpha(darker(kCoat, 0.2f), 0.35f)));
 }
 
 // The far hind leg, standing behind the udder; its top disappears behind the torso.
 void lookCowFarLeg(Ctx& c) {
-  const Design d(c);
+  const Design d(c, kFarLegFrame);
   const float x = c.W * 0.5f;
   const Vec top = {x, d(0, 650).y}, foot = {x, d(0, 300).y};
   c.pt.capsule(top, foot, c.W * 0.42f, Ctx::shaded(darker(kCoat, 0.12f), 0.08f));
   const Vec h = d(0, 300);
-  c.pt.roundRect(x - c.W * 0.46f, h.y - 8, x + c.W * 0.46f, h.y + 26, 10, Ctx::paint(kHoof));
+  c.pt.roundRect(x - c.W * 0.46f, h.y - d.r(8), x + c.W * 0.46f, h.y + d.r(26), d.r(10),
+                 Ctx::paint(kHoof));
 }
 
 // The tail hangs from the rump and swings out to the right, ending in a dark tuft.
@@ -159,39 +176,39 @@ void lookTeat(Ctx& c) {
 // down to the muzzle (lower right), ears and horns at the forehead, a patch round one eye. The
 // eyes are their own sprites.
 void lookCowHead(Ctx& c) {
-  const Design d(c);
+  const Design d(c, kHeadFrame);
   constexpr float kTurn = -38;  // the face's long axis, from the vertical
   const Vec centre = d(175, 420);
   Paint coat = Ctx::shaded(kCoat, 0.08f);
   // Horns and ears behind the face.
   Paint horn = Ctx::paint(Rgba{0.99f, 0.92f, 0.7f, 1});
-  c.pt.capsule(d(70, 610), d(40, 690), 16, horn);
-  c.pt.capsule(d(-20, 520), d(-80, 560), 16, horn);
-  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(150, 640), 70, 30, -20); }, everything(c),
-            coat);
-  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(-40, 430), 70, 30, 60); }, everything(c),
-            coat);
-  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(150, 640), 40, 14, -20); }, everything(c),
-            Ctx::flat(kUdderPink));
-  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(-40, 430), 40, 14, 60); }, everything(c),
-            Ctx::flat(kUdderPink));
+  c.pt.capsule(d(70, 610), d(40, 690), d.r(16), horn);
+  c.pt.capsule(d(-20, 520), d(-80, 560), d.r(16), horn);
+  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(150, 640), d.r(70), d.r(30), -20); },
+            everything(c), coat);
+  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(-40, 430), d.r(70), d.r(30), 60); },
+            everything(c), coat);
+  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(150, 640), d.r(40), d.r(14), -20); },
+            everything(c), Ctx::flat(kUdderPink));
+  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(-40, 430), d.r(40), d.r(14), 60); },
+            everything(c), Ctx::flat(kUdderPink));
   // The face.
-  auto face = [&](Vec q) { return sdTurnedEllipse(q, centre, 135, 215, kTurn); };
+  auto face = [&](Vec q) { return sdTurnedEllipse(q, centre, d.r(135), d.r(215), kTurn); };
   c.pt.fill(face, everything(c), coat);
   auto patch = [&](Vec q) {
-    return std::max(sdTurnedEllipse(q, d(205, 475), 62, 52, kTurn), face(q));
+    return std::max(sdTurnedEllipse(q, d(205, 475), d.r(62), d.r(52), kTurn), face(q));
   };
   c.pt.fill(patch, everything(c), Ctx::flat(kSpot));
   // The muzzle and its nostrils, where the breath comes out.
-  auto muzzle = [&](Vec q) { return sdTurnedEllipse(q, d(282, 300), 90, 74, kTurn); };
+  auto muzzle = [&](Vec q) { return sdTurnedEllipse(q, d(282, 300), d.r(90), d.r(74), kTurn); };
   c.pt.fill(muzzle, everything(c), Ctx::shaded(kUdderPink, 0.08f));
   Paint nostril = Ctx::flat(darker(kUdderPink, 0.5f));
-  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(256, 278), 13, 20, kTurn); }, everything(c),
-            nostril);
-  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(314, 308), 13, 20, kTurn); }, everything(c),
-            nostril);
+  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(256, 278), d.r(13), d.r(20), kTurn); },
+            everything(c), nostril);
+  c.pt.fill([&](Vec q) { return sdTurnedEllipse(q, d(314, 308), d.r(13), d.r(20), kTurn); },
+            everything(c), nostril);
   // A smile under the nostrils.
-  c.pt.capsule(d(250, 246), d(296, 264), 4, Ctx::flat(darker(kUdderPink, 0.5f)));
+  c.pt.capsule(d(250, 246), d(296, 264), d.r(4), Ctx::flat(darker(kUdderPink, 0.5f)));
 }
 
 // An eye white, or (with "pupil") the dark pupil with its glint that sits on it.
