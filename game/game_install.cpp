@@ -6,10 +6,14 @@
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
+#include "levels/Phase4_SheepHairCut.h"
+#include "levels/Phase8_CowMilk.h"
 #include "levels/autoplay/LevelScreen_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
+#include "levels/autoplay/Phase4_SheepHairCut_autoplay.h"
+#include "levels/autoplay/Phase8_CowMilk_autoplay.h"
 #include "menus/LevelScreen.h"
 #include "menus/SplashScreen.h"
 #include "menus/StartScreen.h"
@@ -45,6 +49,9 @@ void installGame() {
   registerLevel<Phase1_Wakeup>("Phase1_Wakeup", autoplay::makePhase1_WakeupPlayThrough);
   registerLevel<Phase2_Egg>("Phase2_Egg", autoplay::makePhase2_EggPlayThrough);
   registerLevel<Phase3_Farming>("Phase3_Farming", autoplay::makePhase3_FarmingPlayThrough);
+  registerLevel<Phase4_SheepHairCut>("Phase4_SheepHairCut",
+                                     autoplay::makePhase4_SheepHairCutPlayThrough);
+  registerLevel<Phase8_CowMilk>("Phase8_CowMilk", autoplay::makePhase8_CowMilkPlayThrough);
 
   installHostCallbacks();
 }

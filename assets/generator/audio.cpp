@@ -147,6 +147,15 @@ const std::map<std::string, Recipe>& effects() {
              r.out, "trim", "0",  num(r.seconds), "norm", "-3"};
          return std::vector<Command>{w, b, mix};
        }},
+      {"buzz",
+       [](const RecipeContext& r) {
+         // An electric motor's hum: a low sawtooth with a fast flutter, even from end to end so
+         // that it loops.
+         Command c = soxSynth(r.out, kRate, 1);
+         c.insert(c.end(), {"synth", num(r.seconds), "sawtooth", "120", "lowpass", "1800",
+                            "tremolo", "40", "40", "norm", "-9"});
+         return std::vector<Command>{c};
+       }},
       {"ratchet",
        [](const RecipeContext& r) {
          std::vector<std::pair<std::string, double>> ticks;

@@ -21,4 +21,7 @@ inline void addLooks(LookTable& table, std::initializer_list<std::pair<const cha
 
 // --- the sets, in the order of the game ---
 
+void addLevel4Looks(LookTable& t);
+void addLevel8Looks(LookTable& t);
+
 }  // namespace assetgen

@@ -934,6 +934,8 @@ const std::map<std::string, Look>& looks() {
         {"ellipse", {lookEllipse, LabelStyle::Corner, true}},
     };
     // The sets of the game's areas, each in assets/generator/looks/.
+    addLevel4Looks(t);
+    addLevel8Looks(t);
     return t;
   }();
   return table;

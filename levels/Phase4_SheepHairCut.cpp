@@ -1,0 +1,443 @@
+#include "levels/Phase4_SheepHairCut.h"
+
+#include <string>
+
+#include "engine/actions/actions.h"
+#include "engine/actions/animation.h"
+#include "engine/base/random.h"
+#include "engine/particles/particle_system.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLevel = 4;
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kLeftMiddle{0.0f, 0.5f};
+
+// --- the meadow ----------------------------------------------------------------------------------
+
+constexpr const char* kBackgroundBack = "phase4_ipad_bg02.png";
+constexpr const char* kBackgroundFront = "phase4_ipad_bg01.png";
+constexpr const char* kClouds = "Cloud_Particle.plist";
+constexpr Vec2 kCloudsAt{1200, 650};
+
+// --- the trimmer ---------------------------------------------------------------------------------
+
+constexpr const char* kTrimmerImage = "phase4_hair-remover.png";
+constexpr const char* kTrimmerShadowImage = "phase4_hair-remover-sadow.png";
+constexpr Vec2 kTrimmerRest{80, 143};
+constexpr Vec2 kShadowRest{80, 123};
+// The shadow lies on the ground at this height while the trimmer is held.
+constexpr float kGroundY = 143;
+// The shadow is fully dark up to this height above the ground, whole up to the next.
+constexpr float kFadeFrom = 80;
+constexpr float kNarrowFrom = 100;
+constexpr float kNarrowest = 0.1f;
+// Below this height the shadow keeps this far under the trimmer.
+constexpr float kShadowGap = 25;
+
+// --- sounds --------------------------------------------------------------------------------------
+
+constexpr const char* kOpeningLine = "Lv4_you need to trim wool of the ship.mp3";
+constexpr const char* kCarefulLine = "be careful.mp3";
+constexpr const char* kTrimmerSound = "trimmer.mp3";
+constexpr const char* kGoodJobLine = "good job.mp3";
+constexpr const char* kSheepSound = "sheep sound.mp3";
+constexpr const char* kSheepSound2 = "Sheep sound 2.mp3";
+// The tuft whose removal is praised, whatever the count.
+constexpr int kPraisedTuft = 15;
+
+// --- the small sheep -----------------------------------------------------------------------------
+
+struct SmallSheep {
+  const char* shadow;
+  Vec2 shadowAt;
+  const char* body;
+  Vec2 bodyAt;
+  const char* face;
+  Vec2 faceAt;
+  const char* closedFace;
+  bool randomBlinkWait;  // false: 3 s; true: 3 + 2v s
+};
+
+// The third sheep's shadow stands under its own body.
+constexpr SmallSheep kSmallSheep[] = {
+    {"phase4_sheep1_sadow.png",
+     {131, 260},
+     "phase4_sheep1_stomuch.png",
+     {134, 318},
+     "phase4_sheep1_face.png",
+     {99, 311},
+     "phase4_sheep1_face_eye_close.png",
+     false},
+    {"phase4_sheep2_sadow.png",
+     {295, 269},
+     "phase4_sheep2_stomuch.png",
+     {292, 308},
+     "phase4_sheep2_face.png",
+     {324, 326},
+     "phase4_sheep2_2face_eye_close.png",
+     true},
+    {"phase4_sheep3_sadow.png",
+     {946, 282},
+     "phase4_sheep3_body.png",
+     {943, 330},
+     "phase4_sheep3_face.png",
+     {967, 351},
+     "phase4_sheep3_3face_eyeclose.png",
+     true},
+};
+
+constexpr float kBlinkWait = 3;
+constexpr float kBlinkWaitSpread = 2;
+constexpr float kBlinkFrame = 0.1f;
+constexpr float kExpressionEvery = 4;
+constexpr float kExpressionSpread = 3;
+
+// --- the big sheep -------------------------------------------------------------------------------
+
+struct Part {
+  const char* image;
+  Vec2 at;
+  Vec2 anchor = kCentre;
+};
+
+constexpr Part kBodyParts[] = {
+    {"phase4_mainsheep_sadow-character.png", {590, 181}},
+    {"phase4_mainsheep_tail.png", {677, 319}, kLeftMiddle},
+    {"phase4_mainsheep_leg01.png", {543, 260}},
+    {"phase4_mainsheep_leg02.png", {583, 252}},
+    {"phase4_mainsheep_leg03.png", {627, 262}},
+    {"phase4_mainsheep_leg04.png", {667, 255}},
+    {"phase4_mainsheep_stomuch.png", {597, 328}},
+};
+
+constexpr Part kLeftEar{"phase4_mainsheep_ear-L.png", {496, 403}, {1.0f, 0.9f}};
+constexpr Part kRightEar{"phase4_mainsheep_ear-R.png", {535, 404}, {0.0f, 0.9f}};
+constexpr Part kFaceParts[] = {
+    {"phase4_mainsheep_face.png", {515, 390}},
+    {"phase4_mainsheep_eye-L.png", {502, 392}},
+    {"phase4_mainsheep_eye-R.png", {528, 392}},
+};
+constexpr const char* kClosedEye = "phase4_mainsheep_eye_close.png";
+constexpr Vec2 kClosedEyesAt[] = {{502, 392}, {528, 392}};
+constexpr Part kNose{"phase4_mainsheep_nose.png", {515, 359}};
+constexpr float kBigBlinkWait = 5;
+constexpr float kBigBlinkClosed = 0.1f;
+
+struct Tuft {
+  const char* image;
+  Vec2 at;  // body-layer coordinates, which equal the scene's
+};
+
+constexpr const char* kWool1 = "phase4_mainsheep_wool01.png";
+constexpr const char* kWool2 = "phase4_mainsheep_wool02.png";
+constexpr const char* kWool3 = "phase4_mainsheep_wool03.png";
+
+constexpr Tuft kTufts[Phase4_SheepHairCut::kTuftCount] = {
+    {kWool1, {583, 393}}, {kWool2, {567, 426}}, {kWool3, {661, 398}}, {kWool3, {725, 374}},
+    {kWool2, {497, 326}}, {kWool3, {737, 317}}, {kWool3, {453, 362}}, {kWool2, {504, 297}},
+    {kWool3, {664, 270}}, {kWool1, {475, 308}}, {kWool3, {550, 255}}, {kWool3, {492, 280}},
+    {kWool1, {598, 379}}, {kWool2, {480, 404}}, {kWool3, {676, 339}}, {kWool1, {597, 389}},
+    {kWool3, {603, 294}}, {kWool3, {725, 275}}, {kWool1, {595, 382}}, {kWool3, {730, 349}},
+};
+
+// --- a tuft flying off ---------------------------------------------------------------------------
+
+constexpr const char* kPuff = "food_particle_left1.plist";
+constexpr int kPuffZ = 20;
+constexpr float kSpinSeconds = 1;
+constexpr float kSpinFrom = 60, kSpinSpread = 300;  // degrees, times sy
+constexpr float kJumpSeconds = 3;
+constexpr float kJumpPeriod = 1.0f;
+constexpr float kJumpHeight = 200, kJumpHeightSpread = 300;
+constexpr float kLandLeft = 250, kLandSpread = 500;  // from the tuft's x
+constexpr float kLandY = 100, kLandYSpread = 50;
+
+// --- idle expressions ----------------------------------------------------------------------------
+
+constexpr float kBob = 10;
+constexpr float kBobStep = 0.5f;
+constexpr float kTilt = 10;
+
+// v in [0, 1): a random 32-bit value times 2^-32, drawn anew at each call.
+float v() {
+  return float(double(randomU32()) * (1.0 / 4294967296.0));
+}
+
+Vec2 P(Vec2 design) {
+  return scaffold::designPoint(design.x, design.y);
+}
+
+Sprite* addPart(Node* parent, const char* image, Vec2 at, Vec2 anchor = kCentre, int z = 1) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  Sprite* part = parent->addChild(Sprite::create(image), z);
+  part->setAnchorPoint(anchor);
+  part->setPosition(P(at));
+  part->setScale(sx, sy);
+  return part;
+}
+
+Sprite* addPart(Node* parent, const Part& part) {
+  return addPart(parent, part.image, part.at, part.anchor);
+}
+
+// The bob: down 10 and back up, 0.5 s each.
+Ptr<Sequence> bob() {
+  const float sy = scaffold::screenScale().sy;
+  return seq(moveBy(kBobStep, {0, -kBob * sy}), moveBy(kBobStep, {0, kBob * sy}));
+}
+
+// The small sheep's tilt: to 10°, to -10°, back to 0°.
+Ptr<Sequence> tilt() {
+  return seq(rotateTo(0.5f, kTilt), rotateTo(0.75f, -kTilt), rotateTo(0.25f, 0));
+}
+
+}  // namespace
+
+// --- the build step ------------------------------------------------------------------------------
+
+bool Phase4_SheepHairCut::init() {
+  if (!XTLayer::init()) return false;
+  scaffold::openLevel(this, "Phase4_SheepHairCut");
+  setTouchEnabled(true);
+  const auto [sx, sy, b] = scaffold::screenScale();
+
+  backgroundBack_ = addPart(this, kBackgroundBack, {512, 384}, kCentre, 0);
+  backgroundFront_ = addPart(this, kBackgroundFront, {512, 384}, kCentre, 1);
+  {
+    ParticleSystem* clouds = addChild(ParticleSystem::create(kClouds), 0);
+    clouds->setScale(sx, sy);
+    clouds->setPositionType(PositionType::Grouped);
+    clouds->setPosition(P(kCloudsAt));
+  }
+
+  createSheep();
+
+  trimmerShadow_ = addPart(this, kTrimmerShadowImage, kShadowRest, kLeftMiddle, 1);
+  trimmer_ = addPart(this, kTrimmerImage, kTrimmerRest, kLeftMiddle, 1);
+
+  kit::playEffect(kOpeningLine);
+  CreateHint();
+  return true;
+}
+
+void Phase4_SheepHairCut::createSheep() {
+  createSmallSheep();
+  createBigSheep();
+}
+
+void Phase4_SheepHairCut::createSmallSheep() {
+  using Expression = void (Phase4_SheepHairCut::*)();
+  constexpr Expression kExpressions[] = {&Phase4_SheepHairCut::Sheep1Exp,
+                                         &Phase4_SheepHairCut::Sheep2Exp,
+                                         &Phase4_SheepHairCut::Sheep3Exp};
+  for (size_t i = 0; i < std::size(kSmallSheep); ++i) {
+    const SmallSheep& row = kSmallSheep[i];
+    addPart(this, row.shadow, row.shadowAt);
+    addPart(this, row.body, row.bodyAt);
+    Sprite* face = addPart(this, row.face, row.faceAt);
+    sheepFaces_[i] = face;
+
+    const float wait = row.randomBlinkWait ? kBlinkWait + kBlinkWaitSpread * v() : kBlinkWait;
+    face->runAction(forever(seq(
+        delay(wait), animate({row.closedFace, row.face, row.closedFace, row.face}, kBlinkFrame))));
+    schedule(kExpressions[i], kExpressionEvery + kExpressionSpread * v());
+  }
+}
+
+void Phase4_SheepHairCut::createBigSheep() {
+  bodyLayer_ = addChild(Layer::create(), 1);
+  headLayer_ = addChild(Layer::create(), 1);
+
+  for (const Part& part : kBodyParts) addPart(bodyLayer_, part);
+  for (int i = 0; i < kTuftCount; ++i) {
+    const Tuft& row = kTufts[i];
+    tufts_[size_t(i)] = addPart(bodyLayer_, row.image, row.at);
+  }
+
+  leftEar_ = addPart(headLayer_, kLeftEar);
+  rightEar_ = addPart(headLayer_, kRightEar);
+  for (const Part& part : kFaceParts) addPart(headLayer_, part);
+  for (Vec2 at : kClosedEyesAt) {
+    Sprite* closed = addPart(headLayer_, kClosedEye, at);
+    closed->setVisible(false);
+    closed->runAction(forever(seq(delay(kBigBlinkWait), show(), delay(kBigBlinkClosed), hide(),
+                                  show(), delay(kBigBlinkClosed), hide())));
+  }
+  addPart(headLayer_, kNose);
+
+  schedule(&Phase4_SheepHairCut::MainExp, kExpressionEvery + kExpressionSpread * v());
+}
+
+void Phase4_SheepHairCut::CreateHint() {
+  hintHand_ = kit::addGeneralHint(this, kit::generalHintOf(kLevel));
+}
+
+// --- idle expressions ----------------------------------------------------------------------------
+
+void Phase4_SheepHairCut::Sheep1Exp() {
+  Sprite* face = sheepFaces_[0];
+  if (randomU32() % 2) {
+    kit::playEffect(kSheepSound2);
+    face->runAction(bob());
+  } else {
+    kit::playEffect(kSheepSound);
+    face->runAction(tilt());
+  }
+}
+
+void Phase4_SheepHairCut::Sheep2Exp() {
+  Sprite* face = sheepFaces_[1];
+  kit::playEffect(kSheepSound);
+  if (randomU32() % 2)
+    face->runAction(bob());
+  else
+    face->runAction(tilt());
+}
+
+void Phase4_SheepHairCut::Sheep3Exp() {
+  Sprite* face = sheepFaces_[2];
+  if (randomU32() % 2) {
+    kit::playEffect(kSheepSound2);
+    face->runAction(bob());
+  } else {
+    kit::playEffect(kSheepSound);
+    face->runAction(tilt());
+  }
+}
+
+void Phase4_SheepHairCut::MainExp() {
+  switch (randomU32() % 3) {
+    case 0:
+      kit::playEffect(kSheepSound);
+      headLayer_->runAction(bob());
+      break;
+    case 1:
+      kit::playEffect(kSheepSound2);
+      headLayer_->runAction(seq(rotateTo(0.3f, 10), rotateTo(0.6f, -10), rotateTo(0.15f, 0)));
+      break;
+    default:
+      leftEar_->runAction(seq(rotateTo(0.1f, 10), rotateTo(0.2f, -10), rotateTo(0.15f, 0)));
+      rightEar_->runAction(seq(rotateTo(0.1f, -10), rotateTo(0.2f, 10), rotateTo(0.1f, 0)));
+      break;
+  }
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void Phase4_SheepHairCut::xtTouchesBegan(const TouchSet& touches, Event* event) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  if (trimState_ != kIdle) return;
+  if (!trimmer_->boundingBox().containsPoint(touch_) &&
+      !trimmerShadow_->boundingBox().containsPoint(touch_))
+    return;
+  hintHand_->setVisible(false);
+  trimState_ = kHeld;
+  if (trimmerSoundOn_) return;
+  trimmerSoundOn_ = 1;
+  if (!warned_) {
+    warned_ = 1;
+    kit::playEffect(kCarefulLine);
+  }
+  trimmerSoundId_ = kit::playEffect(kTrimmerSound, true);
+}
+
+void Phase4_SheepHairCut::xtTouchesMoved(const TouchSet& touches, Event* event) {
+  if (trimState_ != kHeld) return;
+  touch_ = scaffold::touchPoint(touches);
+  trimmer_->setPosition(touch_);
+  shadowFollowsTrimmer();
+  trimUnderTrimmer();
+}
+
+void Phase4_SheepHairCut::shadowFollowsTrimmer() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  trimmerShadow_->setPosition(trimmer_->getPositionX(), kGroundY * sy);
+
+  const float h = trimmer_->getPositionY() - trimmerShadow_->getPositionY();
+  const float a = 255 / (h / kFadeFrom);
+  if (a > 0 && a <= 255) trimmerShadow_->setOpacity(uint8_t(a));
+  float e = 1 / (h / kNarrowFrom);
+  if (e > 0) {
+    if (e < kNarrowest) e = kNarrowest;
+    if (e <= 1) trimmerShadow_->setScaleX(sx * e);
+  }
+
+  if (h < kShadowGap)
+    trimmerShadow_->setPosition(trimmer_->getPositionX(),
+                                trimmer_->getPositionY() - kShadowGap * sy);
+}
+
+void Phase4_SheepHairCut::trimUnderTrimmer() {
+  const Rect reach = trimmer_->boundingBox();
+  for (int i = 0; i < kTuftCount; ++i) {
+    if (removed_[size_t(i)] || !reach.containsPoint(tufts_[size_t(i)]->getPosition())) continue;
+    hintHand_->setVisible(false);
+    ++removedCount_;
+    removed_[size_t(i)] = 1;
+    flyOff(i);
+    if (i == kPraisedTuft) kit::playEffect(kGoodJobLine);
+    if (removedCount_ > kTuftCount - 1) {
+      stopTrimmerSound();
+      putTrimmerBack();
+      trimState_ = kFinished;
+      scheduleOnce(&Phase4_SheepHairCut::ViewDone, kViewDoneDelay);
+      // The remaining tufts have all gone: nothing is left to test.
+      return;
+    }
+  }
+}
+
+void Phase4_SheepHairCut::flyOff(int index) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  Sprite* tuft = tufts_[size_t(index)];
+  {
+    ParticleSystem* puff = addChild(ParticleSystem::create(kPuff), kPuffZ);
+    puff->setScale(sx, sy);
+    puff->setPosition(tuft->getPosition());
+  }
+  const float spin = (kSpinFrom + kSpinSpread * v()) * sy;
+  tuft->runAction(rotateTo(kSpinSeconds, spin));
+  const float height = (kJumpHeight + kJumpHeightSpread * v()) * sy;
+  const float landX = tuft->getPositionX() - kLandLeft * sx + kLandSpread * sx * v();
+  const float landY = (kLandY + kLandYSpread * v()) * sy;
+  tuft->runAction(elasticOut(jumpTo(kJumpSeconds, {landX, landY}, height, 1), kJumpPeriod));
+}
+
+void Phase4_SheepHairCut::xtTouchesEnded(const TouchSet& touches, Event* event) {
+  touch_ = scaffold::touchPoint(touches);
+  if (trimState_ == kHeld) {
+    trimState_ = kIdle;
+    stopTrimmerSound();
+    putTrimmerBack();
+  }
+  scaffold::logTouchPoint(touch_);
+}
+
+void Phase4_SheepHairCut::stopTrimmerSound() {
+  if (!trimmerSoundOn_) return;
+  trimmerSoundOn_ = 0;
+  kit::stopEffect(trimmerSoundId_);
+}
+
+void Phase4_SheepHairCut::putTrimmerBack() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  trimmer_->stopAllActions();
+  trimmerShadow_->stopAllActions();
+  trimmer_->setPosition(P(kTrimmerRest));
+  trimmerShadow_->setPosition(P(kShadowRest));
+  trimmerShadow_->setScale(sx, sy);
+  trimmerShadow_->setOpacity(255);
+}
+
+// --- completion ----------------------------------------------------------------------------------
+
+void Phase4_SheepHairCut::ViewDone() {
+  completion_.newBurst(this, &Phase4_SheepHairCut::Navigate, kit::newBurstOf(kLevel));
+}
+
+void Phase4_SheepHairCut::Navigate() {
+  scaffold::Navigate();
+}

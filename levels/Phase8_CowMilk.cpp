@@ -1,0 +1,365 @@
+#include "levels/Phase8_CowMilk.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/actions/actions.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLevel = 8;
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+
+// --- the scene layer -----------------------------------------------------------------------------
+
+constexpr int kZBackground = 1;
+constexpr int kZBackCow = 2;
+constexpr int kZBody = 3;
+constexpr int kZHead = 4;
+
+// --- sounds --------------------------------------------------------------------------------------
+
+constexpr const char* kMilkSound = "Ph8_cow milk.mp3";
+constexpr const char* kMoo = "Ph8_cow sound.mp3";
+constexpr const char* kAllFullLine = "Ph8_wow all the bottles are full.mp3";
+
+// --- the back cow --------------------------------------------------------------------------------
+
+struct Part {
+  const char* image;
+  Vec2 anchor;
+  Vec2 at;
+  int z;
+};
+
+constexpr Part kBackCowBody{"backCow_body.png", kBottom, {561, 467}, 2};
+constexpr Part kBackCowFace{"backCow_face.png", kTop, {501, 570}, 3};
+constexpr Part kBackCowShadow{"backCow_shedow.png", kCentre, {568, 472}, 1};
+constexpr Part kBackCowTail{"backCow_tail.png", kTopLeft, {621, 548}, 1};
+
+// The wander: after 8 + 4r s to the left in 0.8 s with five little hops, after 5 + 5r s back.
+constexpr float kWanderWait = 8, kWanderWaitSpread = 4;
+constexpr float kStayWait = 5, kStayWaitSpread = 5;
+constexpr Vec2 kWanderTo{-100, 0};
+constexpr float kWanderSeconds = 0.8f;
+constexpr float kHopHeight = 7;
+constexpr int kHops = 5;
+
+// The moo: the face nods, the tail swings and the body breathes, twice each.
+constexpr float kMooStep = 0.2f;
+constexpr float kNodAngle = -5, kNodDrop = 5;
+constexpr float kMooTailAngle = -10;
+constexpr float kMooBodySquash = 0.95f;
+
+// --- the front cow -------------------------------------------------------------------------------
+
+constexpr Part kBody{"Cow_body.png", kCentre, {501, 545}, 5};
+constexpr Part kBackLeg{"Cow_back-leg.png", kCentre, {682, 549}, 1};
+constexpr Part kTail{"Cow_tail.png", kTop, {913, 670}, 2};
+constexpr Part kShadow{"Ph8_cow_Shedow.png", kCentre, {446, 262}, 1};
+constexpr Part kUdder{"Cow_MIlk_Obj.png", kTop, {853, 696}, 3};
+constexpr Part kBucketFront{"ph8_Milk_bucket.png", kBottom, {799, 200}, 4};
+constexpr Part kBucketInside{"ph8_Milk_bucket_cut.png", kBottom, {799, 200}, 1};
+
+// Teat i squirts stream i into bottle i, filled by bottle milk i. Teats 1 and 2 hang in front of
+// the udder, 3 and 4 behind it; the third bottle leans a little.
+struct Teat {
+  Vec2 teatAt;
+  int teatZ;
+  Vec2 bottleAt;  // the bottle and its milk
+  float bottleTurn;
+  Vec2 streamAt;
+};
+
+constexpr Teat kTeats[Phase8_CowMilk::kTeatCount] = {
+    {{895, 523}, 4, {883, 304}, 0, {891, 441}},
+    {{786, 536}, 4, {778, 299}, 0, {785, 455}},
+    {{737, 564}, 2, {712, 304}, 3, {733, 478}},
+    {{840, 508}, 2, {832, 296}, 0, {836, 426}},
+};
+constexpr const char* kBottle = "ph8_Milk_Bottle.png";
+constexpr const char* kBottleMilk = "ph8_Milk_Bottle_Milk.png";
+constexpr const char* kStream = "Cow_MIlk.png";
+constexpr int kBottleZ = 3;
+constexpr int kBottleMilkZ = 2;
+constexpr int kStreamZ = 1;
+
+// The milk's height after each tap, as a fraction of the full bottle.
+constexpr float kFill[Phase8_CowMilk::kFull + 1] = {0, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f};
+constexpr float kFillAfter = 0.2f;
+constexpr float kFillSeconds = 0.5f;
+
+constexpr float kSquashStep = 0.1f;
+constexpr float kStreamGrow = 0.2f;
+constexpr float kStreamLength = 1.2f;
+constexpr float kStreamHold = 0.5f;
+
+// The front cow's tail flicks twice every 5 + 2r s.
+constexpr float kTailWait = 5, kTailWaitSpread = 2;
+constexpr float kFlick = 0.1f;
+
+// --- the head ------------------------------------------------------------------------------------
+
+constexpr Vec2 kHeadAnchor{1, 1};
+constexpr Part kFace{"Cow_face.png", kCentre, {131, 584}, 6};
+// The eyes and their pupils are scaled uniformly by b.
+constexpr Part kEyes[] = {
+    {"Cow_eye-L.png", kCentre, {203, 462}, 7},
+    {"Cow_eye-R.png", kCentre, {126, 365}, 7},
+    {"Cow_eye-L-1.png", kCentre, {210, 458}, 7},
+    {"Cow_eye-R-1.png", kCentre, {132, 358}, 7},
+};
+constexpr const char* kBreathFile = "Cow_Breath_Particle.plist";
+constexpr Vec2 kBreathAt{282, 236};
+constexpr int kBreathZ = 10;
+constexpr float kBreathFirst = 1.0f;
+constexpr Vec2 kBreathLift{0, 2};
+constexpr float kBreathTurn = 1;
+constexpr float kBreathHold = 0.1f;
+
+Vec2 P(Vec2 design) {
+  return scaffold::designPoint(design.x, design.y);
+}
+
+Sprite* addPart(Node* parent, const char* image, Vec2 anchor, Vec2 at, int z) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  Sprite* part = parent->addChild(Sprite::create(image), z);
+  part->setAnchorPoint(anchor);
+  part->setPosition(P(at));
+  part->setScale(sx, sy);
+  return part;
+}
+
+Sprite* addPart(Node* parent, const Part& part) {
+  return addPart(parent, part.image, part.anchor, part.at, part.z);
+}
+
+Layer* addGroup(Node* parent, int z) {
+  Layer* group = parent->addChild(Layer::create(), z);
+  group->setPosition(0, 0);
+  return group;
+}
+
+}  // namespace
+
+// --- the build step ------------------------------------------------------------------------------
+
+bool Phase8_CowMilk::init() {
+  if (!Layer::init()) return false;
+  scaffold::openLevel(this, "Phase8_CowMilk");
+
+  addPart(this, "Ph8_bg.png", kCentre, {512, 384}, kZBackground);
+  Create_BackCow();
+  Create_Cow_Front();
+  smallBurst_ = kit::addSmallBurst(this, kit::burstsOf(kLevel));
+  bigBurst_ = kit::addCompletionBurst(this, kit::burstsOf(kLevel));
+  hintHand_ = kit::addLittleKidsHand(this);
+
+  scheduleOnce(&Phase8_CowMilk::Cow_Breath, kBreathFirst);
+  setTouchEnabled(true);
+  scheduleOnce(&Phase8_CowMilk::First_Sound, kit::kFirstPromptDelay);
+  scheduleOnce(&Phase8_CowMilk::Indication_Milk, kit::kFirstPromptDelay);
+  schedule(&Phase8_CowMilk::Expression_BackCow, kMooEvery);
+  return true;
+}
+
+void Phase8_CowMilk::Create_BackCow() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  backCow_ = addGroup(this, kZBackCow);
+  backCowBody_ = addPart(backCow_, kBackCowBody);
+  backCowFace_ = addPart(backCow_, kBackCowFace);
+  addPart(backCow_, kBackCowShadow);
+  backCowTail_ = addPart(backCow_, kBackCowTail);
+
+  const float wander = kWanderWait + kWanderWaitSpread * randomUnit();
+  const float stay = kStayWait + kStayWaitSpread * randomUnit();
+  auto hop = [sy] { return jumpBy(kWanderSeconds, {0, 0}, kHopHeight * sy, kHops); };
+  backCow_->runAction(forever(seq(delay(wander), spawn(moveTo(kWanderSeconds, P(kWanderTo)), hop()),
+                                  delay(stay), spawn(moveTo(kWanderSeconds, {0, 0}), hop()))));
+}
+
+void Phase8_CowMilk::Create_Cow_Front() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  body_ = addGroup(this, kZBody);
+  head_ = addGroup(this, kZHead);
+  head_->setAnchorPoint(kHeadAnchor);
+
+  addPart(body_, kBody);
+  addPart(body_, kBackLeg);
+  tail_ = addPart(body_, kTail);
+  addPart(body_, kShadow);
+  addPart(body_, kUdder);
+  for (size_t i = 0; i < std::size(kTeats); ++i) {
+    const std::string image = "Cow_MIlk_Obj_" + std::to_string(i + 1) + ".png";
+    teats_[i] = addPart(body_, image.c_str(), kTop, kTeats[i].teatAt, kTeats[i].teatZ);
+  }
+  addPart(body_, kBucketFront);
+  addPart(body_, kBucketInside);
+  for (size_t i = 0; i < std::size(kTeats); ++i) {
+    bottles_[i] = addPart(body_, kBottle, kBottom, kTeats[i].bottleAt, kBottleZ);
+    bottles_[i]->setRotation(kTeats[i].bottleTurn);
+  }
+  for (size_t i = 0; i < std::size(kTeats); ++i) {
+    milk_[i] = addPart(body_, kBottleMilk, kBottom, kTeats[i].bottleAt, kBottleMilkZ);
+    milk_[i]->setScaleY(0);
+    milk_[i]->setRotation(kTeats[i].bottleTurn);
+  }
+  for (size_t i = 0; i < std::size(kTeats); ++i) {
+    streams_[i] = addPart(body_, kStream, kTopRight, kTeats[i].streamAt, kStreamZ);
+    streams_[i]->setScaleY(0);
+  }
+
+  const float wait = kTailWait + kTailWaitSpread * randomUnit();
+  tail_->runAction(
+      forever(seq(delay(wait), repeat(seq(rotateTo(kFlick, 10), rotateTo(kFlick, -5)), 2),
+                  rotateTo(2 * kFlick, 0))));
+
+  addPart(head_, kFace);
+  for (const Part& eye : kEyes) addPart(head_, eye)->setScale(b);
+  {
+    Ptr<ParticleSystem> puff = ParticleSystem::create(kBreathFile);
+    puff->setScale(sx, sy);
+    puff->stopSystem();
+    puff->setPosition(P(kBreathAt));
+    breath_ = head_->addChild(puff, kBreathZ);
+  }
+}
+
+// --- idle life -----------------------------------------------------------------------------------
+
+void Phase8_CowMilk::Cow_Breath() {
+  const kit::BreathRow& row = kit::breathOf(kLevel, "Cow_Breath");
+  kit::breathe(head_, row,
+               seq(spawn(moveTo(row.in, P(kBreathLift)), rotateTo(row.in, kBreathTurn)),
+                   delay(kBreathHold), call(this, &Phase8_CowMilk::particle_breath)),
+               spawn(moveTo(row.out, {0, 0}), rotateTo(row.out, 0)));
+}
+
+void Phase8_CowMilk::particle_breath() {
+  kit::restartBurst(breath_);
+}
+
+void Phase8_CowMilk::Expression_BackCow() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  kit::playEffect(kMoo);
+
+  backCowFace_->stopAllActions();
+  backCowFace_->setPosition(P(kBackCowFace.at));
+  backCowFace_->runAction(
+      repeat(seq(spawn(rotateTo(kMooStep, kNodAngle), moveBy(kMooStep, {0, -kNodDrop * sy})),
+                 spawn(rotateTo(kMooStep, 0), moveBy(kMooStep, {0, kNodDrop * sy}))),
+             2));
+
+  backCowTail_->stopAllActions();
+  backCowTail_->setRotation(0);
+  backCowTail_->runAction(repeat(seq(rotateTo(kMooStep, kMooTailAngle), rotateTo(kMooStep, 0)), 2));
+
+  backCowBody_->stopAllActions();
+  backCowBody_->runAction(
+      repeat(seq(scaleTo(kMooStep, sx, kMooBodySquash * sy), scaleTo(kMooStep, sx, sy)), 2));
+}
+
+// --- voice and hint ------------------------------------------------------------------------------
+
+void Phase8_CowMilk::First_Sound() {
+  kit::firstPrompt(this, &Phase8_CowMilk::reset_Vocal, voice_, kit::firstPromptOf(kLevel));
+}
+
+void Phase8_CowMilk::Sound_Appriciation() {
+  kit::praise(this, &Phase8_CowMilk::reset_Vocal, voice_,
+              kit::praiseOf(kLevel, "Sound_Appriciation"));
+}
+
+void Phase8_CowMilk::reset_Vocal() {
+  kit::resetVocal(voice_);
+}
+
+void Phase8_CowMilk::Indication_Milk() {
+  // A teat milked before the hint's first round has already sent the hand away for good.
+  if (milked_) return;
+  kit::runGestureHint(hintHand_, kit::gestureHintOf(kLevel, "Indication_Milk"));
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void Phase8_CowMilk::touchesBegan(const TouchSet& touches, Event* event) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  for (int i = 0; i < kTeatCount; ++i) {
+    if (tapCounts_[size_t(i)] >= kFull || !teats_[size_t(i)]->boundingBox().containsPoint(touch_))
+      continue;
+    Milk(i);
+    return;
+  }
+}
+
+void Phase8_CowMilk::Milk(int i) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  const size_t k = size_t(i);
+  kit::parkHand(hintHand_);
+  milked_ = 1;
+  const int n = ++tapCounts_[k];
+  kit::playEffect(kMilkSound);
+  Sound_Appriciation();
+
+  Sprite* teat = teats_[k];
+  teat->stopAllActions();
+  teat->runAction(seq(scaleTo(kSquashStep, 0.98f * sx, 1.03f * sy),
+                      scaleTo(kSquashStep, sx, 0.98f * sy),
+                      bounceOut(scaleTo(kSquashStep, sx, sy))));
+
+  Sprite* stream = streams_[k];
+  stream->stopAllActions();
+  stream->setScale(sx, 0);
+  stream->runAction(seq(show(), scaleTo(kStreamGrow, sx, kStreamLength * sy), delay(kStreamHold),
+                        hide(), scaleTo(0, sx, 0)));
+
+  Sprite* milk = milk_[k];
+  milk->stopAllActions();
+  milk->runAction(seq(delay(kFillAfter), scaleTo(kFillSeconds, sx, kFill[n] * sy)));
+
+  if (n == kFull) {
+    smallBurst_->setPosition(milk->getPosition());
+    unschedule(&Phase8_CowMilk::particle_Small);
+    scheduleOnce(&Phase8_CowMilk::particle_Small, kSmallBurstDelay);
+  }
+}
+
+void Phase8_CowMilk::touchesMoved(const TouchSet& touches, Event* event) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  scaffold::logTouchPoint(touch_);
+}
+
+void Phase8_CowMilk::touchesEnded(const TouchSet& touches, Event* event) {
+  touch_ = scaffold::touchPointIn(this, touches);
+}
+
+// --- completion ----------------------------------------------------------------------------------
+
+void Phase8_CowMilk::particle_Small() {
+  kit::stepFeedback(smallBurst_);
+  Check_ViewDone();
+}
+
+void Phase8_CowMilk::Check_ViewDone() {
+  engine::log("View Done Call");
+  if (!std::all_of(tapCounts_.begin(), tapCounts_.end(), [](int32_t n) { return n == kFull; }))
+    return;
+  kit::speak(voice_, kAllFullLine);
+  scheduleOnce(&Phase8_CowMilk::particle_Big, kBigBurstDelay);
+}
+
+void Phase8_CowMilk::particle_Big() {
+  completion_.storedBurst(this, &Phase8_CowMilk::Navigate, bigBurst_, kit::burstsOf(kLevel));
+}
+
+void Phase8_CowMilk::Navigate() {
+  scaffold::Navigate();
+}

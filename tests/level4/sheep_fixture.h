@@ -1,0 +1,118 @@
+// Level 4 on the headless runtime: tests open the level, hold the trimmer with one finger through
+// script lines and read the events and the level's sprites.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/particles/particle_system.h"
+#include "engine/scene/sprite.h"
+#include "levels/Phase4_SheepHairCut.h"
+#include "support/game_session.h"
+
+namespace sheeptest {
+
+using engine::Rect;
+using engine::Vec2;
+
+inline constexpr Vec2 kTrimmerRest{80, 143};
+inline constexpr Vec2 kShadowRest{80, 123};
+inline constexpr const char* kTrimmerSound = "trimmer.mp3";
+inline constexpr const char* kCareful = "be careful.mp3";
+inline constexpr const char* kGoodJob = "good job.mp3";
+inline constexpr const char* kPuff = "food_particle_left1.plist";
+
+class SheepTest : public ::testing::Test {
+ public:
+  void SetUp() override { startRunner(1); }
+  void TearDown() override { session.reset(); }
+
+  void startRunner(uint64_t seed) {
+    session.reset();
+    session = std::make_unique<pmtest::GameSession>(seed);
+    ASSERT_TRUE(session->started) << session->runner->lastError();
+  }
+
+  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
+  void wait(double seconds) {
+    char line[64];
+    std::snprintf(line, sizeof line, "wait %.4f", seconds);
+    run(line);
+  }
+  double now() const { return session->now(); }
+
+  static std::string point(Vec2 p) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
+    return s;
+  }
+  void down(Vec2 p) { run("down 1 " + point(p)); }
+  void move(Vec2 p) { run("move 1 " + point(p)); }
+  void up(Vec2 p) { run("up 1 " + point(p)); }
+
+  Phase4_SheepHairCut* open() {
+    run("goto Phase4_SheepHairCut");
+    Phase4_SheepHairCut* level = sheep();
+    EXPECT_NE(level, nullptr);
+    return level;
+  }
+  Phase4_SheepHairCut* sheep() const { return session->screen<Phase4_SheepHairCut>(); }
+
+  // A point on the trimmer at rest, clear of its shadow.
+  Vec2 onTrimmer() const { return kTrimmerRest + Vec2(90, 20); }
+  void pickUp() { down(onTrimmer()); }
+
+  // Where the finger goes so that the held trimmer's box is centred on a point.
+  Vec2 fingerOver(Vec2 p) const {
+    const Rect box = sheep()->trimmer()->boundingBox();
+    return p - Vec2(box.size.width / 2, 0);
+  }
+  Vec2 tuftAt(int i) const { return sheep()->tuft(i)->getPosition(); }
+  // The tufts the trimmer's box would take with the finger at the point.
+  std::vector<int> reachedFrom(Vec2 finger) const {
+    const Rect box = sheep()->trimmer()->boundingBox();
+    const Rect there(finger.x, finger.y - box.size.height / 2, box.size.width, box.size.height);
+    std::vector<int> out;
+    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i)
+      if (there.containsPoint(tuftAt(i))) out.push_back(i);
+    return out;
+  }
+  int removedCount() const {
+    int n = 0;
+    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) n += sheep()->isRemoved(i);
+    return n;
+  }
+  size_t puffs() const {
+    size_t n = 0;
+    for (const auto& child : sheep()->getChildren())
+      if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get()))
+        n += p->getFileName() == kPuff;
+    return n;
+  }
+  // Holds the trimmer over every tuft in index order.
+  void shearAll() {
+    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) move(fingerOver(tuftAt(i)));
+  }
+
+  size_t mark() const { return session->mark(); }
+  size_t countPlayed(const std::string& file, size_t from = 0) const {
+    size_t n = 0;
+    for (const std::string& f : session->played(from)) n += f == file;
+    return n;
+  }
+  std::vector<nlohmann::json> stops(size_t from = 0) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : session->since(from, "sound"))
+      if (e.value("op", "") == "stop") out.push_back(e);
+    return out;
+  }
+
+  std::unique_ptr<pmtest::GameSession> session;
+};
+
+}  // namespace sheeptest

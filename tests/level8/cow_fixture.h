@@ -1,0 +1,119 @@
+// Level 8 on the headless runtime: tests open the level, tap the teats through script lines and
+// read the events and the level's sprites.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/sprite.h"
+#include "levels/Phase8_CowMilk.h"
+#include "support/game_session.h"
+
+namespace cowtest {
+
+using engine::Rect;
+using engine::Vec2;
+
+inline constexpr const char* kMilkSound = "Ph8_cow milk.mp3";
+inline constexpr const char* kFirstLine = "Ph8_hey you need to milk the cow.mp3";
+inline constexpr const char* kAllFull = "Ph8_wow all the bottles are full.mp3";
+inline constexpr const char* kPraiseLines[] = {"Ph8_doing very nicely.mp3", "Ph8_keep going.mp3",
+                                               "Ph8_smart work.mp3", "Ph8_you very smart.mp3"};
+// The milk's height after each tap.
+inline constexpr float kFill[] = {0, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f};
+
+inline bool isPraise(const std::string& file) {
+  return std::find(std::begin(kPraiseLines), std::end(kPraiseLines), file) !=
+         std::end(kPraiseLines);
+}
+
+class CowTest : public ::testing::Test {
+ public:
+  void SetUp() override { startRunner(1); }
+  void TearDown() override { session.reset(); }
+
+  void startRunner(uint64_t seed) {
+    session.reset();
+    session = std::make_unique<pmtest::GameSession>(seed);
+    ASSERT_TRUE(session->started) << session->runner->lastError();
+  }
+
+  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
+  void wait(double seconds) {
+    char line[64];
+    std::snprintf(line, sizeof line, "wait %.4f", seconds);
+    run(line);
+  }
+  void frames(int n) { session->frames(n); }
+  double now() const { return session->now(); }
+
+  static std::string point(Vec2 p) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
+    return s;
+  }
+  void tap(Vec2 p) { run("tap " + point(p)); }
+
+  Phase8_CowMilk* open() {
+    run("goto Phase8_CowMilk");
+    Phase8_CowMilk* level = cow();
+    EXPECT_NE(level, nullptr);
+    return level;
+  }
+  // Open, past the first prompt's protection and the start of the hint.
+  Phase8_CowMilk* openAndSettle() {
+    Phase8_CowMilk* level = open();
+    wait(2.1);
+    return level;
+  }
+  Phase8_CowMilk* cow() const { return session->screen<Phase8_CowMilk>(); }
+
+  // Low on the teat (0-based), where it hangs free of the udder.
+  Vec2 onTeat(int i) const {
+    const Rect box = cow()->teat(i)->worldBoundingBox();
+    return {box.midX(), box.minY() + 0.25f * box.size.height};
+  }
+  void tapTeat(int i) { tap(onTeat(i)); }
+  // Taps the teat until its bottle is full, a little slower than the praise throttle allows.
+  void fill(int i, double pause = 0.2) {
+    while (cow()->tapCount(i) < Phase8_CowMilk::kFull) {
+      tapTeat(i);
+      wait(pause);
+    }
+  }
+
+  size_t mark() const { return session->mark(); }
+  size_t countPlayed(std::string_view file, size_t from = 0) const {
+    size_t n = 0;
+    for (const std::string& f : session->played(from)) n += f == file;
+    return n;
+  }
+  size_t countPraise(size_t from = 0) const {
+    size_t n = 0;
+    for (const std::string& f : session->played(from)) n += isPraise(f);
+    return n;
+  }
+  size_t countLogged(const std::string& text, size_t from = 0) const {
+    size_t n = 0;
+    for (const auto& e : session->since(from, "log")) n += e.value("text", "") == text;
+    return n;
+  }
+  std::vector<nlohmann::json> stops(size_t from = 0) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : session->since(from, "sound"))
+      if (e.value("op", "") == "stop") out.push_back(e);
+    return out;
+  }
+  bool isParked(const engine::Node* node) const { return node->getPositionX() > 10000; }
+
+  std::unique_ptr<pmtest::GameSession> session;
+};
+
+}  // namespace cowtest
