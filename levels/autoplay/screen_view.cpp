@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/menu.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
 
@@ -12,6 +13,7 @@ using engine::Vec2;
 
 void ScreenView::look(const engine::Node* root) {
   shown_.clear();
+  buttons_.clear();
   if (root) collect(root);
 }
 
@@ -20,6 +22,9 @@ void ScreenView::collect(const engine::Node* node) {
   if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node))
     shown_.push_back(
         {sprite, sprite->getImageName(), sprite->worldBoundingBox(), sprite->getOpacity()});
+  else if (const auto* button = dynamic_cast<const engine::MenuItemImage*>(node))
+    buttons_.push_back(
+        {nullptr, button->getShownImage(), button->worldBoundingBox(), button->getOpacity()});
   for (const auto& child : node->getChildren()) collect(child.get());
 }
 

@@ -41,6 +41,9 @@ class ScreenView {
   void look(const engine::Node* root);
 
   const std::vector<Shown>& all() const { return shown_; }
+  // The image buttons that show (menu items), each with the image it shows now; `node` is null.
+  // A finger on one of them presses the button, not what lies beneath.
+  const std::vector<Shown>& buttons() const { return buttons_; }
   // The first sprite of the image, or null.
   const Shown* find(std::string_view image) const;
   // The first sprite of the image that is there (not scaled to nothing, not transparent) with its
@@ -63,6 +66,7 @@ class ScreenView {
  private:
   void collect(const engine::Node* node);
   std::vector<Shown> shown_;
+  std::vector<Shown> buttons_;
 };
 
 engine::Vec2 centreOf(const engine::Rect& r);
