@@ -3,10 +3,12 @@
 #include "app/host_callbacks.h"
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
+#include "levels/Phase11_Cat.h"
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
 #include "levels/Phase7_Mango.h"
+#include "levels/autoplay/Phase11_Cat_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
@@ -43,6 +45,7 @@ void installGame() {
   registerLevel<Phase2_Egg>("Phase2_Egg", autoplay::makePhase2_EggPlayThrough);
   registerLevel<Phase3_Farming>("Phase3_Farming", autoplay::makePhase3_FarmingPlayThrough);
   registerLevel<Phase7_Mango>("Phase7_Mango", autoplay::makePhase7_MangoPlayThrough);
+  registerLevel<Phase11_Cat>("Phase11_Cat", autoplay::makePhase11_CatPlayThrough);
 
   installHostCallbacks();
 }
