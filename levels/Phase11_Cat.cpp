@@ -78,6 +78,7 @@ struct Phase11_Cat::CatRow {
   const char* meow;
   Vec2 lap1, lap2;
   float drinkScaleY;  // the body crouches to this while it drinks
+  float pulseScaleY;  // and pulses down to this
   Vec2 burstAt;
   float leaveDx;  // 0: the cat stays
 };
@@ -89,10 +90,12 @@ const Phase11_Cat::CatRow Phase11_Cat::kCatRows[kCats] = {
     .body = {833, 193}, .face = {766, 233}, .eyeL = {745, 293}, .eyeR = {780, 291},
     .whiskersL = {784, 258}, .whiskersR = {738, 245}, .earL = {779, 316}, .earR = {752, 318},
     .shadow = {831, 166},
-    .legs = {{{897, 214}, {875, 228}, {773, 208}, {750, 219}}}, .legShown = {true, true, true, true},
+    .legs = {{{897, 214}, {875, 228}, {773, 208}, {750, 219}}},
+    .legShown = {true, true, true, true},
     .legAnchor = {0.5f, 1}, .legZ = 1, .tail = {884, 198},
     .rest = 3, .tailAngle = -5, .firstBreath = 2, .meow = "Ph11_Cat_3.mp3",
-    .lap1 = {0, -50}, .lap2 = {0, -40}, .drinkScaleY = 1, .burstAt = {774, 187}, .leaveDx = -1200,
+    .lap1 = {0, -50}, .lap2 = {0, -40}, .drinkScaleY = 1, .pulseScaleY = 0.98f,
+    .burstAt = {774, 187}, .leaveDx = -1200,
   },
   { // cat 2, on the left: stays
     .bodyZ = 1, .headZ = 2,
@@ -102,18 +105,20 @@ const Phase11_Cat::CatRow Phase11_Cat::kCatRows[kCats] = {
     .legs = {{{176, 204}, {221, 201}, {}, {}}}, .legShown = {true, true, false, false},
     .legAnchor = {0.5f, 0}, .legZ = 2, .tail = {237, 219},
     .rest = 2, .tailAngle = 5, .firstBreath = 1, .meow = "Ph11_Cat_1.mp3",
-    .lap1 = {0, -165}, .lap2 = {0, -155}, .drinkScaleY = 0.7f, .burstAt = {193, 205},
-    .leaveDx = 0,
+    .lap1 = {0, -165}, .lap2 = {0, -155}, .drinkScaleY = 0.7f, .pulseScaleY = 0.69f,
+    .burstAt = {193, 205}, .leaveDx = 0,
   },
   { // cat 3, in the middle: hops away to the right
     .bodyZ = 70, .headZ = 71,
     .body = {478, 234}, .face = {525, 257}, .eyeL = {518, 295}, .eyeR = {543, 295},
     .whiskersL = {540, 268}, .whiskersR = {522, 279}, .earL = {517, 309}, .earR = {547, 308},
     .shadow = {467, 211},
-    .legs = {{{437, 243}, {450, 241}, {521, 253}, {508, 250}}}, .legShown = {true, true, true, true},
+    .legs = {{{437, 243}, {450, 241}, {521, 253}, {508, 250}}},
+    .legShown = {true, true, true, true},
     .legAnchor = {0.5f, 1}, .legZ = 1, .tail = {422, 276},
     .rest = 1.5f, .tailAngle = 5, .firstBreath = 1.5f, .meow = "Ph11_Cat_2.mp3",
-    .lap1 = {0, -40}, .lap2 = {0, -30}, .drinkScaleY = 1, .burstAt = {542, 215}, .leaveDx = 1200,
+    .lap1 = {0, -40}, .lap2 = {0, -30}, .drinkScaleY = 1, .pulseScaleY = 0.98f,
+    .burstAt = {542, 215}, .leaveDx = 1200,
   },
 };
 // clang-format on
@@ -455,10 +460,10 @@ void Phase11_Cat::Drink_Milk(int i) {
   c.tail->runAction(forever(turnAndBack(10, 0.2f, 0.1f)));
   c.body->stopAllActions();
   Sprite* body = c.body;
-  const float crouch = row.drinkScaleY;
-  c.body->runAction(seq(scaleTo(0.5f, sx, crouch * sy), call([body, crouch, sx, sy] {
-                          body->runAction(forever(seq(scaleTo(0.2f, sx, (crouch - 0.02f) * sy),
-                                                      scaleTo(0.1f, sx, crouch * sy))));
+  const float crouch = row.drinkScaleY, pulse = row.pulseScaleY;
+  c.body->runAction(seq(scaleTo(0.5f, sx, crouch * sy), call([body, crouch, pulse, sx, sy] {
+                          body->runAction(forever(
+                              seq(scaleTo(0.2f, sx, pulse * sy), scaleTo(0.1f, sx, crouch * sy))));
                         })));
   if (i == 0)
     scheduleOnce(&Phase11_Cat::Reset_Cat1, kDrinkSeconds);

@@ -58,6 +58,21 @@ TEST_F(Picking, ABaggedMangoCountsOnceAndLiesBetweenTheBagWalls) {
   EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
 }
 
+TEST_F(Picking, AMangoTakenRightAfterABaggedOneLeavesThatOneUnderTheBagFront) {
+  Phase7_Mango* l = open();
+  wait(0.5);
+  down(onMango(0));
+  move(kIntoBag);
+  up(kIntoBag);
+  ASSERT_TRUE(l->isBagged(0));
+  down(onMango(1));  // within the 0.2 s before the bagged mango goes down into the bag
+  ASSERT_EQ(l->currentMango(), 1);
+  wait(0.3);
+  EXPECT_EQ(l->mango(0)->getZOrder(), 20);
+  EXPECT_EQ(l->mango(1)->getZOrder(), 22) << "the carried mango stays over the bag front";
+  up({600, 300});
+}
+
 TEST_F(Picking, ASecondFingerTakesNothingWhileAMangoIsCarried) {
   Phase7_Mango* l = open();
   wait(0.5);
