@@ -95,7 +95,7 @@ void lookPh7Tree(Ctx& c) {
   if (piece == 1) c.pt.ellipse(px(512), py(8), 110 * kx, 18 * ky, wood);
   if (piece == 3) {
     // The crown closes over the top of the trunk.
-    const Paint crown = Ctx::shaded(lighter(leaf, 0.12f), 0.1f);
+    const Paint crown = Ctx::flat(withAlpha(lighter(leaf, 0.08f), 0.95f));
     for (auto [x, y, r] :
          {std::tuple{440.0f, 2250.0f, 70.0f}, {590.0f, 2255.0f, 66.0f}, {515.0f, 2262.0f, 40.0f}})
       c.pt.circle(px(x), py(y), r * k, crown);
