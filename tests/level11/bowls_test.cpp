@@ -106,6 +106,24 @@ TEST_P(Drops, ABowlOnASpotFeedsThatSpotsCat) {
 INSTANTIATE_TEST_SUITE_P(Spots, Drops,
                          ::testing::Values(Drop{0, 0, 100}, Drop{2, 1, 60}, Drop{1, 2, 80}));
 
+// A bowl let go over cat 3's back jumps home from there; touched at once, it is taken again and
+// the cat under it reacts too.
+TEST_F(Bowls, TouchingABowlOverACatTakesTheBowlAndTheCatReacts) {
+  Phase11_Cat* l = open();
+  wait(1.0);
+  const Vec2 overCat{430, 300};
+  ASSERT_TRUE(l->cat(2).body->worldBoundingBox().containsPoint(overCat));
+  drag(centre(l->bowl(0)), overCat + Vec2(0, kBelowFinger));
+  ASSERT_FALSE(l->isPlaced(0));
+  const size_t from = mark();
+  down(overCat);
+  EXPECT_EQ(l->dragMode(), Phase11_Cat::kDragBowl);
+  EXPECT_EQ(l->currentBowl(), 0);
+  EXPECT_EQ(countPlayed("Lv11_tap button.mp3", from), 1u);
+  EXPECT_EQ(countPlayed(kMeows[2], from), 1u);
+  up(overCat);
+}
+
 TEST_F(Bowls, ASecondFingerTakesNoSecondBowl) {
   Phase11_Cat* l = open();
   wait(1.0);
