@@ -3,16 +3,20 @@
 #include "app/host_callbacks.h"
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
+#include "levels/Phase11_Cat.h"
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
 #include "levels/Phase4_SheepHairCut.h"
+#include "levels/Phase7_Mango.h"
 #include "levels/Phase8_CowMilk.h"
 #include "levels/autoplay/LevelScreen_autoplay.h"
+#include "levels/autoplay/Phase11_Cat_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
 #include "levels/autoplay/Phase4_SheepHairCut_autoplay.h"
+#include "levels/autoplay/Phase7_Mango_autoplay.h"
 #include "levels/autoplay/Phase8_CowMilk_autoplay.h"
 #include "menus/LevelScreen.h"
 #include "menus/SplashScreen.h"
@@ -52,6 +56,8 @@ void installGame() {
   registerLevel<Phase4_SheepHairCut>("Phase4_SheepHairCut",
                                      autoplay::makePhase4_SheepHairCutPlayThrough);
   registerLevel<Phase8_CowMilk>("Phase8_CowMilk", autoplay::makePhase8_CowMilkPlayThrough);
+  registerLevel<Phase7_Mango>("Phase7_Mango", autoplay::makePhase7_MangoPlayThrough);
+  registerLevel<Phase11_Cat>("Phase11_Cat", autoplay::makePhase11_CatPlayThrough);
 
   installHostCallbacks();
 }

@@ -23,5 +23,7 @@ inline void addLooks(LookTable& table, std::initializer_list<std::pair<const cha
 
 void addLevel4Looks(LookTable& t);
 void addLevel8Looks(LookTable& t);
+void addLevel7Looks(LookTable& t);
+void addLevel11Looks(LookTable& t);
 
 }  // namespace assetgen

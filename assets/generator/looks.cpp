@@ -936,6 +936,8 @@ const std::map<std::string, Look>& looks() {
     // The sets of the game's areas, each in assets/generator/looks/.
     addLevel4Looks(t);
     addLevel8Looks(t);
+    addLevel7Looks(t);
+    addLevel11Looks(t);
     return t;
   }();
   return table;

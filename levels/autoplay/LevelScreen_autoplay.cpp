@@ -7,8 +7,6 @@
 namespace autoplay {
 namespace {
 
-using engine::Rect;
-
 constexpr int kLevels = 14;
 constexpr const char* kNextImage = "Setting_next.png";
 constexpr const char* kPreviousImage = "Setting_previous.png";
@@ -22,15 +20,10 @@ std::string buttonImage(int level) {
   return "Lv_Level_" + std::to_string(level) + ".png";
 }
 
-bool onScreen(const Rect& box) {
-  return kScreen.containsPoint(centreOf(box));
-}
-
 // The level whose button stands on the screen, or 0 while none does (the pages are moving).
 int levelShown(const ScreenView& view) {
   for (int level = 1; level <= kLevels; ++level)
-    for (const Shown* s : view.findAll(buttonImage(level)))
-      if (onScreen(s->box)) return level;
+    if (view.findButton(buttonImage(level))) return level;
   return 0;
 }
 
@@ -51,14 +44,14 @@ class DayOnTheMap final : public engine::PlayThrough {
     if (shown == 0 || context.elapsed() - since_ < kSettle) return;
 
     if (shown == wanted_) {
-      if (const Shown* button = view.findPresent(buttonImage(wanted_))) {
+      if (const Shown* button = view.findButton(buttonImage(wanted_))) {
         memory_->lastOpened = wanted_;
         context.tap(centreOf(onScreenPart(button->box)));
         context.pause(kAfterTap);
       }
       return;
     }
-    const Shown* pager = view.findPresent(shown < wanted_ ? kNextImage : kPreviousImage);
+    const Shown* pager = view.findButton(shown < wanted_ ? kNextImage : kPreviousImage);
     if (!pager) return;
     context.tap(centreOf(onScreenPart(pager->box)));
     since_ = context.elapsed();

@@ -13,6 +13,7 @@ using engine::Vec2;
 
 void ScreenView::look(const engine::Node* root) {
   shown_.clear();
+  buttons_.clear();
   if (root) collect(root);
 }
 
@@ -21,10 +22,9 @@ void ScreenView::collect(const engine::Node* node) {
   if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
     shown_.push_back(
         {sprite, sprite->getImageName(), sprite->worldBoundingBox(), sprite->getOpacity()});
-  } else if (const auto* item = dynamic_cast<const engine::MenuItemImage*>(node)) {
-    // A button shows its image like a sprite does.
-    shown_.push_back(
-        {nullptr, item->getShownImage(), item->worldBoundingBox(), item->getOpacity()});
+  } else if (const auto* button = dynamic_cast<const engine::MenuItemImage*>(node)) {
+    buttons_.push_back(
+        {nullptr, button->getShownImage(), button->worldBoundingBox(), button->getOpacity()});
   }
   for (const auto& child : node->getChildren()) collect(child.get());
 }
@@ -41,6 +41,12 @@ const Shown* ScreenView::find(std::string_view image) const {
 
 const Shown* ScreenView::findPresent(std::string_view image) const {
   for (const Shown& s : shown_)
+    if (s.image == image && isThere(s) && kScreen.containsPoint(centreOf(s.box))) return &s;
+  return nullptr;
+}
+
+const Shown* ScreenView::findButton(std::string_view image) const {
+  for (const Shown& s : buttons_)
     if (s.image == image && isThere(s) && kScreen.containsPoint(centreOf(s.box))) return &s;
   return nullptr;
 }

@@ -1,7 +1,6 @@
 // The eyes of every play-through: what a child sees on the screen in one frame, and nothing more.
 //
-// A ScreenView collects the sprites and image buttons that show (the node and every ancestor
-// visible), each with
+// A ScreenView collects the sprites that show (the sprite and every ancestor visible), each with
 // its image name, its bounding box in design space (1024 x 768, origin bottom-left) and its
 // opacity. The node pointer only tells one sprite from another across frames; a play-through never
 // reads a level's state through it. Stillness tells how long something has stood in one place,
@@ -29,7 +28,7 @@ inline constexpr float kGrabbable = 30;
 
 struct Shown {
   const engine::Sprite* node;  // identity only; null for an image button
-  std::string_view image;    // valid while the sprite keeps its image
+  std::string_view image;      // valid while the sprite keeps its image
   engine::Rect box;
   uint8_t opacity;
 };
@@ -37,12 +36,18 @@ struct Shown {
 class ScreenView {
  public:
   ScreenView() = default;
-  // Collects the sprites and image buttons that show under root (root included); a null root
+  // Collects the sprites and the image buttons that show under root (root included); a null root
   // shows nothing.
   explicit ScreenView(const engine::Node* root) { look(root); }
   void look(const engine::Node* root);
 
   const std::vector<Shown>& all() const { return shown_; }
+  // The image buttons that show (menu items), each with the image it shows now; `node` is null.
+  // A finger on one of them presses the button, not what lies beneath.
+  const std::vector<Shown>& buttons() const { return buttons_; }
+  // The first image button showing the image that is there with its middle on the screen, or
+  // null.
+  const Shown* findButton(std::string_view image) const;
   // The first sprite of the image, or null.
   const Shown* find(std::string_view image) const;
   // The first sprite of the image that is there (not scaled to nothing, not transparent) with its
@@ -65,6 +70,7 @@ class ScreenView {
  private:
   void collect(const engine::Node* node);
   std::vector<Shown> shown_;
+  std::vector<Shown> buttons_;
 };
 
 engine::Vec2 centreOf(const engine::Rect& r);

@@ -1,0 +1,636 @@
+#include "levels/Phase7_Mango.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "engine/actions/actions.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLevel = 7;
+
+// --- the world layer -------------------------------------------------------------------------
+
+constexpr int kWorldZ = 1;
+constexpr int kFarmerZ = 8;
+
+constexpr int kPieces = 3;  // backgrounds and tree pieces, stacked upwards
+constexpr float kStackX = 512;
+constexpr int kBackgroundZ = 1;
+constexpr int kTreeZ = 3;
+constexpr int kStairs = 2;
+constexpr Vec2 kFirstStairAt{300, 0};
+constexpr float kNextStairDx = -15;
+constexpr int kStairZ = 7;
+
+// One sprite of a table: image, anchor, position (design units), z-order.
+struct Part {
+  const char* image;
+  Vec2 anchor;
+  Vec2 at;
+  int z;
+};
+
+// The sleeper, lying in the fork of the tree.
+constexpr Part kChar2Shirt{"Char2_shirt.png", {0.5f, 0}, {625, 1123}, 5};
+constexpr Part kChar2Face{"Char2_face.png", {0.5f, 0}, {558, 1338}, 5};
+constexpr Part kChar2HandL{"Char2_Hand_L.png", {0.1f, 1}, {516, 1343}, 6};
+constexpr Part kChar2HandR{"Char2_Hand_R.png", {0, 1}, {628, 1390}, 2};
+constexpr Part kChar2LegL{"Char2_Leg_L.png", {0.5f, 1}, {624, 1159}, 4};
+constexpr Part kChar2LegR{"Char2_Leg_R.png", {0.5f, 1}, {702, 1187}, 2};
+constexpr const char* kChar2EyeClosedL = "Char2_eye_close_L.png";
+constexpr const char* kChar2EyeClosedR = "Char2_eye_close_R.png";
+constexpr const char* kChar2EyeOpenL = "Char2_eye_open_L.png";
+constexpr const char* kChar2EyeOpenR = "Char2_eye_open_R.png";
+constexpr Vec2 kChar2EyeLDivisors{2.8f, 1 / 0.5f};  // of the face's content size
+constexpr Vec2 kChar2EyeRDivisors{1.3f, 1.8f};
+constexpr int kChar2EyeZ = 6;
+constexpr const char* kSleepParticle = "Char_Sleep_Particle.plist";
+constexpr Vec2 kSleepParticleAt{600, 1504};
+constexpr int kSleepParticleZ = 10;
+constexpr float kSleeperAwakeFor = 2.0f;
+constexpr float kChar2BreathAfter = 1.0f;
+
+// The bird on its branch.
+constexpr Part kBird{"Ph7_Bird.png", {0.5f, 0}, {143, 1396}, 4};
+constexpr Part kBirdWing{"Ph7_Bird_Feather.png", {0.8f, 0.5f}, {105, 1464}, 5};
+constexpr float kBirdHop = 20;
+constexpr float kBirdHopUp = 20;  // a touched bird hops up this far and back
+
+// The puppy at the top of the tree.
+constexpr Part kDogBody{"Dog_Body.png", {0.5f, 0.5f}, {832, 2000}, 4};
+constexpr Vec2 kDogLegsAt[4] = {{810, 1951}, {767, 1948}, {913, 1975}, {881, 1968}};
+constexpr int kDogLegZ = 5;
+constexpr Part kDogTail{"Dog_tail.png", {0, 0}, {896, 2040}, 3};
+constexpr Part kDogFace{"Dog_face.png", {1, 0.5f}, {811, 2057}, 6};
+constexpr const char* kDogEar = "Dog_Ear_L.png";
+constexpr Vec2 kDogEarDivisors[2] = {{1.7f, 1.2f}, {1.3f, 1.2f}};
+constexpr int kDogEarZ = -1;
+
+// Mangoes by index, at home in the tree.
+constexpr Vec2 kMangoHomes[Phase7_Mango::kMangoCount] = {
+    {933, 454},  {702, 677},  {83, 682},   {60, 1266},  {938, 1040},
+    {863, 1411}, {863, 1776}, {609, 2238}, {940, 2243}, {102, 2148}};
+constexpr Vec2 kMangoAnchor{0.5f, 1};
+constexpr int kMangoZ = 10;
+constexpr int kDraggedMangoZ = 22;
+constexpr int kBaggedMangoZ = 20;
+constexpr float kMangoIdleWait = 4, kMangoIdleSpread = 3;
+constexpr float kMangoBelowFinger = 50;
+
+constexpr const char* kLeafSmall = "Leaf_Particle_Small.plist";
+constexpr int kLeafSmallZ = 5;
+
+// --- the farmer group and the scene layer -------------------------------------------------------
+
+constexpr Part kChar1Body{"Char1_body.png", {0, 1}, {71, 266}, 2};
+constexpr Part kChar1Face{"Char1_face.png", {0.1f, 0}, {109, 225}, 7};
+constexpr Vec2 kChar1EyeDivisors{1.3f, 1.9f};
+constexpr int kChar1EyeZ = 8;
+constexpr Part kChar1Hand{"Char1_hand.png", {0.1f, 0.4f}, {176, 164}, 5};
+constexpr Part kBagBack{"Char1_beg_back.png", {0.5f, 1}, {120, 258}, 5};
+constexpr Part kBagFront{"Char1_beg_front.png", {0.5f, 1}, {90, 257}, 21};
+constexpr const char* kCarriedPuppyImage = "Ph7_Dog_Move.png";
+constexpr int kCarriedPuppyZ = 20;
+constexpr const char* kLeafFull = "Leaf_Particle_Full.plist";
+constexpr Vec2 kLeafFullAt{512, 800};
+constexpr int kLeafFullZ = 100;
+
+// Into the bag: a mango drops past the mouth to a place along its bottom; the puppy's head peeks
+// out under the bag front.
+constexpr Vec2 kBagMouth{115, 236};
+constexpr float kBagFloorX = 75, kBagFloorSpread = 50, kBagFloorY = 200;
+constexpr float kIntoBagSeconds = 0.2f;
+constexpr Vec2 kBagBurstAt{107, 163};
+constexpr Vec2 kPuppyHeadAt{185, 190};
+constexpr int kPuppyHeadZ = 20;
+
+// --- the climbs -------------------------------------------------------------------------------
+
+constexpr float kClimbAfter = 1.0f;
+constexpr float kClimbSeconds = 10.0f;
+constexpr float kFirstClimbY = -850;
+constexpr float kSecondClimbY = -1536;
+constexpr float kStepUp = 0.7f, kStepDown = 0.6f;
+constexpr float kDownAfter = 1.0f;
+constexpr float kDownBy = 500;
+constexpr float kDownSeconds = 5.0f;
+constexpr float kBigAfterDown = 5.5f;
+constexpr float kSavePuppyAfter = 1.5f;
+
+// --- sounds -----------------------------------------------------------------------------------
+
+constexpr const char* kMangoPickSound = "Ph7_apple drag.mp3";
+constexpr const char* kInBagSound = "Ph7_apple in bag sparkle.mp3";
+constexpr const char* kPuppyPickSound = "Ph7_dog yell.mp3";
+constexpr const char* kPuppySavedLine = "PH7_amazing you save the puppy yippie.mp3";
+constexpr const char* kTherePuppyLine = "PH7_aww there is a puppy.mp3";
+constexpr const char* kSavePuppyLine = "PH7_save the puppy.mp3";
+
+Vec2 P(Vec2 design) {
+  return scaffold::designPoint(design.x, design.y);
+}
+
+Sprite* addPart(Node* parent, const Part& part) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  Sprite* s = parent->addChild(Sprite::create(part.image), part.z);
+  s->setAnchorPoint(part.anchor);
+  s->setPosition(P(part.at));
+  s->setScale(sx, sy);
+  return s;
+}
+
+// A child sprite placed at fractions of its parent's content size (not scaled by itself).
+Sprite* addChildAt(Sprite* parent, const char* image, Vec2 divisors, int z) {
+  Sprite* s = parent->addChild(Sprite::create(image), z);
+  const Size size = parent->getContentSize();
+  s->setPosition(size.width / divisors.x, size.height / divisors.y);
+  return s;
+}
+
+std::string numbered(const char* format, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+// n wobbles of a turn to `degrees` and back to 0°, 0.1 s each way.
+Ptr<Repeat> wobble(float degrees, unsigned n) {
+  return repeat(seq(rotateTo(0.1f, degrees), rotateTo(0.1f, 0)), n);
+}
+
+// An idle turn: for ever wait 5 s, turn to `degrees` in 0.5 s and back in 0.5 s.
+void idleTurn(Node* part, float degrees) {
+  part->runAction(forever(seq(delay(5), rotateTo(0.5f, degrees), rotateTo(0.5f, 0))));
+}
+
+Ptr<RepeatForever> hopInPlace(float wait) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  return forever(seq(delay(wait), jumpBy(1, {0, 0}, kBirdHop * sy, 1)));
+}
+
+}  // namespace
+
+// --- the build step -----------------------------------------------------------------------------
+
+bool Phase7_Mango::init() {
+  if (!Layer::init()) return false;
+  scaffold::openLevel(this, "Phase7_Mango");
+  const auto [sx, sy, b] = scaffold::screenScale();
+
+  world_ = addChild(Layer::create(), kWorldZ);
+  world_->setPosition(0, 0);
+
+  // Backgrounds and tree pieces stand on top of one another; the stairs lean on the trunk.
+  for (auto [format, z] : {std::pair{"Ph7_bg_%d.png", kBackgroundZ}, {"Ph7_Tree_%d.png", kTreeZ}}) {
+    float y = 0;
+    for (int i = 1; i <= kPieces; ++i) {
+      Sprite* piece = world_->addChild(Sprite::create(numbered(format, i)), z);
+      piece->setAnchorPoint({0.5f, 0});
+      piece->setScale(sx, sy);
+      piece->setPosition(kStackX * sx, y);
+      y += piece->getContentSize().height * sy;
+    }
+  }
+  Vec2 stairAt = P(kFirstStairAt);
+  for (int i = 1; i <= kStairs; ++i) {
+    Sprite* stair = world_->addChild(Sprite::create(numbered("Ph7_Stair_%d.png", i)), kStairZ);
+    stair->setAnchorPoint({0.5f, 0});
+    stair->setScale(sx, sy);
+    stair->setPosition(stairAt);
+    stairAt = {stairAt.x + kNextStairDx * sx, stairAt.y + stair->getContentSize().height * sy};
+  }
+
+  Create_Character();
+  Create_Character_2();
+  Create_Bird();
+  Create_Dog();
+  Create_Mango();
+
+  leafSmall_ = world_->addChild(ParticleSystem::create(kLeafSmall), kLeafSmallZ);
+  leafSmall_->setScale(sx, sy);
+  kit::park(leafSmall_);
+  smallBurst_ = kit::addSmallBurst(this, kit::burstsOf(kLevel));
+  bigBurst_ = kit::addCompletionBurst(this, kit::burstsOf(kLevel));
+  leafFull_ = addChild(ParticleSystem::create(kLeafFull), kLeafFullZ);
+  leafFull_->setScale(sx, sy);
+  leafFull_->setPosition(P(kLeafFullAt));
+  hand_ = kit::addLittleKidsHand(this);
+
+  scheduleOnce(&Phase7_Mango::Mango_Indication, 0);
+  scheduleOnce(&Phase7_Mango::Sound_First, kit::kFirstPromptDelay);
+  setTouchEnabled(true);
+  return true;
+}
+
+void Phase7_Mango::Create_Character() {
+  farmer_ = addChild(Layer::create(), kFarmerZ);
+  farmer_->setPosition(0, 0);
+  char1Body_ = addPart(farmer_, kChar1Body);
+  char1Face_ = addPart(farmer_, kChar1Face);
+  char1Eye_ = addChildAt(char1Face_, kit::kEyeSwapBlink.open, kChar1EyeDivisors, kChar1EyeZ);
+  char1Hand_ = addPart(farmer_, kChar1Hand);
+  bagBack_ = addPart(farmer_, kBagBack);
+  bodyRest_ = char1Body_->getPosition();
+  bagBackRest_ = bagBack_->getPosition();
+
+  bagFront_ = addPart(this, kBagFront);
+  bagFrontRest_ = bagFront_->getPosition();
+  const auto [sx, sy, b] = scaffold::screenScale();
+  carriedPuppy_ = addChild(Sprite::create(kCarriedPuppyImage), kCarriedPuppyZ);
+  carriedPuppy_->setScale(sx, sy);
+  kit::park(carriedPuppy_);
+
+  schedule(&Phase7_Mango::eye_blink, kit::kEyeSwapBlink.every);
+}
+
+void Phase7_Mango::Create_Character_2() {
+  char2Shirt_ = addPart(world_, kChar2Shirt);
+  char2Face_ = addPart(world_, kChar2Face);
+  char2HandL_ = addPart(world_, kChar2HandL);
+  char2HandR_ = addPart(world_, kChar2HandR);
+  char2LegL_ = addPart(world_, kChar2LegL);
+  char2LegR_ = addPart(world_, kChar2LegR);
+  char2EyeL_ = addChildAt(char2Face_, kChar2EyeClosedL, kChar2EyeLDivisors, kChar2EyeZ);
+  char2EyeR_ = addChildAt(char2Face_, kChar2EyeClosedR, kChar2EyeRDivisors, kChar2EyeZ);
+  char2HandL_->runAction(forever(seq(delay(5), wobble(-3, 3))));
+
+  const auto [sx, sy, b] = scaffold::screenScale();
+  sleepParticle_ = world_->addChild(ParticleSystem::create(kSleepParticle), kSleepParticleZ);
+  sleepParticle_->setScale(sx, sy);
+  sleepParticle_->setPosition(P(kSleepParticleAt));
+
+  scheduleOnce(&Phase7_Mango::Char2_Breath, kChar2BreathAfter);
+}
+
+void Phase7_Mango::Create_Bird() {
+  bird_ = addPart(world_, kBird);
+  birdWing_ = addPart(world_, kBirdWing);
+  const float d = 7 + 5 * randomUnit();
+  bird_->runAction(hopInPlace(d));
+  birdWing_->runAction(hopInPlace(d));
+  birdWing_->runAction(forever(seq(delay(d), wobble(5, 5))));
+}
+
+void Phase7_Mango::Create_Dog() {
+  dogBody_ = addPart(world_, kDogBody);
+  for (size_t i = 0; i < dogLegs_.size(); ++i) {
+    const std::string leg = numbered("Dog_Leg_%d.png", int(i) + 1);
+    dogLegs_[i] = addPart(world_, {leg.c_str(), {0.5f, 0.5f}, kDogLegsAt[i], kDogLegZ});
+  }
+  dogTail_ = addPart(world_, kDogTail);
+  idleTurn(dogTail_, -10);
+  dogFace_ = addPart(world_, kDogFace);
+  idleTurn(dogFace_, 10);
+  for (size_t i = 0; i < dogEars_.size(); ++i) {
+    dogEars_[i] = addChildAt(dogFace_, kDogEar, kDogEarDivisors[i], kDogEarZ);
+    dogEars_[i]->setAnchorPoint({0, 0});
+  }
+}
+
+void Phase7_Mango::Create_Mango() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  for (int i = 0; i < kMangoCount; ++i) {
+    const int kind = int(randomU32() % 3) + 1;
+    mangoes_[size_t(i)] = Sprite::create(numbered("ph7_mango_%d.png", kind));
+    Sprite* m = world_->addChild(mangoes_[size_t(i)], kMangoZ);
+    m->setScale(b);
+    m->setAnchorPoint(kMangoAnchor);
+    m->setPosition(P(kMangoHomes[i]));
+    Mango_Idle(m);
+  }
+}
+
+// For ever the squash, then a wait of 4 + 3 r seconds drawn now.
+void Phase7_Mango::Mango_Idle(Sprite* mango) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  const float wait = kMangoIdleWait + kMangoIdleSpread * randomUnit();
+  mango->runAction(
+      forever(seq(scaleTo(0.1f, 0.95f * sx, 1.05f * sy), scaleTo(0.1f, 1.05f * sx, 0.95f * sy),
+                  scaleTo(0.1f, sx, sy), delay(wait))));
+}
+
+// --- voice, hints, bursts
+// -------------------------------------------------------------------------
+
+void Phase7_Mango::Sound_First() {
+  kit::firstPrompt(this, &Phase7_Mango::Reset_Vocal, voice_, kit::firstPromptOf(kLevel));
+}
+
+void Phase7_Mango::SOund_Appriciation() {
+  kit::praise(this, &Phase7_Mango::Reset_Vocal, voice_,
+              kit::praiseOf(kLevel, "SOund_Appriciation"));
+}
+
+void Phase7_Mango::Reset_Vocal() {
+  kit::resetVocal(voice_);
+}
+
+void Phase7_Mango::Mango_Indication() {
+  kit::runGestureHint(hand_, kit::gestureHintOf(kLevel, "Mango_Indication"));
+}
+
+void Phase7_Mango::Dog_Indication() {
+  kit::runGestureHint(hand_, kit::gestureHintOf(kLevel, "Dog_Indication"));
+}
+
+void Phase7_Mango::particle_Small() {
+  kit::stepFeedback(smallBurst_);
+}
+
+void Phase7_Mango::particle_Big() {
+  completion_.storedBurst(this, &Phase7_Mango::Navigate, bigBurst_, kit::burstsOf(kLevel));
+}
+
+void Phase7_Mango::Navigate() {
+  scaffold::Navigate();
+}
+
+void Phase7_Mango::eye_blink() {
+  kit::closeEye(this, &Phase7_Mango::eye_blink1, char1Eye_, kit::kEyeSwapBlink);
+}
+
+void Phase7_Mango::eye_blink1() {
+  kit::openEye(char1Eye_, kit::kEyeSwapBlink);
+}
+
+// --- the sleeper --------------------------------------------------------------------------------
+
+void Phase7_Mango::Char2_Breath() {
+  const kit::BreathRow& row = kit::breathOf(kLevel, "Char2_Breath");
+  kit::breatheScaleY(char2Shirt_, row, 1.01f);
+  kit::breatheMove(char2HandL_, row, {0, 3});
+  kit::breatheMove(char2HandR_, row, {0, 3});
+  kit::breatheMove(char2Face_, row, {0, 2});
+  kit::breatheTurn(char2LegL_, row, 3);
+  kit::breatheTurn(char2LegR_, row, -2);
+}
+
+void Phase7_Mango::Char2_Touch_On() {
+  sleeperAwake_ = 0;
+  kit::restartBurst(sleepParticle_);
+  char2EyeL_->setTexture(kChar2EyeClosedL);
+  char2EyeR_->setTexture(kChar2EyeClosedR);
+}
+
+// --- the climbs
+// -----------------------------------------------------------------------------------
+
+void Phase7_Mango::Walk(float handAngle, bool bagFrontWalks) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  char1Body_->stopAllActions();
+  char1Body_->runAction(
+      forever(seq(spawn(moveTo(kStepUp, bodyRest_ + Vec2(0, 5 * sy)), rotateTo(kStepUp, -1)),
+                  spawn(moveTo(kStepDown, bodyRest_), rotateTo(kStepDown, 0)))));
+  char1Hand_->stopAllActions();
+  char1Hand_->runAction(forever(seq(rotateTo(kStepUp, handAngle), rotateTo(kStepDown, 0))));
+  char1Face_->stopAllActions();
+  char1Face_->runAction(forever(seq(rotateTo(kStepUp, -5), rotateTo(kStepDown, 0))));
+  auto bagStep = [&](Sprite* part, Vec2 rest) {
+    part->stopAllActions();
+    part->runAction(forever(
+        seq(spawn(moveTo(kStepUp, rest + Vec2(0, 3 * sy)), scaleTo(kStepUp, sx, 1.02f * sy)),
+            spawn(moveTo(kStepDown, rest), scaleTo(kStepDown, sx, sy)))));
+  };
+  bagStep(bagBack_, bagBackRest_);
+  if (bagFrontWalks)
+    bagStep(bagFront_, bagFrontRest_);
+  else
+    bagFront_->stopAllActions();
+}
+
+void Phase7_Mango::Stop_Walk() {
+  for (Node* part : {static_cast<Node*>(char1Body_), static_cast<Node*>(char1Hand_),
+                     static_cast<Node*>(char1Face_), static_cast<Node*>(bagBack_),
+                     static_cast<Node*>(bagFront_)})
+    part->stopAllActions();
+}
+
+void Phase7_Mango::Char1_Expression_Stair_Walk() {
+  Walk(-10, true);
+  const auto [sx, sy, b] = scaffold::screenScale();
+  const bool first = mangoCount_ == 3, second = mangoCount_ == 6;
+  if (first || second) {
+    world_->stopAllActions();
+    world_->runAction(moveTo(kClimbSeconds, {0, (first ? kFirstClimbY : kSecondClimbY) * sy}));
+    setTouchEnabled(false);
+    scheduleOnce(&Phase7_Mango::Touch_On, kClimbSeconds);
+  }
+  scheduleOnce(&Phase7_Mango::Char1_Expression_Stair_Walk_Stop, kClimbSeconds);
+}
+
+void Phase7_Mango::Char1_Expression_Stair_Walk_Stop() {
+  Stop_Walk();
+  if (mangoCount_ != 6) return;
+  voice_.vocal = 1;
+  kit::playEffect(kTherePuppyLine);
+  scheduleOnce(&Phase7_Mango::Sound_Save_Puppy, kSavePuppyAfter);
+}
+
+void Phase7_Mango::Touch_On() {
+  setTouchEnabled(true);
+}
+
+void Phase7_Mango::Sound_Save_Puppy() {
+  if (!puppySaved_) kit::playEffect(kSavePuppyLine);
+  scheduleOnce(&Phase7_Mango::Reset_Vocal, kit::kThrottleTime);
+}
+
+// --- into the bag
+// ---------------------------------------------------------------------------------
+
+void Phase7_Mango::Change_Mango_Order() {
+  // Every bagged mango, not only the last one: a mango picked within these 0.2 s must not leave
+  // the one before it above the bag front.
+  for (int i = 0; i < kMangoCount; ++i) {
+    Sprite* m = mangoes_[size_t(i)].get();
+    if (bagged_[size_t(i)] && m->getZOrder() != kBaggedMangoZ) reorderChild(m, kBaggedMangoZ);
+  }
+}
+
+void Phase7_Mango::Bag_Mango() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  Sprite* m = mangoes_[size_t(currentMango_)].get();
+  kit::playEffect(kInBagSound);
+  smallBurst_->setPosition(P(kBagBurstAt));
+  particle_Small();
+  ++mangoCount_;
+  dragMode_ = kDragNone;
+  bagged_[size_t(currentMango_)] = 1;
+  const float floorX = kBagFloorX + kBagFloorSpread * float(randomU32() * 0x1p-32);
+  m->stopAllActions();
+  m->runAction(seq(moveTo(kIntoBagSeconds, P(kBagMouth)),
+                   moveTo(kIntoBagSeconds, {floorX * sx, kBagFloorY * sy})));
+  scheduleOnce(&Phase7_Mango::Change_Mango_Order, kIntoBagSeconds);
+  if (mangoCount_ == 3 || mangoCount_ == 6)
+    scheduleOnce(&Phase7_Mango::Char1_Expression_Stair_Walk, kClimbAfter);
+  if (mangoCount_ == kMangoCount && !puppySaved_) Dog_Indication();
+  SOund_Appriciation();
+  Check_ViewDone();
+}
+
+void Phase7_Mango::Bag_Puppy() {
+  kit::playEffect(kInBagSound);
+  kit::stopLastVoice(voice_);
+  voice_.vocal = 1;
+  scheduleOnce(&Phase7_Mango::Reset_Vocal, kit::kThrottleTime);
+  voice_.lastVoiceId = kit::playEffect(kPuppySavedLine);
+  dragMode_ = kDragNone;
+  puppySaved_ = 1;
+  carriedPuppy_->stopAllActions();
+  kit::park(carriedPuppy_);
+
+  kit::moveToParent(dogFace_, this, kPuppyHeadZ);
+  dogFace_->stopAllActions();
+  dogFace_->setPosition(P(kPuppyHeadAt));
+  dogFace_->setVisible(true);
+  for (Sprite* ear : dogEars_) ear->setVisible(true);
+  for (Sprite* part : {dogBody_, dogLegs_[0], dogLegs_[1], dogLegs_[2], dogLegs_[3], dogTail_}) {
+    part->stopAllActions();
+    kit::park(part);
+  }
+  Check_ViewDone();
+}
+
+void Phase7_Mango::Check_ViewDone() {
+  if (viewDone_ || mangoCount_ != kMangoCount || !puppySaved_) return;
+  viewDone_ = 1;
+  log("view Done");
+  setTouchEnabled(false);
+  scheduleOnce(&Phase7_Mango::Character_Down, kDownAfter);
+}
+
+void Phase7_Mango::Character_Down() {
+  Walk(10, false);
+  const auto [sx, sy, b] = scaffold::screenScale();
+  const Vec2 down(0, -kDownBy * sy);
+  farmer_->runAction(moveBy(kDownSeconds, down));
+  bagFront_->runAction(moveBy(kDownSeconds, down));
+  dogFace_->runAction(moveBy(kDownSeconds, down));
+  for (const Ptr<Sprite>& m : mangoes_) m->runAction(moveBy(kDownSeconds, down));
+  scheduleOnce(&Phase7_Mango::particle_Big, kBigAfterDown);
+}
+
+// --- back to the tree ---------------------------------------------------------------------------
+
+void Phase7_Mango::Return_Mango() {
+  dragMode_ = kDragNone;
+  Sprite* m = mangoes_[size_t(currentMango_)].get();
+  m->stopAllActions();
+  kit::moveToParent(m, world_, kMangoZ);
+  m->setPosition(P(kMangoHomes[currentMango_]));
+  leafSmall_->setPosition(P(kMangoHomes[currentMango_]));
+  kit::restartBurst(leafSmall_);
+  kit::playEffect(kit::kStepSound);
+  Mango_Idle(m);
+}
+
+void Phase7_Mango::Show_Puppy_In_Tree(bool shown) {
+  for (Sprite* part : {dogBody_, dogLegs_[0], dogLegs_[1], dogLegs_[2], dogLegs_[3], dogTail_,
+                       dogFace_, dogEars_[0], dogEars_[1]})
+    part->setVisible(shown);
+}
+
+void Phase7_Mango::Release_Puppy() {
+  dragMode_ = kDragNone;
+  Show_Puppy_In_Tree(true);
+  carriedPuppy_->stopAllActions();
+  kit::park(carriedPuppy_);
+}
+
+// --- touches
+// --------------------------------------------------------------------------------------
+
+void Phase7_Mango::touchesBegan(const TouchSet& touches, Event*) {
+  const Vec2 worldPoint = scaffold::touchPointIn(world_, touches);
+  touch_ = scaffold::touchPointIn(this, touches);
+
+  if (bird_->boundingBox().containsPoint(worldPoint)) {
+    const auto [sx, sy, b] = scaffold::screenScale();
+    const float d = 7 + 5 * randomUnit();
+    const Vec2 up(0, kBirdHopUp * sy);
+    bird_->stopAllActions();
+    birdWing_->stopAllActions();
+    const Vec2 birdAt = P(kBird.at), wingAt = P(kBirdWing.at);
+    bird_->runAction(forever(seq(moveTo(0.5f, birdAt + up), moveTo(0.5f, birdAt), delay(d))));
+    birdWing_->runAction(forever(seq(moveTo(0.5f, wingAt + up), moveTo(0.5f, wingAt), delay(d))));
+    birdWing_->runAction(forever(seq(wobble(5, 5), delay(d))));
+  }
+
+  if ((char2Shirt_->boundingBox().containsPoint(worldPoint) ||
+       char2Face_->boundingBox().containsPoint(worldPoint)) &&
+      !sleeperAwake_) {
+    sleeperAwake_ = 1;
+    scheduleOnce(&Phase7_Mango::Char2_Touch_On, kSleeperAwakeFor);
+    sleepParticle_->stopSystem();
+    char2HandL_->runAction(wobble(-3, 3));
+    char2Face_->runAction(wobble(-2, 3));
+    char2EyeL_->setTexture(kChar2EyeOpenL);
+    char2EyeR_->setTexture(kChar2EyeOpenR);
+    char2EyeL_->runAction(wobble(-3, 3));
+    char2EyeR_->runAction(wobble(-3, 3));
+  }
+
+  // One thing at a time: a second finger cannot take a mango or the puppy while one is carried.
+  if (dragMode_ == kDragNone) {
+    for (int i = 0; i < kMangoCount; ++i) {
+      Sprite* m = mangoes_[size_t(i)].get();
+      if (bagged_[size_t(i)] || m->getParent() != world_ ||
+          !m->boundingBox().containsPoint(worldPoint))
+        continue;
+      kit::playEffect(kMangoPickSound);
+      kit::parkHand(hand_);
+      m->stopAllActions();
+      kit::moveToParent(m, this, kDraggedMangoZ);
+      m->setPosition(touch_);
+      currentMango_ = i;
+      dragMode_ = kDragMango;
+      break;
+    }
+  }
+
+  if (dragMode_ == kDragNone && !puppySaved_ &&
+      (dogBody_->boundingBox().containsPoint(worldPoint) ||
+       dogFace_->boundingBox().containsPoint(worldPoint))) {
+    kit::playEffect(kPuppyPickSound);
+    kit::parkHand(hand_);
+    dragMode_ = kDragPuppy;
+    Show_Puppy_In_Tree(false);
+    carriedPuppy_->stopAllActions();
+    carriedPuppy_->setPosition(touch_);
+  }
+}
+
+void Phase7_Mango::touchesMoved(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  if (dragMode_ == kDragMango) {
+    const auto [sx, sy, b] = scaffold::screenScale();
+    Sprite* m = mangoes_[size_t(currentMango_)].get();
+    m->setPosition(touch_ - Vec2(0, kMangoBelowFinger * sy));
+    if (m->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox())) Bag_Mango();
+  } else if (dragMode_ == kDragPuppy) {
+    carriedPuppy_->setPosition(touch_);
+    if (!puppySaved_ &&
+        carriedPuppy_->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox()))
+      Bag_Puppy();
+  }
+  scaffold::logTouchPoint(touch_);
+}
+
+void Phase7_Mango::touchesEnded(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  if (dragMode_ == kDragMango)
+    Return_Mango();
+  else if (dragMode_ == kDragPuppy)
+    Release_Puppy();
+}
+
+// A touch the system takes away ends the drag like a lifted finger.
+void Phase7_Mango::touchesCancelled(const TouchSet& touches, Event* event) {
+  touchesEnded(touches, event);
+}
