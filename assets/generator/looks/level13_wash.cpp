@@ -4,6 +4,7 @@
 // The truck's picture is laid out on the level's grid: in its 560 x 380 frame the wheel wells sit
 // at (0.146, 0.113) and (0.841, 0.134), where the level puts its tyres; the mud covers the places
 // of the foam and the drops. A carried tool is held at its bottom-right corner.
+#include <array>
 #include <cmath>
 
 #include "assets/generator/look_sets.h"
@@ -18,14 +19,18 @@ const Rgba kWaterBlue{0.55f, 0.8f, 0.97f, 1};
 const Rgba kSoapPink{0.98f, 0.7f, 0.82f, 1};
 const Rgba kTowelTeal{0.52f, 0.84f, 0.8f, 1};
 
-// A soft shadow: an ellipse whose alpha falls towards its rim.
-void softEllipse(Ctx& c, float cu, float cv, float ru, float rv, float alpha) {
-  const float cx = c.X(cu), cy = c.Y(cv), rx = ru * c.W, ry = rv * c.H;
+// A soft shadow: an ellipse in the row's colour whose alpha (the colour's own, at the middle) falls
+// towards its rim. Parameters: the middle's height and the half height, as fractions of the image
+// (default: an ellipse filling the image).
+void softEllipse(Ctx& c, float ru) {
+  const float cx = c.X(0.5f), cy = c.Y(c.param(0, 0.5f));
+  const float rx = ru * c.W, ry = c.param(1, 0.48f) * c.H;
+  const Rgba colour = withAlpha(c.c1, 1);
   for (int y = 0; y < c.s.height; ++y)
     for (int x = 0; x < c.s.width; ++x) {
       const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
       const float d = std::sqrt(dx * dx + dy * dy);
-      if (d < 1) c.pt.canvas().blend(x, y, withAlpha(kInk, 1), alpha * std::pow(1 - d, 0.7f));
+      if (d < 1) c.pt.canvas().blend(x, y, colour, c.c1.a * std::pow(1 - d, 0.7f));
     }
 }
 
@@ -117,37 +122,61 @@ void lookWashTruck(Ctx& c) {
   }
 }
 
+// One lumpy splotch of mud: a few overlapping circles around a centre, with a drip or two.
+void mudSplotch(Ctx& c, Noise& n, Vec centre, float r, const Paint& mud) {
+  Vec lumps[6];
+  float radii[6];
+  for (int i = 0; i < 6; ++i) {
+    const float a = n.next() * 2 * kPi, d = r * (0.3f + 0.6f * n.next());
+    lumps[i] = {centre.x + std::cos(a) * d * 1.3f, centre.y + std::sin(a) * d * 0.8f};
+    radii[i] = r * (0.35f + 0.4f * n.next());
+  }
+  c.pt.fill(
+      [&](Vec q) {
+        float d = sdCircle(q, centre, r * 0.7f);
+        for (int i = 0; i < 6; ++i) d = sdUnion(d, sdCircle(q, lumps[i], radii[i]));
+        return d;
+      },
+      {centre.x - 2.5f * r, centre.y - 2 * r, centre.x + 2.5f * r, centre.y + 2 * r}, mud);
+  if (n.next() < 0.6f) {
+    const float x = centre.x + (n.next() - 0.5f) * r, len = r * (0.8f + 1.2f * n.next());
+    c.pt.capsule({x, centre.y}, {x, centre.y + len}, r * 0.18f, mud);
+    c.pt.circle(x, centre.y + len, r * 0.26f, mud);
+  }
+}
+
 void lookWashDirt(Ctx& c) {
   Noise n(5);
   Paint mud = Ctx::paint(kMud);
   mud.outlineColour = withAlpha(darker(kMud, 0.3f), 0.9f);
-  // Splotches over the body, thicker low down where the wheels throw the mud.
-  for (int i = 0; i < 34; ++i) {
-    const float u = 0.04f + 0.93f * n.next();
-    float v = 0.2f + 0.74f * std::pow(n.next(), 1.4f);
-    if (u < 0.3f && v > 0.86f) v = 0.86f - 0.3f * n.next();
-    const float r = c.m * (0.025f + 0.03f * n.next());
-    const Vec a = c.P(u, v);
-    const Vec b{a.x + r * (n.next() - 0.5f) * 2.4f, a.y + r * (n.next() - 0.5f) * 1.6f};
-    const Vec d{a.x + r * (n.next() - 0.5f) * 2.4f, a.y + r * (n.next() - 0.2f) * 1.6f};
-    c.pt.fill(
-        [&](Vec q) {
-          return sdUnion(sdCircle(q, a, r),
-                         sdUnion(sdCircle(q, b, r * 0.7f), sdCircle(q, d, r * 0.55f)));
-        },
-        {a.x - 3 * r, a.y - 3 * r, a.x + 3 * r, a.y + 3 * r}, mud);
+  mud.outline = std::max(1.0f, c.pt.outlineWidth() * 0.6f);
+  Paint wet = mud;
+  wet.fill = withAlpha(darker(kMud, 0.15f), 0.85f);
+  // Big smears low on the body, where the wheels throw the mud, smaller ones higher up.
+  for (int i = 0; i < 22; ++i) {
+    const float u = 0.05f + 0.9f * n.next();
+    float v = 0.22f + 0.7f * std::pow(n.next(), 1.6f);
+    if (u < 0.3f && v > 0.84f) v = 0.84f - 0.3f * n.next();
+    const float r = c.m * (0.03f + 0.05f * (1 - v) * n.next() + 0.015f);
+    mudSplotch(c, n, c.P(u, v), r, i % 3 ? mud : wet);
   }
-  // Splashes along the bottom and drips.
-  for (int i = 0; i < 14; ++i) {
-    const float u = 0.02f + 0.96f * n.next(), v = 0.19f + 0.08f * n.next();
-    const float r = c.m * (0.02f + 0.02f * n.next());
-    c.pt.ellipse(c.X(u), c.Y(v), r * 1.8f, r, mud);
-    c.cap(u, v, u + 0.005f, v - 0.04f - 0.04f * n.next(), r * 0.35f, mud);
+  // A band of splashes along the bottom, thickest over the wheel wells.
+  for (int i = 0; i < 26; ++i) {
+    const float u = 0.02f + 0.96f * n.next(), v = 0.2f + 0.1f * n.next();
+    const float r = c.m * (0.012f + 0.02f * n.next());
+    c.pt.circle(c.X(u), c.Y(v), r, i % 2 ? mud : wet);
   }
+  for (float u : kWellU)
+    for (int i = 0; i < 5; ++i) {
+      const float a = kPi * (0.15f + 0.7f * n.next());
+      const float d = c.m * (0.19f + 0.04f * n.next());
+      mudSplotch(c, n, {c.X(u) + std::cos(a) * d, c.Y(0.12f) - std::sin(a) * d},
+                 c.m * (0.02f + 0.015f * n.next()), wet);
+    }
 }
 
 void lookWashShadow(Ctx& c) {
-  softEllipse(c, 0.5f, 0.07f, 0.49f, 0.07f, 0.32f);
+  softEllipse(c, 0.49f);
 }
 
 // --- the trolley ---------------------------------------------------------------------------------
@@ -159,6 +188,15 @@ void lookWashTrolley(Ctx& c) {
   c.box(0.04f, 0.08f, 0.96f, 0.92f, c.m * 0.03f, Ctx::shaded(darker(paint, 0.35f), 0.1f));
   for (float v : {0.3f, 0.52f, 0.74f})
     c.cap(0.06f, v, 0.94f, v, std::max(1.0f, c.m * 0.006f), Ctx::flat(darker(paint, 0.5f)));
+  // Crates inside, seen through the open side, at both ends of the cart.
+  const Rgba crate{0.93f, 0.74f, 0.5f, 1};
+  const std::array<std::array<float, 4>, 3> crates{
+      {{0.09f, 0.12f, 0.33f, 0.5f}, {0.12f, 0.5f, 0.3f, 0.74f}, {0.7f, 0.12f, 0.91f, 0.44f}}};
+  for (const auto& [u0, v0, u1, v1] : crates) {
+    c.box(u0, v0, u1, v1, c.m * 0.02f, Ctx::shaded(crate, 0.12f));
+    c.cap(u0 + 0.03f, (v0 + v1) / 2, u1 - 0.03f, (v0 + v1) / 2, std::max(1.0f, c.m * 0.008f),
+          Ctx::flat(darker(crate, 0.25f)));
+  }
   c.box(0.0f, 0.0f, 1.0f, 0.12f, c.m * 0.03f, Ctx::shaded(paint, 0.1f));
   c.box(0.0f, 0.9f, 1.0f, 1.0f, c.m * 0.03f, Ctx::shaded(paint, 0.1f));
   c.box(0.0f, 0.0f, 0.07f, 1.0f, c.m * 0.03f, Ctx::shaded(paint, 0.1f));
@@ -273,7 +311,7 @@ void lookWashShower(Ctx& c) {
 }
 
 void lookWashToolShadow(Ctx& c) {
-  softEllipse(c, 0.5f, 0.32f, 0.46f, 0.3f, 0.3f);
+  softEllipse(c, 0.46f);
 }
 
 // --- water and foam ------------------------------------------------------------------------------
