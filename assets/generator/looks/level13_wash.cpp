@@ -64,9 +64,14 @@ void lookWashYard(Ctx& c) {
     c.cap(0, v, 1, v, 0.8f, Ctx::flat(Rgba{0.8f, 0.84f, 0.9f, 1}));
   c.box(-0.01f, 0.44f, 1.01f, 0.47f, 0, Ctx::flat(Rgba{0.58f, 0.76f, 0.95f, 1}));
   c.box(-0.02f, 0.59f, 1.02f, 0.63f, c.H * 0.01f, Ctx::shaded(Rgba{0.96f, 0.6f, 0.55f, 1}, 0.1f));
-  // A tap with a hose reel on the wall, right of the trolley.
-  c.pt.circle(c.X(0.955f), c.Y(0.52f), c.H * 0.04f, Ctx::paint(Rgba{0.62f, 0.86f, 0.6f, 1}));
-  c.pt.circle(c.X(0.955f), c.Y(0.52f), c.H * 0.016f, Ctx::paint(Rgba{0.45f, 0.7f, 0.45f, 1}));
+  // A tap on the wall with a coiled garden hose hanging under it, right of the trolley.
+  const Rgba hose{0.55f, 0.82f, 0.5f, 1};
+  c.cap(0.955f, 0.575f, 0.955f, 0.545f, c.H * 0.008f, Ctx::paint(kSteel));
+  c.cap(0.94f, 0.575f, 0.97f, 0.575f, c.H * 0.007f, Ctx::paint(kSteel));
+  c.pt.circle(c.X(0.955f), c.Y(0.49f), c.H * 0.05f, Ctx::paint(hose));
+  c.pt.circle(c.X(0.955f), c.Y(0.49f), c.H * 0.034f, Ctx::paint(lighter(hose, 0.12f)));
+  c.pt.circle(c.X(0.955f), c.Y(0.49f), c.H * 0.018f, Ctx::paint(Rgba{0.93f, 0.95f, 0.98f, 1}));
+  c.cap(0.955f, 0.545f, 0.955f, 0.535f, c.H * 0.008f, Ctx::paint(hose));
   // The floor: wet tiles in soft blue-grey, with puddles.
   Paint floor = Ctx::flat(Rgba{0.78f, 0.84f, 0.9f, 1});
   floor.fillBottom = Rgba{0.68f, 0.75f, 0.83f, 1};
@@ -110,6 +115,11 @@ void lookWashTruck(Ctx& c) {
   c.box(0.14f, 0.24f, 0.3f, 0.56f, c.m * 0.02f, Ctx::paint(lighter(cab, 0.12f)));
   c.cap(0.25f, 0.46f, 0.285f, 0.46f, c.m * 0.012f, Ctx::paint(kSteel));
   c.pt.circle(c.X(0.035f), c.Y(0.3f), c.m * 0.04f, Ctx::paint(Rgba{1, 0.96f, 0.62f, 1}));
+  // A grille under the lamp and a mirror by the windscreen.
+  for (float v : {0.2f, 0.235f})
+    c.cap(0.015f, v, 0.075f, v, std::max(1.0f, c.m * 0.006f), Ctx::flat(darker(cab, 0.3f)));
+  c.cap(0.075f, 0.66f, 0.045f, 0.7f, c.m * 0.008f, Ctx::paint(kSteel));
+  c.box(0.02f, 0.68f, 0.05f, 0.78f, c.m * 0.015f, Ctx::paint(kSteel));
   // Bumper and chassis.
   c.box(0.0f, 0.085f, 1.0f, 0.175f, c.m * 0.03f, Ctx::shaded(kSteel, 0.1f));
   // Wheel wells, cut into the body above the chassis line.
