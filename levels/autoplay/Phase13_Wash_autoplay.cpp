@@ -29,7 +29,7 @@ constexpr double kLook = 0.2;
 constexpr int kPickFrames = 3;
 // Where the shower's water lands, seen from the finger that holds it.
 constexpr Vec2 kWaterFromFinger{-25, -75};
-// The part of the truck to rub and to spray, row by row.
+// Where the truck is rubbed and sprayed, row by row.
 constexpr float kTruckLeft = 100, kTruckRight = 625;
 constexpr std::array<float, 4> kSoapRows{560, 470, 380, 290};
 constexpr std::array<float, 6> kSprayRows{580, 520, 460, 400, 340, 280};
