@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
 #include "levels/Phase11_Cat.h"
+#include "levels/Phase13_Wash.h"
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
@@ -12,6 +13,7 @@
 #include "levels/Phase8_CowMilk.h"
 #include "levels/autoplay/LevelScreen_autoplay.h"
 #include "levels/autoplay/Phase11_Cat_autoplay.h"
+#include "levels/autoplay/Phase13_Wash_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
@@ -58,6 +60,7 @@ void installGame() {
   registerLevel<Phase8_CowMilk>("Phase8_CowMilk", autoplay::makePhase8_CowMilkPlayThrough);
   registerLevel<Phase7_Mango>("Phase7_Mango", autoplay::makePhase7_MangoPlayThrough);
   registerLevel<Phase11_Cat>("Phase11_Cat", autoplay::makePhase11_CatPlayThrough);
+  registerLevel<Phase13_Wash>("Phase13_Wash", autoplay::makePhase13_WashPlayThrough);
 
   installHostCallbacks();
 }

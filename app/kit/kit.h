@@ -8,6 +8,7 @@
 //   idle.h       eye blinks and breathing
 //   drag_drop.h  picking, following, dropping and sending objects home
 //   reparent.h   moving a node from one container to another
+//   swap_drag.h  tools swapped for a carried sprite while one finger holds them
 #pragma once
 
 #include "app/kit/bursts.h"
@@ -15,4 +16,5 @@
 #include "app/kit/hint_hand.h"
 #include "app/kit/idle.h"
 #include "app/kit/reparent.h"
+#include "app/kit/swap_drag.h"
 #include "app/kit/voice.h"

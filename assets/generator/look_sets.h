@@ -25,5 +25,6 @@ void addLevel4Looks(LookTable& t);
 void addLevel8Looks(LookTable& t);
 void addLevel7Looks(LookTable& t);
 void addLevel11Looks(LookTable& t);
+void addLevel13Looks(LookTable& t);  // truck wash
 
 }  // namespace assetgen

@@ -938,6 +938,7 @@ const std::map<std::string, Look>& looks() {
     addLevel8Looks(t);
     addLevel7Looks(t);
     addLevel11Looks(t);
+    addLevel13Looks(t);
     return t;
   }();
   return table;
