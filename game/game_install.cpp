@@ -3,10 +3,12 @@
 #include "app/host_callbacks.h"
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
+#include "levels/Phase10_HourseFeed.h"
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
 #include "levels/Phase6_fruitCollection.h"
+#include "levels/autoplay/Phase10_HourseFeed_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
@@ -44,6 +46,8 @@ void installGame() {
   registerLevel<Phase3_Farming>("Phase3_Farming", autoplay::makePhase3_FarmingPlayThrough);
   registerLevel<Phase6_fruitCollection>("Phase6_fruitCollection",
                                         autoplay::makePhase6_fruitCollectionPlayThrough);
+  registerLevel<Phase10_HourseFeed>("Phase10_HourseFeed",
+                                    autoplay::makePhase10_HourseFeedPlayThrough);
 
   installHostCallbacks();
 }
