@@ -8,9 +8,10 @@ namespace {
 
 constexpr float kTileWidth = 1024;
 
-// The world x of a pixel column of tile n (1 to 4).
+// The world x of a pixel column of tile n (1 to 4). A tile wider than the screen reaches equally
+// into its neighbours, where it draws the same landscape as they do.
 float worldX(const Ctx& c, float x) {
-  return (c.param(0, 1) - 1) * kTileWidth + x * kTileWidth / c.W;
+  return (c.param(0, 1) - 1) * kTileWidth + x - (c.W - kTileWidth) / 2;
 }
 
 float rolling(float wx, float seed) {
@@ -137,7 +138,9 @@ void lookMillFan(Ctx& c) {
 // --- trees and fruit --------------------------------------------------------------------------
 
 // A fruit tree: a trunk with two branches and a crown of leaf puffs. The crown's middle and radii
-// (params 1 to 4, fractions of the image) are where the tree's fruit hang.
+// (params 1 to 4, fractions of the image) give its core; the pairs after them are the places where
+// the tree's fruit hang (fractions of the image), and a puff of leaves grows round each, so that
+// the crown hugs its fruit and leaves the sky between them open.
 void lookFruitTree(Ctx& c) {
   const float cu = c.param(0, 0.5f), cv = c.param(1, 0.65f);
   const float ru = c.param(2, 0.45f), rv = c.param(3, 0.3f);
@@ -147,20 +150,25 @@ void lookFruitTree(Ctx& c) {
   c.cap(0.5f, cv - rv * 0.5f, cu + ru * 0.55f, cv, c.W * 0.02f, Ctx::paint(bark));
   const Vec mid = c.P(cu, cv);
   const float rx = ru * c.W, ry = rv * c.H;
+  std::vector<Vec> fruit;
+  for (size_t i = 4; i + 1 < c.s.params.size(); i += 2)
+    fruit.push_back(c.P(c.s.params[i], c.s.params[i + 1]));
+  const float puff = c.W * 0.125f;
   auto sdf = [&](Vec q) {
-    float d = sdEllipse(q, mid, rx * 0.86f, ry * 0.86f);
-    for (int i = 0; i < 9; ++i) {
-      const float a = i * 2 * kPi / 9 + 0.3f;
-      const Vec p{mid.x + std::cos(a) * rx * 0.72f, mid.y + std::sin(a) * ry * 0.72f};
-      d = sdUnion(d, sdCircle(q, p, std::min(rx, ry) * 0.36f));
-    }
+    float d = sdEllipse(q, mid, rx * 0.84f, ry * 0.84f);
+    for (const Vec& f : fruit) d = sdUnion(d, sdCircle(q, f, puff));
+    if (fruit.empty())
+      for (int i = 0; i < 9; ++i) {
+        const float a = i * 2 * kPi / 9 + 0.3f;
+        const Vec p{mid.x + std::cos(a) * rx * 0.72f, mid.y + std::sin(a) * ry * 0.72f};
+        d = sdUnion(d, sdCircle(q, p, std::min(rx, ry) * 0.36f));
+      }
     return d;
   };
-  Paint crown = Ctx::shaded(leaf, 0.18f);
-  c.pt.fill(sdf, {0, 0, c.W, c.H}, crown);
+  c.pt.fill(sdf, {0, 0, c.W, c.H}, Ctx::shaded(leaf, 0.18f));
   Noise n(static_cast<uint32_t>(c.W * 7 + c.H));
-  for (int i = 0; i < 10; ++i) {
-    const float a = n.next() * 2 * kPi, r = 0.3f + 0.4f * n.next();
+  for (int i = 0; i < 8; ++i) {
+    const float a = n.next() * 2 * kPi, r = 0.2f + 0.4f * n.next();
     c.pt.ellipse(mid.x + std::cos(a) * rx * r, mid.y + std::sin(a) * ry * r, rx * 0.09f, ry * 0.05f,
                  Ctx::flat(withAlpha(lighter(leaf, 0.35f), 0.7f)));
   }
