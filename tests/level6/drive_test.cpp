@@ -71,25 +71,30 @@ TEST_F(Drive, QuickTapsAddUpAndTheEngineStandsOneSecondAfterTheLast) {
 }
 
 TEST_F(Drive, StopsAtEachTreeAndTouchesThereDoNotDrive) {
-  struct Case {
+  struct Stop {
     int stage;
     float beyond;  // the world's x the stop needs
-    Vec2 handTo;
+    Vec2 handTo;   // the hint hand's way from the tree to the box
   };
-  const Case cases[] = {{Level::kAtTree1, -150, {895, 145}}};
-  for (const Case& c : cases) {
+  const Stop stops[] = {{Level::kAtTree1, -150, {895, 145}},
+                        {Level::kAtTree2, -1356, {895, 145}},
+                        {Level::kAtTree3, -2472, {495, 145}}};
+  for (int group = 0; group < 3; ++group) {
+    const Stop& stop = stops[group];
+    SCOPED_TRACE(group);
     const size_t from = mark();
     ASSERT_TRUE(driveToNextStage());
-    EXPECT_EQ(level->stageTag(), c.stage);
+    EXPECT_EQ(level->stageTag(), stop.stage);
     EXPECT_TRUE(level->isCollecting());
-    EXPECT_LT(level->worldLayer()->getPositionX(), c.beyond);
+    EXPECT_LT(level->worldLayer()->getPositionX(), stop.beyond);
+    EXPECT_GT(level->worldLayer()->getPositionX(), stop.beyond - 60) << "a few steps beyond";
     EXPECT_EQ(count(kCollect, from), 1u);
     // The hint hand shows the way from the tree to the box, fading in.
     engine::Sprite* hand = level->hintHand();
     EXPECT_TRUE(hand->isVisible());
     EXPECT_EQ(hand->getPosition(), Vec2(658, 417));
     wait(1.5);
-    EXPECT_EQ(hand->getPosition(), c.handTo);
+    EXPECT_EQ(hand->getPosition(), stop.handTo);
 
     // Touches at the tree neither drive nor scroll, and the engine keeps standing.
     wait(1.0);
@@ -102,6 +107,10 @@ TEST_F(Drive, StopsAtEachTreeAndTouchesThereDoNotDrive) {
     EXPECT_EQ(level->tractorLayer()->getPositionX(), tractorX);
     EXPECT_EQ(count(kRun, still), 0u);
     EXPECT_EQ(count(kCollect, still), 0u) << "the stop is taken once";
+
+    fillBox(group);
+    deliver(group);
+    ASSERT_FALSE(level->isCollecting());
   }
 }
 
