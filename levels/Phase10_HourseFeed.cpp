@@ -283,6 +283,8 @@ void Phase10_HourseFeed::sendToTrough() {
   scheduleOnce(&Self::setMove, kWalkLock);
   bobHand_->setVisible(false);
   bobHand_->setPosition(P(kBobAtTrough));
+  // A hint still due from the last meal would show over the horse while it cannot be touched yet.
+  unschedule(&Self::showHint);
   scheduleOnce(&Self::showHint, kWalkLock);
   for (Layer* layer : {bodyLayer_, headLayer_}) {
     layer->stopAllActions();

@@ -49,6 +49,17 @@ TEST_F(Trough, TheHorseGoesToTheTroughOnlyWhenFedAndAfterTheLastMealsRest) {
   EXPECT_TRUE(level->bobHand()->isVisible());
 }
 
+TEST_F(Trough, TheHintAtTheTroughWaitsForTheEndOfTheWalk) {
+  feedAll();  // the last meal was 1.6 s ago
+  wait(2.45);
+  tap(kBody);  // just after the last meal's rest, before its hint
+  ASSERT_EQ(level->foodCount(), Level::kAtTrough);
+  wait(1.0);
+  EXPECT_FALSE(level->bobHand()->isVisible()) << "taps are still ignored";
+  wait(0.6);
+  EXPECT_TRUE(level->bobHand()->isVisible());
+}
+
 TEST_F(Trough, TouchesWhileTheHorseTurnsAndWalksAreIgnored) {
   feedAll();
   wait(3.0);
