@@ -3,21 +3,25 @@
 #include "app/host_callbacks.h"
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
+#include "levels/Phase10_HourseFeed.h"
 #include "levels/Phase11_Cat.h"
 #include "levels/Phase13_Wash.h"
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
 #include "levels/Phase4_SheepHairCut.h"
+#include "levels/Phase6_fruitCollection.h"
 #include "levels/Phase7_Mango.h"
 #include "levels/Phase8_CowMilk.h"
 #include "levels/autoplay/LevelScreen_autoplay.h"
+#include "levels/autoplay/Phase10_HourseFeed_autoplay.h"
 #include "levels/autoplay/Phase11_Cat_autoplay.h"
 #include "levels/autoplay/Phase13_Wash_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
 #include "levels/autoplay/Phase4_SheepHairCut_autoplay.h"
+#include "levels/autoplay/Phase6_fruitCollection_autoplay.h"
 #include "levels/autoplay/Phase7_Mango_autoplay.h"
 #include "levels/autoplay/Phase8_CowMilk_autoplay.h"
 #include "menus/LevelScreen.h"
@@ -61,6 +65,10 @@ void installGame() {
   registerLevel<Phase7_Mango>("Phase7_Mango", autoplay::makePhase7_MangoPlayThrough);
   registerLevel<Phase11_Cat>("Phase11_Cat", autoplay::makePhase11_CatPlayThrough);
   registerLevel<Phase13_Wash>("Phase13_Wash", autoplay::makePhase13_WashPlayThrough);
+  registerLevel<Phase6_fruitCollection>("Phase6_fruitCollection",
+                                        autoplay::makePhase6_fruitCollectionPlayThrough);
+  registerLevel<Phase10_HourseFeed>("Phase10_HourseFeed",
+                                    autoplay::makePhase10_HourseFeedPlayThrough);
 
   installHostCallbacks();
 }

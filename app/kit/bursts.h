@@ -85,7 +85,7 @@ inline constexpr NewBurst kNewBursts[] = {
     {14, "ViewDone", {"weldone.mp3", "sparticle.mp3"}, {{512, 684}, 20}},
     {3, "update", {"particle_Big2.mp3"}, {{512, 768}, 25}},
     {5, "View_Done_Particle", {"particle_Big1.mp3"}, {{512, 768}, 100}},
-    {6, "touchesBegan", {"particle_Big1.mp3"}, {{512, 768}, 100}, true},
+    {6, "touchesBegan", {"particle_Big1.mp3"}, {{512, 768}, 100, BurstScale::Uniform}, true},
     {13, "touchesMoved", {}, {{512, 768}, 100}},
 };
 

@@ -26,5 +26,7 @@ void addLevel8Looks(LookTable& t);
 void addLevel7Looks(LookTable& t);
 void addLevel11Looks(LookTable& t);
 void addLevel13Looks(LookTable& t);  // truck wash
+void addLevel6Looks(LookTable& t);
+void addLevel10Looks(LookTable& t);
 
 }  // namespace assetgen

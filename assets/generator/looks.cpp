@@ -939,6 +939,8 @@ const std::map<std::string, Look>& looks() {
     addLevel7Looks(t);
     addLevel11Looks(t);
     addLevel13Looks(t);
+    addLevel6Looks(t);
+    addLevel10Looks(t);
     return t;
   }();
   return table;

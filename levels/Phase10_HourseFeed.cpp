@@ -1,0 +1,383 @@
+#include "levels/Phase10_HourseFeed.h"
+
+#include <string>
+
+#include "engine/actions/actions.h"
+#include "engine/particles/particle_system.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLevel = 10;
+using Self = Phase10_HourseFeed;
+using Part = Phase10_HourseFeed::Part;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+// --- the yard ----------------------------------------------------------------------------------
+
+struct Prop {
+  const char* image;
+  Vec2 at;
+  Vec2 anchor = kCentre;
+};
+constexpr Prop kBackground{"phase10_bg-ipad.png", {512, 384}};
+constexpr Prop kFenceBack{"phase10_win_object-01.png", {512, 530}};
+constexpr Prop kBird{"phase10_bird.png", {464, 455}};
+constexpr Prop kBirdBlink{"Phase11_eye_blink.png", {480, 506}};
+constexpr Prop kFenceFront{"phase10_win_object-02.png", {512, 530}};
+constexpr Prop kTroughBack{"phase11_water-can-back.png", {703, 331}};
+constexpr Prop kWater{"phase11_water.png", {708, 288}, {0.5f, 0}};
+constexpr Prop kTroughFront{"phase11_water-can-front.png", {704, 330}};
+constexpr Prop kPanel{"phase11_panel.png", {694, 210}};
+constexpr Prop kHeap{"phase11_grass_panel.png", {437, 202}};
+constexpr Prop kBoard{"phase11_number.png", {396, 218}};
+
+constexpr float kBlinkWait = 5;
+constexpr float kBlinkShut = 0.1f;
+constexpr float kHopWait = 7;
+constexpr float kHopHeight = 20;
+constexpr float kHopSeconds = 0.2f;
+
+struct Bundle {
+  Vec2 at;
+  float rotation;
+};
+constexpr Bundle kBundleRows[Self::kBundles] = {
+    {{479, 309}, 20}, {{416, 316}, -20}, {{365, 292}, -60}, {{373, 281}, -90}, {{511, 281}, 65},
+    {{488, 292}, 85}, {{466, 288}, 50},  {{434, 296}, -45}, {{421, 300}, 35},  {{388, 303}, -30},
+};
+constexpr const char* kBundleImage = "phase11_grass.png";
+constexpr int kZBundle = 1;
+constexpr Vec2 kHeldBy{1, 0};  // a bundle in hand hangs from its lower-right corner
+
+constexpr const char* kFont = "Zeve";
+constexpr float kFontSize = 30;
+constexpr int kZLabel = 5;
+
+// --- the horse ---------------------------------------------------------------------------------
+
+struct HorsePart {
+  Part part;
+  bool head;  // in the head layer, else in the body layer
+  const char* image;
+  Vec2 rest;
+  Vec2 anchor = kCentre;
+};
+constexpr HorsePart kHorse[] = {
+    {Part::BackLeg1, false, "Phase11_leg01-back.png", {300, 165}, {0.5f, 0}},
+    {Part::Mane, false, "Phase11_wings.png", {292, 409}},
+    {Part::Tail, false, "Phase11_tail.png", {135, 332}, {1, 0.8f}},
+    {Part::BackLeg3, false, "Phase11_leg03-back.png", {184, 229}},
+    {Part::Body, false, "Phase11_body.png", {220, 328}},
+    {Part::FrontLeg4, false, "Phase11_leg04-front.png", {147, 233}},
+    {Part::FrontLeg2, false, "Phase11_leg02-front.png", {251, 143}, {0.5f, 0}},
+    {Part::Lips, true, "Phase11_face01-lips.png", {354, 384}, {0, 0.7f}},
+    {Part::Face, true, "Phase11_face01.png", {341, 409}},
+    {Part::Ear, true, "Phase11_ear-R.png", {307, 440}, {0.5f, 0}},
+    {Part::Eye, true, "Phase11_eye01.png", {331, 431}},
+    {Part::Pupil, true, "Phase11_eye02.png", {330, 431}},
+    {Part::EyeBlink, true, "Phase11_horse_eye_blink.png", {330, 431}},
+};
+static_assert(std::size(kHorse) == size_t(Part::Count));
+
+constexpr Vec2 kHorsePivot{0.2f, 0.2f};
+constexpr float kBreathIn = 0.99f;
+constexpr float kBreathSeconds = 1;
+constexpr float kTailSwish = -3;
+
+// The parts that follow the finger, and how far: rest + (finger − rest) × factor.
+struct Follower {
+  Part part;
+  float factor;
+};
+constexpr Follower kFollowers[] = {{Part::Pupil, 0.008f},
+                                   {Part::Ear, 0.003f},
+                                   {Part::Mane, 0.003f},
+                                   {Part::Lips, 0.005f},
+                                   {Part::Face, 0.0015f}};
+
+// --- eating ------------------------------------------------------------------------------------
+
+constexpr Vec2 kMouth{354, 384};  // the lips' rest point
+constexpr float kSwallowAt = 30;  // the eaten bundle goes this far right of the mouth
+constexpr float kCrumbsAt = 20;
+constexpr int kZEffects = 20;
+constexpr float kNextMealAfter = 1.5f;
+constexpr float kAfterLastMeal = 4.0f;
+constexpr float kHintAfterLastMeal = 4.5f;
+constexpr int kPraiseAtFood = 3;
+constexpr Vec2 kFullBurstAt{392, 358};
+
+// --- the trough --------------------------------------------------------------------------------
+
+constexpr Vec2 kAtTroughPlace{700, 0};
+constexpr Vec2 kBobAtTrough{865, 360};
+constexpr float kWalkLock = 1.5f;
+constexpr float kDrinkTurn = -15;
+constexpr Vec2 kDrinkPivot{0.26f, 0.59f};
+constexpr Vec2 kDrinkPlace{575, 0};
+constexpr float kViewDoneAfter = 4.0f;
+
+// --- sounds ------------------------------------------------------------------------------------
+
+constexpr const char* kHorseSound = "Hprse sound.mp3";
+constexpr const char* kHungryLine = "aww the horse seems to be hungry.mp3";
+constexpr const char* kPickSound = "corn drag.mp3";
+constexpr const char* kEatSound = "pig eat.mp3";
+constexpr const char* kGoodLine = "aww good 1.mp3";
+constexpr const char* kSparkle = "corn sparkle.mp3";
+constexpr const char* kDrinkLine = "he needs to drink the water.mp3";
+constexpr const char* kDrinkSound = "Lv10_horse drink.mp3";
+
+Vec2 P(Vec2 design) {
+  return scaffold::designPoint(design.x, design.y);
+}
+
+Sprite* addProp(Node* parent, const Prop& prop, int z = 0) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  Sprite* sprite = parent->addChild(Sprite::create(prop.image), z);
+  sprite->setAnchorPoint(prop.anchor);
+  sprite->setScale(sx, sy);
+  sprite->setPosition(P(prop.at));
+  return sprite;
+}
+
+Ptr<RepeatForever> blinkForever() {
+  return forever(
+      seq(delay(kBlinkWait), show(), delay(kBlinkShut), hide(), show(), delay(kBlinkShut), hide()));
+}
+
+Ptr<RepeatForever> hopForever() {
+  const float sy = scaffold::screenScale().sy;
+  return forever(seq(delay(kHopWait), jumpBy(kHopSeconds, {0, 0}, kHopHeight * sy, 1)));
+}
+
+}  // namespace
+
+Vec2 Phase10_HourseFeed::restPoint(Part p) const {
+  return P(kHorse[size_t(p)].rest);
+}
+
+// --- the build step ------------------------------------------------------------------------------
+
+bool Phase10_HourseFeed::init() {
+  if (!XTLayer::init()) return false;
+  scaffold::openLevel(this, "Phase10_HourseFeed");
+  setTouchEnabled(true);
+  foodCount_ = kMeals;
+
+  addProp(this, kBackground);
+  addProp(this, kFenceBack);
+  bird_ = addProp(this, kBird);
+  birdBlink_ = addProp(this, kBirdBlink);
+  birdBlink_->setVisible(false);
+  birdBlink_->runAction(blinkForever());
+  bird_->runAction(hopForever());
+  birdBlink_->runAction(hopForever());
+
+  addProp(this, kFenceFront);
+  addProp(this, kTroughBack);
+  water_ = addProp(this, kWater);
+  addProp(this, kTroughFront);
+  addProp(this, kPanel);
+  addProp(this, kHeap);
+
+  for (int n = 0; n < kBundles; ++n) {
+    Sprite* bundle = addProp(this, {kBundleImage, kBundleRows[n].at}, kZBundle);
+    bundle->setRotation(kBundleRows[n].rotation);
+    bundles_[size_t(n)] = bundle;
+  }
+
+  board_ = addProp(this, kBoard);
+  Ptr<Label> label = Label::create(std::to_string(foodCount_), kFont, kFontSize);
+  label->setColor({0, 0, 0});
+  const Size board = board_->getContentSize();
+  label->setPosition(board.width / 2, board.height / 2);
+  label_ = board_->addChild(label, kZLabel);
+
+  SetCharacter();
+  createHint();
+  kit::playEffect(kHorseSound);
+  kit::playEffect(kHungryLine);
+  return true;
+}
+
+void Phase10_HourseFeed::SetCharacter() {
+  for (Layer** layer : {&bodyLayer_, &headLayer_}) {
+    *layer = addChild(Layer::create(), 0);
+    (*layer)->setAnchorPoint(kHorsePivot);
+    (*layer)->runAction(
+        forever(seq(scaleTo(kBreathSeconds, kBreathIn), scaleTo(kBreathSeconds, 1))));
+  }
+  for (const HorsePart& row : kHorse)
+    parts_[size_t(row.part)] =
+        addProp(row.head ? headLayer_ : bodyLayer_, {row.image, row.rest, row.anchor});
+  part(Part::EyeBlink)->setVisible(false);
+  part(Part::EyeBlink)->runAction(blinkForever());
+  part(Part::Tail)->runAction(forever(seq(rotateTo(1, 0), rotateTo(1, kTailSwish))));
+}
+
+void Phase10_HourseFeed::createHint() {
+  slideHand_ = kit::addGeneralHint(this, kit::generalHintOf(kLevel, 0));
+  bobHand_ = kit::addGeneralHint(this, kit::generalHintOf(kLevel, 1));
+}
+
+void Phase10_HourseFeed::showHint() {
+  bobHand_->setVisible(true);
+}
+
+void Phase10_HourseFeed::setMove() {
+  dragIndex_ = 0;
+}
+
+void Phase10_HourseFeed::ViewDone() {
+  completion_.newBurst(this, &Self::Navigate, kit::newBurstOf(kLevel));
+}
+
+void Phase10_HourseFeed::Navigate() {
+  scaffold::Navigate();
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void Phase10_HourseFeed::xtTouchesBegan(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPoint(touches);
+  const Vec2 inHead = headLayer_->convertToNodeSpace(touch_);
+
+  if (dragIndex_ == 0 && pickBundle(touch_)) return;
+  if (foodCount_ == 0 && dragIndex_ == 0 && part(Part::Body)->boundingBox().containsPoint(touch_)) {
+    sendToTrough();
+    return;
+  }
+  if (foodCount_ == kAtTrough && dragIndex_ == 0 &&
+      (part(Part::Face)->boundingBox().containsPoint(inHead) ||
+       part(Part::Body)->boundingBox().containsPoint(inHead)))
+    letDrink();
+}
+
+bool Phase10_HourseFeed::pickBundle(Vec2 point) {
+  // The grass stays on the heap once the horse has left it.
+  if (foodCount_ >= kAtTrough) return false;
+  for (int n = 1; n <= kBundles; ++n) {
+    Sprite* b = bundle(n);
+    // An eaten bundle has shrunk to nothing at the mouth.
+    if (b->getScaleX() == 0 || !b->boundingBox().containsPoint(point)) continue;
+    dragIndex_ = n;
+    pickUp_ = b->getPosition();
+    reorderChild(b, kZBundle);
+    b->setAnchorPoint(kHeldBy);
+    slideHand_->setVisible(false);
+    kit::playEffect(kPickSound);
+    return true;
+  }
+  return false;
+}
+
+void Phase10_HourseFeed::sendToTrough() {
+  kit::playEffect(kSparkle);
+  kit::playEffect(kDrinkLine);
+  foodCount_ = kAtTrough;
+  dragIndex_ = kLocked;
+  scheduleOnce(&Self::setMove, kWalkLock);
+  bobHand_->setVisible(false);
+  bobHand_->setPosition(P(kBobAtTrough));
+  // A hint still due from the last meal would show over the horse while it cannot be touched yet.
+  unschedule(&Self::showHint);
+  scheduleOnce(&Self::showHint, kWalkLock);
+  for (Layer* layer : {bodyLayer_, headLayer_}) {
+    layer->stopAllActions();
+    layer->setScaleX(-1);
+    layer->setPosition(P(kAtTroughPlace));
+  }
+}
+
+void Phase10_HourseFeed::letDrink() {
+  kit::playEffect(kSparkle);
+  kit::playEffect(kDrinkSound);
+  bobHand_->setVisible(false);
+  foodCount_ = kDrinking;
+  dragIndex_ = kLocked;
+  headLayer_->runAction(rotateTo(0.3f, kDrinkTurn));
+  headLayer_->setAnchorPoint(kDrinkPivot);
+  headLayer_->setPosition(P(kDrinkPlace));
+  water_->runAction(seq(delay(0.5f), scaleTo(4, 0)));
+  headLayer_->runAction(seq(delay(2), rotateTo(0.3f, 0)));
+  scheduleOnce(&Self::ViewDone, kViewDoneAfter);
+}
+
+void Phase10_HourseFeed::xtTouchesMoved(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPoint(touches);
+  if (dragIndex_ >= 1 && dragIndex_ <= kBundles && foodCount_ != kAtTrough) {
+    Sprite* b = bundle(dragIndex_);
+    b->setPosition(touch_);
+    if (b->boundingBox().containsPoint(P(kMouth)) && foodCount_ > 0) eat(b);
+  }
+  if (dragIndex_ != kLocked && foodCount_ != kAtTrough) followFinger(touch_);
+}
+
+void Phase10_HourseFeed::eat(Sprite* b) {
+  const auto [sx, sy, bs] = scaffold::screenScale();
+  b->setAnchorPoint(kCentre);
+  kit::playEffect(kEatSound);
+  slideHand_->setVisible(false);
+  --foodCount_;
+
+  Sprite* lips = part(Part::Lips);
+  lips->runAction(repeat(seq(rotateTo(0.2f, 10), rotateTo(0.2f, 0)), 5));
+  part(Part::Ear)->runAction(repeat(seq(rotateTo(0.3f, -5), rotateTo(0.3f, 0)), 3));
+
+  b->setPosition(kMouth.x + kSwallowAt * sx, kMouth.y * sy);
+  b->runAction(scaleTo(0.2f, 0));
+  dragIndex_ = kLocked;
+
+  label_->setString(std::to_string(foodCount_));
+  label_->runAction(seq(scaleTo(0.1f, 1, 0.4f), elasticOut(scaleTo(0.5f, 1))));
+
+  Ptr<ParticleSystem> crumbs = ParticleSystem::create("food_particle_left.plist");
+  crumbs->setScale(sx, sy);
+  crumbs->setPosition(kMouth.x + kCrumbsAt * sx, kMouth.y * sy);
+  addChild(crumbs, kZEffects);
+
+  if (foodCount_ == kPraiseAtFood) kit::playEffect(kGoodLine);
+  if (foodCount_ > 0) {
+    scheduleOnce(&Self::setMove, kNextMealAfter);
+    return;
+  }
+  kit::playEffect("weldone.mp3");
+  dragIndex_ = kLocked;
+  scheduleOnce(&Self::setMove, kAfterLastMeal);
+  kit::playEffect("sparticle.mp3");
+  Ptr<ParticleSystem> burst = ParticleSystem::create(kit::kSmallBurstFile);
+  burst->setScale(sx, sy);
+  burst->setPosition(P(kFullBurstAt));
+  addChild(burst, kZEffects);
+  scheduleOnce(&Self::showHint, kHintAfterLastMeal);
+}
+
+void Phase10_HourseFeed::followFinger(Vec2 point) {
+  for (const Follower& f : kFollowers) {
+    const Vec2 rest = restPoint(f.part);
+    part(f.part)->setPosition(rest + (point - rest) * f.factor);
+  }
+}
+
+void Phase10_HourseFeed::restFace() {
+  for (const Follower& f : kFollowers) {
+    part(f.part)->stopAllActions();
+    part(f.part)->setPosition(restPoint(f.part));
+  }
+}
+
+void Phase10_HourseFeed::xtTouchesEnded(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPoint(touches);
+  if (dragIndex_ >= 1 && dragIndex_ <= kBundles) {
+    Sprite* b = bundle(dragIndex_);
+    b->setPosition(pickUp_);
+    b->setAnchorPoint(kCentre);
+    dragIndex_ = 0;
+  }
+  if (dragIndex_ != kLocked) restFace();
+  scaffold::logTouchPoint(touch_);
+}

@@ -1,0 +1,117 @@
+// Level 6 on the headless runtime: the game opened on Phase6_fruitCollection with `goto`, driven
+// by taps in the sky and drags between the sprites on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "levels/Phase6_fruitCollection.h"
+#include "support/game_session.h"
+
+namespace fruittest {
+
+using engine::Rect;
+using engine::Vec2;
+using Level = Phase6_fruitCollection;
+
+inline constexpr Vec2 kSky{120, 700};
+inline constexpr const char* kRun = "tractor start run.mp3";
+inline constexpr const char* kStand = "tractor standing.mp3";
+inline constexpr const char* kBrake = "tractor break.mp3";
+inline constexpr const char* kCollect = "collect the fruits.mp3";
+inline constexpr const char* kTap = "Ph5_tap button.mp3";
+inline constexpr const char* kBoxFull = "put the box on the tractor.mp3";
+inline constexpr const char* kBurst = "particle_Big1.mp3";
+inline const std::vector<std::string> kDeliveryLines = {"good job.mp3", "such fresh fruits.mp3",
+                                                        "very good.mp3"};
+inline constexpr int kFruits[] = {7, 8, 7};
+
+class FruitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start(1); }
+  void TearDown() override { session.reset(); }
+
+  void start(uint64_t seed) {
+    session.reset();
+    session = std::make_unique<pmtest::GameSession>(seed);
+    ASSERT_TRUE(session->started) << session->runner->lastError();
+    ASSERT_TRUE(session->run("goto Phase6_fruitCollection"));
+    level = session->screen<Level>();
+    ASSERT_NE(level, nullptr);
+  }
+
+  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
+  void wait(double seconds) {
+    char line[64];
+    std::snprintf(line, sizeof line, "wait %.4f", seconds);
+    run(line);
+  }
+  static std::string point(Vec2 p) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
+    return s;
+  }
+  void tap(Vec2 p = kSky) { run("tap " + point(p)); }
+  void down(Vec2 p) { run("down 1 " + point(p)); }
+  void move(Vec2 p) { run("move 1 " + point(p)); }
+  void up(Vec2 p) { run("up 1 " + point(p)); }
+  void drag(Vec2 from, Vec2 to, double seconds = 0.3) {
+    char s[32];
+    std::snprintf(s, sizeof s, " %.3f", seconds);
+    run("drag " + point(from) + " " + point(to) + s);
+  }
+
+  // Taps the sky, a few a second, until the stage tag changes; false when it did not within the
+  // number of taps.
+  bool driveToNextStage(int taps = 400) {
+    const int from = level->stageTag();
+    for (int i = 0; i < taps && level->stageTag() == from; ++i) {
+      tap();
+      wait(0.1);
+    }
+    return level->stageTag() != from;
+  }
+
+  // Where a node stands on the screen.
+  static Vec2 onScreen(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+  }
+  static Vec2 centre(const engine::Node* node) {
+    const Rect box = node->worldBoundingBox();
+    return {box.midX(), box.midY()};
+  }
+  // A held fruit hangs by its lower-left corner 10 right of and 10 below the finger: this finger
+  // point puts the corner on the middle of the box.
+  static Vec2 fingerFor(const engine::Node* box) { return centre(box) + Vec2(-10, 10); }
+
+  // Every fruit of the group into its box, one after the other.
+  void fillBox(int group) {
+    for (int i = 0; i < kFruits[group]; ++i) {
+      drag(centre(level->fruit(group, i)), fingerFor(level->box(group)));
+      wait(0.2);
+    }
+  }
+  // The full box onto its place on the trailer.
+  void deliver(int group) {
+    drag(centre(level->box(group)), onScreen(level->loadedBox(group)));
+    wait(0.3);
+  }
+
+  size_t mark() const { return session->mark(); }
+  size_t count(const std::string& file, size_t from = 0) const {
+    return session->plays({file}, from).size();
+  }
+  size_t countAny(const std::vector<std::string>& files, size_t from = 0) const {
+    return session->plays(files, from).size();
+  }
+
+  std::unique_ptr<pmtest::GameSession> session;
+  Level* level = nullptr;
+};
+
+}  // namespace fruittest
