@@ -3,9 +3,11 @@
 #include "app/host_callbacks.h"
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
+#include "levels/Phase12_Car.h"
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
+#include "levels/autoplay/Phase12_Car_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
@@ -40,6 +42,7 @@ void installGame() {
   registerLevel<Phase1_Wakeup>("Phase1_Wakeup", autoplay::makePhase1_WakeupPlayThrough);
   registerLevel<Phase2_Egg>("Phase2_Egg", autoplay::makePhase2_EggPlayThrough);
   registerLevel<Phase3_Farming>("Phase3_Farming", autoplay::makePhase3_FarmingPlayThrough);
+  registerLevel<Phase12_Car>("Phase12_Car", autoplay::makePhase12_CarPlayThrough);
 
   installHostCallbacks();
 }

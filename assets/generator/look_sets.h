@@ -21,4 +21,6 @@ inline void addLooks(LookTable& table, std::initializer_list<std::pair<const cha
 
 // --- the sets, in the order of the game ---
 
+void addLevel12Looks(LookTable& t);
+
 }  // namespace assetgen
