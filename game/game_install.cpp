@@ -4,10 +4,12 @@
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
 #include "levels/Phase12_Car.h"
+#include "levels/Phase14_GoodNight.h"
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
 #include "levels/autoplay/Phase12_Car_autoplay.h"
+#include "levels/autoplay/Phase14_GoodNight_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
@@ -43,6 +45,7 @@ void installGame() {
   registerLevel<Phase2_Egg>("Phase2_Egg", autoplay::makePhase2_EggPlayThrough);
   registerLevel<Phase3_Farming>("Phase3_Farming", autoplay::makePhase3_FarmingPlayThrough);
   registerLevel<Phase12_Car>("Phase12_Car", autoplay::makePhase12_CarPlayThrough);
+  registerLevel<Phase14_GoodNight>("Phase14_GoodNight", autoplay::makePhase14_GoodNightPlayThrough);
 
   installHostCallbacks();
 }

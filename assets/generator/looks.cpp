@@ -935,6 +935,7 @@ const std::map<std::string, Look>& looks() {
     };
     // The sets of the game's areas, each in assets/generator/looks/.
     addLevel12Looks(t);
+    addLevel14Looks(t);
     return t;
   }();
   return table;
