@@ -5,7 +5,9 @@
 #include "game/GameApp.h"
 #include "levels/Phase10_HourseFeed.h"
 #include "levels/Phase11_Cat.h"
+#include "levels/Phase12_Car.h"
 #include "levels/Phase13_Wash.h"
+#include "levels/Phase14_GoodNight.h"
 #include "levels/Phase1_Wakeup.h"
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
@@ -16,7 +18,9 @@
 #include "levels/autoplay/LevelScreen_autoplay.h"
 #include "levels/autoplay/Phase10_HourseFeed_autoplay.h"
 #include "levels/autoplay/Phase11_Cat_autoplay.h"
+#include "levels/autoplay/Phase12_Car_autoplay.h"
 #include "levels/autoplay/Phase13_Wash_autoplay.h"
+#include "levels/autoplay/Phase14_GoodNight_autoplay.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
@@ -69,6 +73,8 @@ void installGame() {
                                         autoplay::makePhase6_fruitCollectionPlayThrough);
   registerLevel<Phase10_HourseFeed>("Phase10_HourseFeed",
                                     autoplay::makePhase10_HourseFeedPlayThrough);
+  registerLevel<Phase12_Car>("Phase12_Car", autoplay::makePhase12_CarPlayThrough);
+  registerLevel<Phase14_GoodNight>("Phase14_GoodNight", autoplay::makePhase14_GoodNightPlayThrough);
 
   installHostCallbacks();
 }

@@ -11,7 +11,6 @@
 // tree still wobbling is passed over.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "app/kit/kit.h"
@@ -20,6 +19,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "levels/farm_scene.h"
 #include "widgets/XTLayer.h"
 
 class Phase1_Wakeup : public XTLayer {
@@ -27,29 +27,8 @@ class Phase1_Wakeup : public XTLayer {
   PM_SCREEN(Phase1_Wakeup)
   bool init() override;
 
-  // The objects the build step makes from its scene table, in table order.
-  enum class Obj : uint8_t {
-    NightSky,
-    Landscape,
-    DaySky,
-    Tree3,
-    Tree1,
-    Tree2,
-    HouseFront,
-    HouseBack,
-    Ground,
-    ShineA,
-    ShineB,
-    Moon,
-    SunRays,
-    Sun,
-    Clouds,
-    Snore1,
-    Snore2,
-    Snore3,
-    Stars,
-    Count,
-  };
+  // The objects of the farm, in the order the build step makes them.
+  using Obj = farm::Obj;
 
   // Seconds a taken farmer tap blocks the next one.
   static constexpr float kBusySeconds = 1.5f;
@@ -91,20 +70,20 @@ class Phase1_Wakeup : public XTLayer {
 
   // --- what tests read
   // ----------------------------------------------------------------------------
-  engine::Node* object(Obj which) const { return objects_[static_cast<size_t>(which)]; }
-  engine::Sprite* sprite(Obj which) const;
-  engine::ParticleSystem* particles(Obj which) const;
-  engine::Layer* hen(int index) const { return hens_[static_cast<size_t>(index)]; }
-  engine::Sprite* henEye(int index) const { return henEyes_[static_cast<size_t>(index)]; }
-  engine::Layer* bodyGroup() const { return bodyGroup_; }
-  engine::Layer* headGroup() const { return headGroup_; }
-  engine::Sprite* farmerBody() const { return farmerBody_; }
-  engine::Sprite* leftHand() const { return leftHand_; }
-  engine::Sprite* rightHand() const { return rightHand_; }
-  engine::Sprite* leftRaisedHand() const { return leftRaisedHand_; }
-  engine::Sprite* rightRaisedHand() const { return rightRaisedHand_; }
-  engine::Sprite* leftEye() const { return leftEye_; }
-  engine::Sprite* rightEye() const { return rightEye_; }
+  engine::Node* object(Obj which) const { return farm_.object(which); }
+  engine::Sprite* sprite(Obj which) const { return farm_.sprite(which); }
+  engine::ParticleSystem* particles(Obj which) const { return farm_.particles(which); }
+  engine::Layer* hen(int index) const { return farm_.hen(index); }
+  engine::Sprite* henEye(int index) const { return farm_.henEye(index); }
+  engine::Layer* bodyGroup() const { return farm_.bodyGroup(); }
+  engine::Layer* headGroup() const { return farm_.headGroup(); }
+  engine::Sprite* farmerBody() const { return farm_.farmerBody(); }
+  engine::Sprite* leftHand() const { return farm_.leftHand(); }
+  engine::Sprite* rightHand() const { return farm_.rightHand(); }
+  engine::Sprite* leftRaisedHand() const { return farm_.leftRaisedHand(); }
+  engine::Sprite* rightRaisedHand() const { return farm_.rightRaisedHand(); }
+  engine::Sprite* leftEye() const { return farm_.leftEye(); }
+  engine::Sprite* rightEye() const { return farm_.rightEye(); }
   engine::Sprite* hintHand() const { return hintHand_; }
   int stage() const { return stage_; }
   bool isBusy() const { return busy_ != 0; }
@@ -117,21 +96,8 @@ class Phase1_Wakeup : public XTLayer {
  private:
   void Wake_Farmer();
   void Bring_Morning();
-  void Move_Moon(engine::Vec2 to);
-  void Start_Moon_Loops();
 
-  std::array<engine::Node*, static_cast<size_t>(Obj::Count)> objects_{};
-  std::array<engine::Layer*, 2> hens_{};
-  std::array<engine::Sprite*, 2> henEyes_{};
-  engine::Layer* bodyGroup_ = nullptr;
-  engine::Layer* headGroup_ = nullptr;
-  engine::Sprite* farmerBody_ = nullptr;
-  engine::Sprite* leftHand_ = nullptr;
-  engine::Sprite* rightHand_ = nullptr;
-  engine::Sprite* leftRaisedHand_ = nullptr;
-  engine::Sprite* rightRaisedHand_ = nullptr;
-  engine::Sprite* leftEye_ = nullptr;
-  engine::Sprite* rightEye_ = nullptr;
+  farm::FarmScene farm_;
   engine::Sprite* hintHand_ = nullptr;
 
   engine::Vec2 touch_;

@@ -16,6 +16,10 @@ void stopEffect(uint32_t id) {
   if (engine::AudioEngine* audio = engine::services().audio) audio->stopEffect(id);
 }
 
+void stopAllEffects() {
+  if (engine::AudioEngine* audio = engine::services().audio) audio->stopAllEffects();
+}
+
 size_t pickLine(uint32_t r, size_t count, Pick pick) {
   if (count == 0) return 0;
   return pick == Pick::Mask ? size_t(r & uint32_t(count - 1)) : size_t(r % count);

@@ -40,6 +40,8 @@ struct VoiceState {
 uint32_t playEffect(const char* file, bool loop = false);
 // Stops one effect by id (the audio engine ignores ids that have finished).
 void stopEffect(uint32_t id);
+// Stops every playing effect (the way out of levels 6, 12, 13 and 14 starts with it).
+void stopAllEffects();
 
 // --- lines ---------------------------------------------------------------------------------------
 

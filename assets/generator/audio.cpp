@@ -156,6 +156,14 @@ const std::map<std::string, Recipe>& effects() {
                             "tremolo", "40", "40", "norm", "-9"});
          return std::vector<Command>{c};
        }},
+      // A truck's engine idling: a low sawtooth throbbing at a steady beat, made to loop.
+      {"engine",
+       [](const RecipeContext& r) {
+         Command c = soxSynth(r.out, kRate, 1);
+         c.insert(c.end(), {"synth", num(r.seconds), "sawtooth", "52", "lowpass", "420", "tremolo",
+                            "16", "70", "norm", "-5"});
+         return std::vector<Command>{c};
+       }},
       {"ratchet",
        [](const RecipeContext& r) {
          std::vector<std::pair<std::string, double>> ticks;
@@ -227,11 +235,23 @@ std::vector<std::string> musicRecipes() {
   return names;
 }
 
-bool wantsMp3(const std::string& name) {
+namespace {
+
+bool hasExtension(const std::string& name, const char* wanted) {
   if (name.size() < 4) return false;
   std::string ext = name.substr(name.size() - 4);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".mp3";
+  return ext == wanted;
+}
+
+}  // namespace
+
+bool wantsMp3(const std::string& name) {
+  return hasExtension(name, ".mp3");
+}
+
+bool wantsOgg(const std::string& name) {
+  return hasExtension(name, ".ogg");
 }
 
 std::string makeSound(const Row& row, const std::string& outPath, const std::string& workDir) {
@@ -257,6 +277,9 @@ std::string makeSound(const Row& row, const std::string& outPath, const std::str
   if (wantsMp3(row.name)) {
     commands.push_back(
         {"lame", "--quiet", "--noreplaygain", "-m", "m", "-b", bitrate, wav, outPath});
+  } else if (wantsOgg(row.name)) {
+    // -R keeps the stream's serial number fixed, so that the file is the same on every run.
+    commands.push_back({"sox", "-R", wav, "-t", "vorbis", "-C", "3", outPath});
   } else {
     commands.push_back(
         {"sox", "-R", wav, "-b", "16", "-e", "signed-integer", "-t", "wav", outPath});

@@ -1,5 +1,6 @@
 // Sounds of the pack: voice lines spoken with espeak-ng, effects and the title music synthesised
-// with sox; MP3 (lame) when the name ends in ".mp3", 16-bit PCM WAV otherwise.
+// with sox; MP3 (lame) when the name ends in ".mp3", Ogg Vorbis (sox) when it ends in ".ogg",
+// 16-bit PCM WAV otherwise.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ std::vector<std::string> effectRecipes();
 std::vector<std::string> musicRecipes();
 
 bool wantsMp3(const std::string& name);
+bool wantsOgg(const std::string& name);
 
 // Writes the sound of a voice, effect or music row to `outPath`, using `workDir` (an existing,
 // empty directory) for intermediate files. Returns an error text, empty on success.

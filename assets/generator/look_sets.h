@@ -28,5 +28,7 @@ void addLevel11Looks(LookTable& t);
 void addLevel13Looks(LookTable& t);  // truck wash
 void addLevel6Looks(LookTable& t);
 void addLevel10Looks(LookTable& t);
+void addLevel12Looks(LookTable& t);
+void addLevel14Looks(LookTable& t);
 
 }  // namespace assetgen

@@ -941,6 +941,8 @@ const std::map<std::string, Look>& looks() {
     addLevel13Looks(t);
     addLevel6Looks(t);
     addLevel10Looks(t);
+    addLevel12Looks(t);
+    addLevel14Looks(t);
     return t;
   }();
   return table;

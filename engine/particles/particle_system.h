@@ -141,6 +141,8 @@ class ParticleSystem : public Node {
   // A whole texture; null draws plain coloured squares.
   void setTexture(const Ptr<Texture>& texture);
   Texture* getTexture() const { return frame_.texture.get(); }
+  // The texture and the image's rectangle on it (an atlas page holds many images).
+  const ImageFrame& getTextureFrame() const { return frame_; }
   // The blend the particles are drawn with (already mapped for premultiplied alpha).
   void setBlendFunc(BlendFunc blend) { blend_ = blend; }
   BlendFunc getBlendFunc() const { return blend_; }

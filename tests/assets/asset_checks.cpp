@@ -61,6 +61,23 @@ std::string checkMp3(const std::vector<uint8_t>& b) {
   return {};
 }
 
+std::string checkOggVorbis(const std::vector<uint8_t>& b) {
+  // Page header: "OggS", version 0, header type, granule (8), serial (4), sequence (4), CRC (4),
+  // segment count, segment table; then the packet data.
+  if (b.size() < 28 || std::memcmp(b.data(), "OggS", 4) != 0 || b[4] != 0)
+    return "no Ogg page header";
+  if ((b[5] & 0x02) == 0) return "first Ogg page does not begin the stream";
+  const size_t segments = b[26];
+  const size_t packet = 27 + segments;
+  if (packet + 7 > b.size()) return "first Ogg page cut";
+  if (b[packet] != 0x01 || std::memcmp(&b[packet + 1], "vorbis", 6) != 0)
+    return "first packet is not a Vorbis identification header";
+  size_t pages = 0;
+  for (size_t i = 0; i + 4 <= b.size(); ++i) pages += std::memcmp(&b[i], "OggS", 4) == 0;
+  if (pages < 3) return "Ogg stream without audio pages";
+  return {};
+}
+
 std::string checkWav(const std::vector<uint8_t>& b) {
   if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
       std::memcmp(&b[8], "WAVE", 4) != 0) {

@@ -27,6 +27,9 @@ Pixels decodePng(const std::vector<uint8_t>& bytes);
 
 // Empty string when the data is an MP3 (ID3 tag or MPEG audio frame sync) with audio frames.
 std::string checkMp3(const std::vector<uint8_t>& bytes);
+// Empty string when the data is an Ogg stream whose first packet is a Vorbis identification
+// header, followed by further pages (the comments, the setup and the audio).
+std::string checkOggVorbis(const std::vector<uint8_t>& bytes);
 // Empty string when the data is a PCM WAV with a non-empty data chunk.
 std::string checkWav(const std::vector<uint8_t>& bytes);
 

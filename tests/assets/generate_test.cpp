@@ -24,6 +24,7 @@ const char* kSmallManifest =
     "Ph2_you're clever.mp3\tvoice\n"
     "tyre fix sound\teffect\tclick\t0.05\n"
     "pop (2).wav\teffect\tpop\t0.1\n"
+    "car start.ogg\teffect\tengine\t0.5\n"
     "tune.mp3\tmusic\ttitle\t1\n"
     "Zeve.ttf\tfont\t/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n";
 
@@ -85,6 +86,7 @@ TEST_F(Generate, AwkwardNamesGiveFilesOfTheirKind) {
   EXPECT_EQ(assetcheck::checkMp3(bytes("p", "tune.mp3")), "");
   EXPECT_EQ(assetcheck::checkWav(bytes("p", "tyre fix sound")), "");  // no extension: WAV inside
   EXPECT_EQ(assetcheck::checkWav(bytes("p", "pop (2).wav")), "");
+  EXPECT_EQ(assetcheck::checkOggVorbis(bytes("p", "car start.ogg")), "");
   EXPECT_EQ(bytes("p", "Zeve.ttf"),
             assetcheck::readBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").value());
 

@@ -76,8 +76,9 @@ TEST_F(Pack, EveryRowIsAFileOfItsKind) {
       case assetgen::Kind::Voice:
       case assetgen::Kind::Effect:
       case assetgen::Kind::Music:
-        EXPECT_EQ(assetgen::wantsMp3(r.name) ? assetcheck::checkMp3(*bytes)
-                                             : assetcheck::checkWav(*bytes),
+        EXPECT_EQ(assetgen::wantsMp3(r.name)   ? assetcheck::checkMp3(*bytes)
+                  : assetgen::wantsOgg(r.name) ? assetcheck::checkOggVorbis(*bytes)
+                                               : assetcheck::checkWav(*bytes),
                   "");
         break;
       case assetgen::Kind::Font:

@@ -165,3 +165,21 @@ TEST_F(VoiceTest, TheThrottleResetDiesWithTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VoiceTest, StoppingAllEffectsStopsEveryOneThatPlays) {
+  runLevel();
+  kit::playEffect("Lv12_car start.ogg", true);
+  kit::playEffect("snoring.mp3", true);
+  kit::stopAllEffects();
+  EXPECT_EQ(sounds("stopAll").size(), 1u);
+  EXPECT_TRUE(sounds("stop").empty()) << "one call for all, not one per id";
+
+  // Without an audio engine nothing happens.
+  engine::services().audio = nullptr;
+  kit::stopAllEffects();
+  EXPECT_EQ(sounds("stopAll").size(), 1u);
+}
+
+}  // namespace

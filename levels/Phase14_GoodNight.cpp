@@ -1,0 +1,387 @@
+#include "levels/Phase14_GoodNight.h"
+
+#include "engine/actions/actions.h"
+#include "engine/actions/progress_action.h"
+#include "engine/base/log.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+constexpr const char* kFeedHimLine = "let's feed him something.mp3";
+constexpr const char* kTapSound = "lv14_tap button.mp3";
+constexpr const char* kEatingSound = "eating.mp3";
+constexpr const char* kDeliciousLine = "ohhh delicious.mp3";
+constexpr const char* kDrinkSound = "milk drink.mp3";
+constexpr const char* kSnoring = "snoring.mp3";
+constexpr const char* kGoodNightLine = "good night.mp3";
+
+// --- the table, the chair and the food ---------------------------------------------------------
+
+constexpr int kFurnitureZ = 3;
+constexpr int kDraggedFoodZ = 4;
+constexpr const char* kChairImage = "phase14_chair-day.png";
+constexpr Vec2 kChairAt{183, 251};
+constexpr const char* kTableImage = "phase14_table-day.png";
+constexpr Vec2 kTableAt{183, 130};
+
+struct FoodRow {
+  const char* image;
+  Vec2 place;  // on the table
+  // The texture of the crumbs when it is eaten (null: the milk is drunk, not eaten).
+  const char* crumbs;
+};
+
+constexpr FoodRow kFoodRows[] = {
+    {"Phasee14_green-apple.png", {208, 164}, "Phasee14_green-apple.png"},
+    {"Phasee14_red-apple.png", {118, 174}, "Phasee14_red-apple copy.png"},
+    {"Phasee14_water-melon.png", {161, 166}, "Phasee14_water-melon.png"},
+    {"Phasee14_milk-bottle.png", {253, 191}, nullptr},
+};
+static_assert(std::size(kFoodRows) == Phase14_GoodNight::kFoods);
+
+// A food in the hand hangs from its bottom-right corner.
+constexpr Vec2 kHeldAnchor{1.0f, 0.0f};
+
+constexpr const char* kMilkImage = "Phasee14_milk.png";
+constexpr Vec2 kMilkMidpoint{1, 0};
+constexpr Vec2 kMilkChangeRate{0, 1};
+
+// --- the seated farmer --------------------------------------------------------------------------
+
+constexpr int kChairCharacterZ = 3;
+constexpr Vec2 kChairBodyPivot{0.5f, 0.2f};
+
+struct ChairPart {
+  const char* image;
+  Vec2 at;
+  Vec2 anchor;
+};
+
+constexpr ChairPart kChairBody{"phase14_chair_body.png", {182, 251}, kCentre};
+constexpr ChairPart kChairFace{"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}};
+constexpr ChairPart kChairLeftHand{"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}};
+constexpr ChairPart kChairRightHand{"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}};
+constexpr ChairPart kChairLeftEye{"phase1_char1_eyeop_L.png", {175, 366}, {1.0f, 1.0f}};
+constexpr ChairPart kChairRightEye{"phase1_char1_eyeop_R.png", {202, 366}, {1.0f, 1.0f}};
+// The lips' position is the mouth point.
+constexpr ChairPart kLips{"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}};
+
+// The eyes and the face lean towards the finger by these fractions of the way.
+constexpr float kEyeFollow = 0.008f;
+constexpr float kFaceFollow = 0.0015f;
+
+// Chewing: the lips go down 5 and back twice, the head down 2 and back five times, 0.3 s a move.
+constexpr float kChewStep = 0.3f;
+constexpr float kLipsChew = 5;
+constexpr unsigned kLipsChews = 2;
+constexpr float kHeadChew = 2;
+constexpr unsigned kHeadChews = 5;
+constexpr const char* kCrumbsFile = "bandageCut.plist";
+constexpr int kCrumbsZ = 20;
+
+// Drinking: the bottle tips to the mouth, the milk drains, and the bottle goes back to the table.
+constexpr Vec2 kDrinkingAt{216, 327};
+constexpr float kTipAngle = -50;
+constexpr float kTipSeconds = 0.3f;
+constexpr float kDrainSeconds = 1.0f;
+constexpr float kHoldSeconds = 1.0f;
+constexpr float kBackSeconds = 0.1f;
+constexpr float kLipsSipAngle = 20;
+constexpr float kLipsSipTurn = 0.2f;
+constexpr float kLipsSipHold = 0.8f;
+
+// Sleepiness: the snore bubbles over the seated farmer, the breathing head and swaying hands.
+constexpr Vec2 kSleepySnoreAt{217, 386};
+constexpr int kSleepySnoreZ = 10;
+constexpr float kHeadBreath = 1.03f;
+constexpr float kHandSway = 2;
+
+// Nightfall.
+constexpr float kNightFade = 1.0f;
+constexpr Vec2 kSunsetVia{702, 693};
+constexpr Vec2 kSunsetTo{1200, 485};
+constexpr float kSunsetStep = 0.5f;
+constexpr Vec2 kMoonRisesTo{233, 622};
+constexpr float kMoonRise = 1.0f;
+
+Vec2 design(Vec2 p) {
+  return scaffold::designPoint(p.x, p.y);
+}
+
+Sprite* addPart(Node* parent, const ChairPart& part) {
+  return farm::addPart(parent, part.image, part.at, part.anchor);
+}
+
+Sprite* addScaled(Node* parent, const char* image, Vec2 at, int z) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  Sprite* sprite = parent->addChild(Sprite::create(image), z);
+  sprite->setPosition(at.x * sx, at.y * sy);
+  sprite->setScale(sx, sy);
+  return sprite;
+}
+
+}  // namespace
+
+bool Phase14_GoodNight::init() {
+  if (!XTLayer::init()) return false;
+  scaffold::openLevel(this, "Phase14_GoodNight");
+  setTouchEnabled(true);
+
+  farm_.build(this, farm::kDayFarm);
+  createHen();
+  setHint();
+  chair_ = addScaled(this, kChairImage, kChairAt, kFurnitureZ);
+  createcharacter();
+  CreateChairCharacter();
+  table_ = addScaled(this, kTableImage, kTableAt, kFurnitureZ);
+  for (size_t i = 0; i < foods_.size(); ++i)
+    foods_[i] = addScaled(this, kFoodRows[i].image, kFoodRows[i].place, kFurnitureZ);
+
+  Sprite* bottle = food(MilkBottle);
+  Ptr<ProgressTimer> milk = ProgressTimer::create(kMilkImage);
+  milk->setType(ProgressTimerType::Bar);
+  milk->setMidpoint(kMilkMidpoint);
+  milk->setBarChangeRate(kMilkChangeRate);
+  milk->setPercentage(100);
+  const Size content = bottle->getContentSize();
+  milk->setPosition(content.width / 2, content.height / 2);
+  milkLevel_ = bottle->addChild(milk);
+
+  schedule(&Phase14_GoodNight::EyeBlinking, kit::frameBlinkOf(14).every);
+  kit::playEffect(kFeedHimLine);
+  return true;
+}
+
+// --- the farm ------------------------------------------------------------------------------------
+
+void Phase14_GoodNight::shineParticle() {
+  farm_.shineParticle();
+}
+
+void Phase14_GoodNight::createHen() {
+  farm_.createHen(this, farm::kDayFarm);
+}
+
+void Phase14_GoodNight::setHint() {
+  bobHand_ = kit::addGeneralHint(this, kit::generalHintOf(14, 0));
+  slideHand_ = kit::addGeneralHint(this, kit::generalHintOf(14, 1));
+}
+
+void Phase14_GoodNight::ShowHint() {
+  if (bobHand_) bobHand_->setVisible(true);
+}
+
+void Phase14_GoodNight::createcharacter() {
+  farm_.createcharacter(this);
+  farm_.bodyGroup()->setVisible(false);
+  farm_.headGroup()->setVisible(false);
+}
+
+void Phase14_GoodNight::CreateChairCharacter() {
+  chairBodyLayer_ = addChild(Layer::create(), kChairCharacterZ);
+  chairBodyLayer_->setAnchorPoint(kChairBodyPivot);
+  chairHeadLayer_ = addChild(Layer::create(), kChairCharacterZ);
+
+  chairBody_ = addPart(chairBodyLayer_, kChairBody);
+  chairFace_ = addPart(chairHeadLayer_, kChairFace);
+  chairLeftHand_ = addPart(chairBodyLayer_, kChairLeftHand);
+  chairRightHand_ = addPart(chairBodyLayer_, kChairRightHand);
+  chairLeftEye_ = addPart(chairHeadLayer_, kChairLeftEye);
+  chairRightEye_ = addPart(chairHeadLayer_, kChairRightEye);
+  lips_ = addPart(chairHeadLayer_, kLips);
+}
+
+void Phase14_GoodNight::EyeBlinking() {
+  if (dragState_ != Free) return;
+  kit::blink(kit::frameBlinkOf(14), chairLeftEye_, chairRightEye_);
+}
+
+// --- feeding -------------------------------------------------------------------------------------
+
+Vec2 Phase14_GoodNight::Mouth_Point() const {
+  return chairHeadLayer_->convertToWorldSpace(lips_->getPosition());
+}
+
+void Phase14_GoodNight::Eat(int which) {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  kit::playEffect(kEatingSound);
+  if (which == GreenApple) kit::playEffect(kDeliciousLine);
+  dragState_ = Eating;
+  food(which)->setScale(0);
+
+  lips_->stopAllActions();
+  lips_->runAction(
+      repeat(seq(moveBy(kChewStep, {0, -kLipsChew * sy}), moveBy(kChewStep, {0, kLipsChew * sy})),
+             kLipsChews));
+  chairHeadLayer_->stopAllActions();
+  chairHeadLayer_->runAction(
+      repeat(seq(moveBy(kChewStep, {0, -kHeadChew * sy}), moveBy(kChewStep, {0, kHeadChew * sy})),
+             kHeadChews));
+  scheduleOnce(&Phase14_GoodNight::setMove, kEatingSeconds);
+
+  ParticleSystem* crumbs = addChild(ParticleSystem::create(kCrumbsFile), kCrumbsZ);
+  crumbs->setScale(sx, sy);
+  crumbs->setPosition(Mouth_Point());
+  crumbs->setTexture(kFoodRows[which - 1].crumbs);
+  ++eatenCount_;
+}
+
+void Phase14_GoodNight::Drink_Milk() {
+  kit::playEffect(kDrinkSound);
+  milkDrunk_ = 1;
+  dragState_ = Eating;
+  scheduleOnce(&Phase14_GoodNight::setMove, kEatingSeconds);
+
+  Sprite* bottle = food(MilkBottle);
+  bottle->stopAllActions();
+  bottle->setAnchorPoint(kCentre);
+  bottle->setPosition(design(kDrinkingAt));
+  bottle->runAction(seq(rotateTo(kTipSeconds, kTipAngle), delay(kHoldSeconds),
+                        rotateTo(kBackSeconds, 0),
+                        moveTo(kBackSeconds, design(kFoodRows[MilkBottle - 1].place))));
+  milkLevel_->runAction(progressFromTo(kDrainSeconds, 100, 0));
+  lips_->stopAllActions();
+  lips_->runAction(
+      seq(rotateTo(kLipsSipTurn, kLipsSipAngle), delay(kLipsSipHold), rotateTo(kLipsSipTurn, 0)));
+  ++eatenCount_;
+}
+
+// Only eating ends here: once all four are gone the state stays with the bedtime.
+void Phase14_GoodNight::setMove() {
+  if (dragState_ == Eating) dragState_ = Free;
+}
+
+void Phase14_GoodNight::Follow_Finger(Vec2 t) {
+  auto lean = [&](Vec2 rest, float by) {
+    const Vec2 p = design(rest);
+    return Vec2(p.x + (t.x - p.x) * by, p.y + (t.y - p.y) * by);
+  };
+  chairRightEye_->setPosition(lean(kChairRightEye.at, kEyeFollow));
+  chairLeftEye_->setPosition(lean(kChairLeftEye.at, kEyeFollow));
+  chairFace_->setPosition(lean(kChairFace.at, kFaceFollow));
+}
+
+// --- bedtime -------------------------------------------------------------------------------------
+
+void Phase14_GoodNight::milkComplete() {
+  snoringId_ = kit::playEffect(kSnoring, true);
+  kit::playEffect(kGoodNightLine);
+  bedtimeStage_ = Sleepy;
+  dragState_ = Bedtime;
+
+  const auto [sx, sy, b] = scaffold::screenScale();
+  sleepySnore_ = addChild(ParticleSystem::create("snooz1.plist"), kSleepySnoreZ);
+  sleepySnore_->setScale(sx, sy);
+  sleepySnore_->setPosition(design(kSleepySnoreAt));
+
+  unschedule(&Phase14_GoodNight::EyeBlinking);
+  chairLeftEye_->stopAllActions();
+  chairRightEye_->stopAllActions();
+  chairLeftEye_->setTexture(farm::kFarmerEyesClosed[0]);
+  chairRightEye_->setTexture(farm::kFarmerEyesClosed[1]);
+  chairHeadLayer_->runAction(farm::breatheForever(kHeadBreath));
+  chairLeftHand_->runAction(farm::swingForever(-kHandSway));
+  chairRightHand_->runAction(farm::swingForever(kHandSway));
+  scheduleOnce(&Phase14_GoodNight::ShowHint, kBedHintAfter);
+}
+
+void Phase14_GoodNight::Go_To_Bed() {
+  if (bobHand_) bobHand_->setVisible(false);
+  bedtimeStage_ = InBed;
+  if (sleepySnore_) sleepySnore_->stopSystem();
+  farm_.particles(Obj::Snore1)->resetSystem();
+
+  farm_.bodyGroup()->setVisible(true);
+  farm_.headGroup()->setVisible(true);
+  chairBodyLayer_->setVisible(false);
+  chairHeadLayer_->setVisible(false);
+  farm_.setHenEyes(farm::kHenEyesClosed);
+  farm_.particles(Obj::Snore2)->resetSystem();
+  farm_.particles(Obj::Snore3)->resetSystem();
+
+  Sprite* night = farm_.sprite(Obj::NightSky);
+  night->setVisible(true);
+  night->runAction(fadeIn(kNightFade));
+  farm_.sprite(Obj::DaySky)->runAction(fadeOut(kNightFade));
+  farm_.sprite(Obj::Sun)->runAction(
+      seq(moveTo(kSunsetStep, design(kSunsetVia)), moveTo(kSunsetStep, design(kSunsetTo))));
+  farm_.sprite(Obj::Moon)->runAction(moveTo(kMoonRise, design(kMoonRisesTo)));
+  farm_.particles(Obj::ShineA)->resetSystem();
+  farm_.particles(Obj::ShineB)->resetSystem();
+  schedule(&Phase14_GoodNight::shineParticle, farm::kShineEvery);
+  scheduleOnce(&Phase14_GoodNight::ViewDone, kViewDoneAfter);
+}
+
+void Phase14_GoodNight::ViewDone() {
+  if (completion_.started) return;
+  if (bobHand_) bobHand_->setVisible(false);
+  completion_.newBurst(this, &Phase14_GoodNight::Navigate, kit::newBurstOf(14));
+}
+
+void Phase14_GoodNight::Navigate() {
+  kit::stopAllEffects();
+  scaffold::Navigate();
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void Phase14_GoodNight::xtTouchesBegan(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  if (farm_.wobbleTreeAt(touch_)) return;
+
+  if (bedtimeStage_ == Sleepy && chairBody_->boundingBox().containsPoint(touch_)) Go_To_Bed();
+
+  if (dragState_ != Free) return;
+  for (int which = GreenApple; which <= MilkBottle; ++which) {
+    Sprite* candidate = food(which);
+    // An eaten food is scaled to nothing where it was eaten: it is gone, not on the table.
+    if (candidate->getScaleX() == 0 || !candidate->boundingBox().containsPoint(touch_)) continue;
+    if (which == MilkBottle && milkDrunk_) return;
+    reorderChild(candidate, kDraggedFoodZ);
+    candidate->setAnchorPoint(kHeldAnchor);
+    if (slideHand_) slideHand_->setVisible(false);
+    dragState_ = which;
+    kit::playEffect(kTapSound);
+    return;
+  }
+}
+
+void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  if (dragState_ >= GreenApple && dragState_ <= MilkBottle) {
+    const int which = dragState_;
+    Sprite* held = food(which);
+    held->setPosition(touch_);
+    if (held->boundingBox().containsPoint(Mouth_Point())) {
+      if (which != MilkBottle)
+        Eat(which);
+      else if (!milkDrunk_)
+        Drink_Milk();
+    }
+  }
+  if (eatenCount_ > kFoods - 1) {
+    dragState_ = AllEaten;
+    scheduleOnce(&Phase14_GoodNight::milkComplete, kSleepyAfter);
+    eatenCount_ = kAllCounted;
+  }
+  if (eatenCount_ != kAllCounted) Follow_Finger(touch_);
+}
+
+void Phase14_GoodNight::xtTouchesEnded(const TouchSet& touches, Event*) {
+  touch_ = scaffold::touchPointIn(this, touches);
+  if (dragState_ >= GreenApple && dragState_ <= MilkBottle) {
+    Sprite* held = food(dragState_);
+    held->setAnchorPoint(kCentre);
+    held->setPosition(design(kFoodRows[dragState_ - 1].place));
+    dragState_ = Free;
+  }
+  chairLeftEye_->stopAllActions();
+  chairRightEye_->stopAllActions();
+  chairRightEye_->setPosition(design(kChairRightEye.at));
+  chairLeftEye_->setPosition(design(kChairLeftEye.at));
+  chairFace_->setPosition(design(kChairFace.at));
+  scaffold::logTouchPoint(touch_);
+}

@@ -1,0 +1,161 @@
+// Level 12 on the headless runtime: the runner's recording services, the generated asset pack and
+// the game's screens and play-throughs. Tests open Phase12_Car with `goto`, drag pieces with script
+// lines computed from the sprites on the screen, then read the events and the level's state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/sprite.h"
+#include "levels/Phase12_Car.h"
+#include "support/game_session.h"
+
+namespace trucktest {
+
+using engine::Rect;
+using engine::Vec2;
+
+// Seconds from Truck_Call until the truck stands and touches are on, with a frame to spare.
+inline constexpr double kArrival = Phase12_Car::kDriveSeconds + 0.05;
+inline constexpr const char* kArrivalEngine = "Lv12_car start.ogg";
+inline constexpr const char* kDepartureEngine = "Lv12_car start.mp3";
+
+class TruckTest : public ::testing::Test {
+ public:
+  void SetUp() override { startRunner(1); }
+  void TearDown() override { session.reset(); }
+
+  void startRunner(uint64_t seed) {
+    session.reset();
+    session = std::make_unique<pmtest::GameSession>(seed);
+    ASSERT_TRUE(session->started) << session->runner->lastError();
+  }
+
+  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
+  void wait(double seconds) {
+    char line[64];
+    std::snprintf(line, sizeof line, "wait %.4f", seconds);
+    run(line);
+  }
+  double now() const { return session->now(); }
+  // Runs frame by frame until the sound has played since `from` (at most `limit` seconds); the
+  // time it played, or -1.
+  double waitForSound(std::string_view file, size_t from, double limit = 20) {
+    for (int frame = 0; frame < int(limit * 60); ++frame) {
+      const auto played = session->playOf(std::string(file), from);
+      if (!played.is_null()) return played.value("t", 0.0);
+      session->frames(1);
+    }
+    ADD_FAILURE() << file << " did not play within " << limit << " s";
+    return -1;
+  }
+
+  static std::string point(Vec2 p) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
+    return s;
+  }
+  void down(Vec2 p) { run("down 1 " + point(p)); }
+  void move(Vec2 p) { run("move 1 " + point(p)); }
+  void up(Vec2 p) { run("up 1 " + point(p)); }
+  void drag(Vec2 from, Vec2 to, double seconds = 0.3) {
+    char s[32];
+    std::snprintf(s, sizeof s, " %.3f", seconds);
+    run("drag " + point(from) + " " + point(to) + s);
+  }
+
+  // --- the level ---------------------------------------------------------------------------------
+
+  Phase12_Car* open() {
+    run("goto Phase12_Car");
+    Phase12_Car* level = car();
+    EXPECT_NE(level, nullptr);
+    return level;
+  }
+  // Opens the level and waits until the truck stands, ready for loading.
+  Phase12_Car* openAndArrive() {
+    Phase12_Car* level = open();
+    wait(kArrival);
+    return level;
+  }
+  Phase12_Car* car() const { return session->screen<Phase12_Car>(); }
+  std::string runningScreen() const { return session->runningScreen(); }
+
+  static void expectNear(Vec2 actual, Vec2 expected, float within = 0.5f) {
+    EXPECT_NEAR(actual.x, expected.x, within);
+    EXPECT_NEAR(actual.y, expected.y, within);
+  }
+  static Vec2 centre(const engine::Node* node) {
+    const Rect box = node->worldBoundingBox();
+    return {box.midX(), box.midY()};
+  }
+  static float liftOf(int kind) { return kind == Phase12_Car::Carrot ? 70.0f : 50.0f; }
+
+  // Where the finger ends so that a piece of the kind riding above it covers the point.
+  static Vec2 fingerFor(int kind, Vec2 target) { return target - Vec2(0, liftOf(kind)); }
+
+  // The first piece of the kind still on the ground.
+  int groundPiece(int kind) const {
+    for (int i = 0; i < car()->pieceCount(kind); ++i)
+      if (!car()->isLoaded(kind, i)) return i;
+    return -1;
+  }
+  // Drags the piece from its middle until it rides over the point.
+  void carry(int kind, int index, Vec2 target) {
+    drag(centre(car()->piece(kind, index)), fingerFor(kind, target));
+  }
+  // Carries one piece of the wanted kind into the truck (eggs into their free slots, in order).
+  void loadOne() {
+    const int kind = car()->currentKind();
+    Vec2 target = centre(car()->cargoFront(kind));
+    if (kind == Phase12_Car::Egg)
+      for (int slot = 0; slot < Phase12_Car::kEggSlots; ++slot)
+        if (!car()->eggSlotFilled(slot)) {
+          target = centre(car()->eggSlot(slot));
+          break;
+        }
+    carry(kind, groundPiece(kind), target);
+  }
+  // Loads the whole trip; the truck then leaves 1 s after the last drop.
+  void loadTrip() {
+    for (int n = car()->wantedCount(); n > 0; --n) loadOne();
+  }
+  // Loads the whole trip and waits until the truck sets off: the time it did.
+  double loadTripAndLeave() {
+    const size_t from = mark();
+    loadTrip();
+    return waitForSound(kDepartureEngine, from);
+  }
+
+  // A seed whose first trip asks for the kind (the draw is a pure function of the seed).
+  uint64_t seedAskingFirstFor(int kind) {
+    for (uint64_t seed = 1; seed < 200; ++seed) {
+      startRunner(seed);
+      open();
+      if (car()->currentKind() == kind) return seed;
+    }
+    ADD_FAILURE() << "no seed below 200 asks first for kind " << kind;
+    return 1;
+  }
+
+  // --- events ------------------------------------------------------------------------------------
+
+  size_t mark() const { return session->mark(); }
+  size_t countPlayed(std::string_view file, size_t from = 0) const {
+    size_t n = 0;
+    for (const std::string& f : session->played(from)) n += f == file;
+    return n;
+  }
+  std::vector<nlohmann::json> sounds(size_t from = 0) const {
+    return session->since(from, "sound");
+  }
+
+  std::unique_ptr<pmtest::GameSession> session;
+};
+
+}  // namespace trucktest

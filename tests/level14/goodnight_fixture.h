@@ -1,0 +1,129 @@
+// Level 14 on the headless runtime: the runner's recording services, the generated asset pack and
+// the game's screens and play-throughs. Tests open Phase14_GoodNight with `goto`, carry the foods
+// to the farmer's mouth with script lines computed from the sprites, then read the events and the
+// level's state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/sprite.h"
+#include "levels/Phase14_GoodNight.h"
+#include "support/game_session.h"
+
+namespace goodnighttest {
+
+using engine::Rect;
+using engine::Vec2;
+using Obj = Phase14_GoodNight::Obj;
+
+inline constexpr Vec2 kMouth{191, 340};
+inline constexpr Vec2 kFoodPlaces[] = {{208, 164}, {118, 174}, {161, 166}, {253, 191}};
+
+class GoodNightTest : public ::testing::Test {
+ public:
+  void SetUp() override { startRunner(1); }
+  void TearDown() override { session.reset(); }
+
+  void startRunner(uint64_t seed) {
+    session.reset();
+    session = std::make_unique<pmtest::GameSession>(seed);
+    ASSERT_TRUE(session->started) << session->runner->lastError();
+  }
+
+  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
+  void wait(double seconds) {
+    char line[64];
+    std::snprintf(line, sizeof line, "wait %.4f", seconds);
+    run(line);
+  }
+  double now() const { return session->now(); }
+
+  static std::string point(Vec2 p) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
+    return s;
+  }
+  void down(Vec2 p) { run("down 1 " + point(p)); }
+  void move(Vec2 p) { run("move 1 " + point(p)); }
+  void up(Vec2 p) { run("up 1 " + point(p)); }
+  void tap(Vec2 p) { run("tap " + point(p)); }
+  void drag(Vec2 from, Vec2 to, double seconds = 0.3) {
+    char s[32];
+    std::snprintf(s, sizeof s, " %.3f", seconds);
+    run("drag " + point(from) + " " + point(to) + s);
+  }
+
+  static void expectNear(Vec2 actual, Vec2 expected, float within = 0.5f) {
+    EXPECT_NEAR(actual.x, expected.x, within);
+    EXPECT_NEAR(actual.y, expected.y, within);
+  }
+  static Vec2 centre(const engine::Node* node) {
+    const Rect box = node->worldBoundingBox();
+    return {box.midX(), box.midY()};
+  }
+
+  // --- the level ---------------------------------------------------------------------------------
+
+  Phase14_GoodNight* open() {
+    run("goto Phase14_GoodNight");
+    Phase14_GoodNight* level = goodNight();
+    EXPECT_NE(level, nullptr);
+    return level;
+  }
+  Phase14_GoodNight* goodNight() const { return session->screen<Phase14_GoodNight>(); }
+  std::string runningScreen() const { return session->runningScreen(); }
+
+  // The finger's end that brings the food (held by its bottom-right corner) over the mouth.
+  Vec2 fingerOverMouth(int food) const {
+    const Rect box = goodNight()->food(food)->worldBoundingBox();
+    return kMouth + Vec2(box.size.width / 2, -box.size.height / 2);
+  }
+  // Carries the food from its place on the table to the mouth and lets go.
+  void feed(int food) { drag(centre(goodNight()->food(food)), fingerOverMouth(food)); }
+  // Feeds all four, each once the last one is eaten; returns the time the last one went down.
+  double feedAll() {
+    double last = 0;
+    for (int food = Phase14_GoodNight::GreenApple; food <= Phase14_GoodNight::MilkBottle; ++food) {
+      feed(food);
+      last = now();
+      if (food < Phase14_GoodNight::MilkBottle) wait(Phase14_GoodNight::kEatingSeconds);
+    }
+    return last;
+  }
+  // Feeds all four and waits until the farmer is sleepy.
+  void reachSleepy() {
+    feedAll();
+    wait(Phase14_GoodNight::kSleepyAfter + 0.05);
+  }
+
+  // --- events ------------------------------------------------------------------------------------
+
+  size_t mark() const { return session->mark(); }
+  size_t countPlayed(std::string_view file, size_t from = 0) const {
+    size_t n = 0;
+    for (const std::string& f : session->played(from)) n += f == file;
+    return n;
+  }
+  std::vector<nlohmann::json> sounds(size_t from = 0) const {
+    return session->since(from, "sound");
+  }
+  // The particle systems of the level made from the file.
+  std::vector<engine::ParticleSystem*> systems(std::string_view file) const {
+    std::vector<engine::ParticleSystem*> out;
+    for (const auto& child : goodNight()->getChildren())
+      if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get());
+          p && p->getFileName() == file)
+        out.push_back(p);
+    return out;
+  }
+
+  std::unique_ptr<pmtest::GameSession> session;
+};
+
+}  // namespace goodnighttest
