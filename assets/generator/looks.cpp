@@ -934,6 +934,7 @@ const std::map<std::string, Look>& looks() {
         {"ellipse", {lookEllipse, LabelStyle::Corner, true}},
     };
     // The sets of the game's areas, each in assets/generator/looks/.
+    addLevel5Looks(t);
     return t;
   }();
   return table;
