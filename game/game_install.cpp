@@ -7,10 +7,12 @@
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
 #include "levels/Phase5.h"
+#include "levels/Phase9_Wood.h"
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
 #include "levels/autoplay/Phase5_autoplay.h"
+#include "levels/autoplay/Phase9_Wood_autoplay.h"
 #include "menus/LevelScreen.h"
 #include "menus/SplashScreen.h"
 #include "menus/StartScreen.h"
@@ -43,6 +45,7 @@ void installGame() {
   registerLevel<Phase2_Egg>("Phase2_Egg", autoplay::makePhase2_EggPlayThrough);
   registerLevel<Phase3_Farming>("Phase3_Farming", autoplay::makePhase3_FarmingPlayThrough);
   registerLevel<Phase5>("Phase5", autoplay::makePhase5PlayThrough);
+  registerLevel<Phase9_Wood>("Phase9_Wood", autoplay::makePhase9_WoodPlayThrough);
 
   installHostCallbacks();
 }

@@ -22,5 +22,6 @@ inline void addLooks(LookTable& table, std::initializer_list<std::pair<const cha
 // --- the sets, in the order of the game ---
 
 void addLevel5Looks(LookTable& t);
+void addLevel9Looks(LookTable& t);
 
 }  // namespace assetgen

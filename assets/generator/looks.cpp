@@ -935,6 +935,7 @@ const std::map<std::string, Look>& looks() {
     };
     // The sets of the game's areas, each in assets/generator/looks/.
     addLevel5Looks(t);
+    addLevel9Looks(t);
     return t;
   }();
   return table;
