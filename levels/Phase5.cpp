@@ -20,6 +20,7 @@ constexpr Vec2 kTub{840, 400};
 constexpr Vec2 kStand1{350, 700};
 constexpr Vec2 kStand2{100, 850};
 constexpr Vec2 kHandStart{100, 365};
+constexpr Vec2 kHandRoundStart{140, 365};  // where each later round of the hint starts
 
 struct ToolRow {
   const char* image;
@@ -203,7 +204,7 @@ bool Phase5::init() {
   hand_ = addSprite(this, "phs5_Hand_Indication.png", P(kHandStart), kZHand);
   hand_->runAction(
       engine::forever(engine::seq(engine::bezierTo(1.5f, {P(300, 430), P(500, 650), P(770, 530)}),
-                                  engine::jumpTo(0.00001f, P(kHandStart), 0, 1))));
+                                  engine::jumpTo(0.00001f, P(kHandRoundStart), 0, 1))));
   return true;
 }
 

@@ -1,6 +1,9 @@
 // The pig bath: the opening lines, the drop into the tub, the three tools in their order and
 // their guards, tools going back to their stands, touches resting after each step, the pig sound
 // throttle, and the finale that runs once.
+#include <algorithm>
+#include <cmath>
+
 #include "bath_fixture.h"
 
 namespace bathtest {
@@ -26,6 +29,45 @@ TEST_F(Opening, TheTwoLinesAreCutToTheirSoundActions) {
   for (const auto& e : session->since(from, "sound"))
     if (e.value("op", "") == "stop" && e.value("id", 0) == 1) stoppedAt = e.value("t", 0.0);
   EXPECT_NEAR(stoppedAt - start, 0.5 + 2.14, 2.5 / 60);
+}
+
+// --- the hint ----------------------------------------------------------------------------------
+
+using Hint = BathTest;
+
+TEST_F(Hint, TheHandShowsTheWayToTheTubThenPointsAtTheNextTool) {
+  run("goto Phase5");
+  engine::Sprite* hand = sprite("phs5_Hand_Indication.png");
+  EXPECT_EQ(hand->getPosition(), Vec2(100, 365));
+  EXPECT_EQ(hand->getZOrder(), 1000);
+  // After the curve it starts again from (140, 365), not from where it was made.
+  wait(1.4);
+  float nearRoundStart = 1e9f, nearMade = 1e9f;
+  for (int frame = 0; frame < 15; ++frame) {
+    session->frames(1);
+    const Vec2 at = hand->getPosition();
+    nearRoundStart = std::min(nearRoundStart, std::hypot(at.x - 140, at.y - 365));
+    nearMade = std::min(nearMade, std::hypot(at.x - 100, at.y - 365));
+  }
+  EXPECT_LT(nearRoundStart, 12);
+  EXPECT_GT(nearMade, 30);
+
+  // The first touch on a pig sends the hand away, turned, wiggling wherever it is put later.
+  down(kPigBodies[0]);
+  EXPECT_FLOAT_EQ(hand->getRotation(), -45);
+  EXPECT_EQ(hand->getPosition(), Vec2(20000, 20000));
+  move(kPigBodies[0] + kIntoTub[0]);
+  up(kPigBodies[0] + kIntoTub[0]);
+  // A pig in the tub: the hand points at the soap, and then at each next tool.
+  EXPECT_NEAR(hand->getPositionX() - (940 - 80), 0, 10.01f);
+  EXPECT_FLOAT_EQ(hand->getPositionY(), 150);
+  wait(0.6);
+  finishStage(1);
+  EXPECT_NEAR(hand->getPositionX() - (890 - 100), 0, 10.01f);
+  EXPECT_FLOAT_EQ(hand->getPositionY(), 250);
+  finishStage(2);
+  EXPECT_NEAR(hand->getPositionX() - (790 - 80), 0, 10.01f);
+  EXPECT_FLOAT_EQ(hand->getPositionY(), 170);
 }
 
 // --- pigs ----------------------------------------------------------------------------------------

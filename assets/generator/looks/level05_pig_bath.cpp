@@ -132,9 +132,9 @@ void lookTowel(Ctx& c) {
   c.box(0.1f, 0.6f, 0.9f, 0.7f, 0, Ctx::flat(c.second(kWhite)));
 }
 
+// A soft shadow; its see-through-ness is the row's colour's alpha.
 void lookToolShadow(Ctx& c) {
-  c.pt.ellipse(c.W * 0.5f, c.H * 0.5f, c.W * 0.5f - 0.5f, c.H * 0.5f - 0.5f,
-               Ctx::flat(withAlpha(c.c1, 0.3f)));
+  c.pt.ellipse(c.W * 0.5f, c.H * 0.5f, c.W * 0.5f - 0.5f, c.H * 0.5f - 0.5f, Ctx::flat(c.c1));
 }
 
 // --- the pigs ------------------------------------------------------------------------------------
