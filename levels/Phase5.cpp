@@ -319,9 +319,10 @@ void Phase5::sendToolHome(int t) {
   tl.shadow->runAction(engine::seq(engine::delay(kGoHome), engine::show()));
 }
 
-void Phase5::stopToolSound() {
-  for (uint32_t id : {scrubSoundId_, showerSoundId_, towelSoundId_})
-    if (id) kit::stopEffect(id);
+void Phase5::stopToolSound(int t) {
+  uint32_t& id = t == kSoap ? scrubSoundId_ : t == kShower ? showerSoundId_ : towelSoundId_;
+  if (id) kit::stopEffect(id);
+  id = 0;
   toolSoundOn_ = 0;
 }
 
@@ -439,8 +440,7 @@ void Phase5::rub(Vec2 at) {
       toolSoundOn_ = 1;
     }
   } else if (toolSoundOn_) {
-    kit::stopEffect(scrubSoundId_);
-    toolSoundOn_ = 0;
+    stopToolSound(kSoap);
   }
 
   const Vec2 onPig = inTubPig(at);
@@ -461,7 +461,7 @@ void Phase5::rub(Vec2 at) {
   restTouches();
   stepCount_ = 0;
   selectedTool_ = 0;
-  stopToolSound();
+  stopToolSound(kSoap);
   Tool& shower = tool(kShower);
   pulse(shower.sprite);
   pulse(shower.shadow);
@@ -512,7 +512,7 @@ void Phase5::rinse(Vec2 at) {
   restTouches();
   stepCount_ = 0;
   selectedTool_ = 0;
-  stopToolSound();
+  stopToolSound(kShower);
   Tool& towel = tool(kTowel);
   pulse(towel.sprite);
   pulse(towel.shadow);
@@ -536,8 +536,7 @@ void Phase5::dry(Vec2 at) {
       toolSoundOn_ = 1;
     }
   } else if (toolSoundOn_) {
-    kit::stopEffect(towelSoundId_);
-    toolSoundOn_ = 0;
+    stopToolSound(kTowel);
   }
 
   const Vec2 onPig = inTubPig(at);
@@ -563,7 +562,7 @@ void Phase5::dry(Vec2 at) {
   restTouches();
   stepCount_ = 0;
   selectedTool_ = 0;
-  stopToolSound();
+  stopToolSound(kTowel);
   finishBurst();
   towel.sprite->setOpacity(150);
   tool(kSoap).sprite->setOpacity(255);
@@ -615,7 +614,7 @@ void Phase5::releaseTool() {
     spray_->setPosition(P(kParked));
     spray_->setAnchorPoint({0.5f, 0.5f});
   }
-  stopToolSound();
+  stopToolSound(t);
   restTouches();
   selectedTool_ = 0;
 }

@@ -98,7 +98,8 @@ class Phase5 : public engine::Layer {
   void restTouches();
   void finishBurst();
   void pulse(engine::Node* node);
-  void stopToolSound();
+  // The looped sound of tool t (1 soap, 2 shower, 3 towel) stops.
+  void stopToolSound(int t);
   engine::Vec2 inTubPig(engine::Vec2 at) const;
 
   engine::Sprite* tubBack_ = nullptr;

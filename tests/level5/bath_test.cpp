@@ -192,7 +192,16 @@ TEST_F(Tools, OnlyTheToolOfTheStageIsTakenUp) {
 TEST_F(Tools, AToolLetGoGoesBackToItsStandAndKeepsItsProgress) {
   open();
   pigIntoTub(1);
-  rub(1, kPigInTub, 4);  // only the top rows
+  const size_t from = mark();
+  rub(1, kPigInTub, 6);  // only the top rows
+  // The scrub sound looped while the soap was on the pig, and stopped when it was let go.
+  const nlohmann::json scrub = session->playOf("soap scrub.mp3", from);
+  ASSERT_FALSE(scrub.is_null());
+  EXPECT_TRUE(scrub.value("loop", false));
+  bool stopped = false;
+  for (const auto& e : session->since(from, "sound"))
+    stopped = stopped || (e.value("op", "") == "stop" && e.value("id", 0) == scrub.value("id", -1));
+  EXPECT_TRUE(stopped);
   const int shownBefore = count(bubbles(), shown);
   ASSERT_GT(shownBefore, 0);
   ASSERT_LT(shownBefore, Phase5::kBubbleCount);
