@@ -12,9 +12,11 @@
 #include "levels/Phase2_Egg.h"
 #include "levels/Phase3_Farming.h"
 #include "levels/Phase4_SheepHairCut.h"
+#include "levels/Phase5.h"
 #include "levels/Phase6_fruitCollection.h"
 #include "levels/Phase7_Mango.h"
 #include "levels/Phase8_CowMilk.h"
+#include "levels/Phase9_Wood.h"
 #include "levels/autoplay/LevelScreen_autoplay.h"
 #include "levels/autoplay/Phase10_HourseFeed_autoplay.h"
 #include "levels/autoplay/Phase11_Cat_autoplay.h"
@@ -25,9 +27,11 @@
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
 #include "levels/autoplay/Phase4_SheepHairCut_autoplay.h"
+#include "levels/autoplay/Phase5_autoplay.h"
 #include "levels/autoplay/Phase6_fruitCollection_autoplay.h"
 #include "levels/autoplay/Phase7_Mango_autoplay.h"
 #include "levels/autoplay/Phase8_CowMilk_autoplay.h"
+#include "levels/autoplay/Phase9_Wood_autoplay.h"
 #include "menus/LevelScreen.h"
 #include "menus/SplashScreen.h"
 #include "menus/StartScreen.h"
@@ -75,6 +79,8 @@ void installGame() {
                                     autoplay::makePhase10_HourseFeedPlayThrough);
   registerLevel<Phase12_Car>("Phase12_Car", autoplay::makePhase12_CarPlayThrough);
   registerLevel<Phase14_GoodNight>("Phase14_GoodNight", autoplay::makePhase14_GoodNightPlayThrough);
+  registerLevel<Phase5>("Phase5", autoplay::makePhase5PlayThrough);
+  registerLevel<Phase9_Wood>("Phase9_Wood", autoplay::makePhase9_WoodPlayThrough);
 
   installHostCallbacks();
 }

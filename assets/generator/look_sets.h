@@ -30,5 +30,7 @@ void addLevel6Looks(LookTable& t);
 void addLevel10Looks(LookTable& t);
 void addLevel12Looks(LookTable& t);
 void addLevel14Looks(LookTable& t);
+void addLevel5Looks(LookTable& t);
+void addLevel9Looks(LookTable& t);
 
 }  // namespace assetgen

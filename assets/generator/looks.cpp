@@ -943,6 +943,8 @@ const std::map<std::string, Look>& looks() {
     addLevel10Looks(t);
     addLevel12Looks(t);
     addLevel14Looks(t);
+    addLevel5Looks(t);
+    addLevel9Looks(t);
     return t;
   }();
   return table;

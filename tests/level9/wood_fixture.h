@@ -1,0 +1,128 @@
+// Level 9 on the headless runtime. Tests saw with one move per frame between two points over the
+// log, carry pieces found by their tags, then read the events, the sprites and the level's counts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/sprite.h"
+#include "engine/text/label.h"
+#include "levels/Phase9_Wood.h"
+#include "support/game_session.h"
+
+namespace woodtest {
+
+using engine::Rect;
+using engine::Vec2;
+
+inline constexpr Vec2 kSawRest{540, 282};
+inline constexpr Vec2 kBasketMiddle{136, 444};
+inline constexpr float kStrokeLeft = 470;
+inline constexpr float kStrokeRight = 610;
+
+class WoodTest : public ::testing::Test {
+ public:
+  void SetUp() override { startRunner(1); }
+  void TearDown() override { session.reset(); }
+
+  void startRunner(uint64_t seed) {
+    session.reset();
+    session = std::make_unique<pmtest::GameSession>(seed);
+    ASSERT_TRUE(session->started) << session->runner->lastError();
+  }
+
+  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
+  void wait(double seconds) {
+    char line[64];
+    std::snprintf(line, sizeof line, "wait %.4f", seconds);
+    run(line);
+  }
+  double now() const { return session->now(); }
+  static std::string point(Vec2 p) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
+    return s;
+  }
+  void down(Vec2 p) { run("down 1 " + point(p)); }
+  void move(Vec2 p) { run("move 1 " + point(p)); }
+  void up(Vec2 p) { run("up 1 " + point(p)); }
+
+  // --- the level ---------------------------------------------------------------------------------
+
+  Phase9_Wood* open() {
+    run("goto Phase9_Wood");
+    Phase9_Wood* level = wood();
+    EXPECT_NE(level, nullptr);
+    wait(0.2);
+    return level;
+  }
+  Phase9_Wood* wood() const { return session->screen<Phase9_Wood>(); }
+  std::string runningScreen() const { return session->runningScreen(); }
+  engine::Sprite* sprite(std::string_view image) const {
+    std::vector<engine::Sprite*> all = pmtest::spritesShowing(wood(), image);
+    return all.empty() ? nullptr : all.front();
+  }
+  engine::Sprite* saw() const { return sprite("Ph9_saw.png"); }
+  engine::Sprite* log() const { return sprite("Ph9_Wood_part_6.png"); }
+  engine::Sprite* cutPart() const { return sprite("Ph9_Wood_part_1.png"); }
+  engine::Node* piece(int tag) const { return wood()->getChildByTag(tag); }
+  engine::Label* countLabel() const {
+    for (const auto& child : wood()->getChildren())
+      if (auto* label = dynamic_cast<engine::Label*>(child.get())) return label;
+    return nullptr;
+  }
+  static Vec2 centre(const engine::Node* node) {
+    const Rect box = node->worldBoundingBox();
+    return {box.midX(), box.midY()};
+  }
+
+  // Takes the saw and makes `moves` counted strokes back and forth; lets go unless told not to.
+  void sawStrokes(int moves, bool letGo = true) {
+    const Vec2 grip = centre(saw());
+    down(grip);
+    float x = grip.x;
+    bool right = true;
+    for (int i = 0; i < moves; ++i) {
+      x += right ? 14.0f : -14.0f;
+      if (x >= kStrokeRight) x = kStrokeRight, right = false;
+      if (x <= kStrokeLeft) x = kStrokeLeft, right = true;
+      move({x, grip.y});
+    }
+    if (letGo) up({x, grip.y});
+  }
+  // One whole cut: 201 strokes, then the rest of touches and the piece's fall.
+  void cutOnce() {
+    sawStrokes(Phase9_Wood::kStrokesPerCut + 1);
+    wait(1.05);
+  }
+  // Carries the piece with the tag towards the basket in `steps` moves, one a frame, and lets go.
+  void carry(int tag, Vec2 to = kBasketMiddle, int steps = 20) {
+    ASSERT_NE(piece(tag), nullptr) << "no piece " << tag;
+    const Vec2 from = centre(piece(tag));
+    down(from);
+    for (int i = 1; i <= steps; ++i) move(from + (to - from) * (float(i) / float(steps)));
+    up(to);
+  }
+
+  // --- events ------------------------------------------------------------------------------------
+
+  size_t mark() const { return session->mark(); }
+  size_t countPlayed(std::string_view file, size_t from = 0) const {
+    size_t n = 0;
+    for (const std::string& f : session->played(from)) n += f == file;
+    return n;
+  }
+  double timeOf(const std::string& file, size_t from = 0) const {
+    const nlohmann::json e = session->playOf(file, from);
+    return e.is_null() ? -1 : e.value("t", -1.0);
+  }
+
+  std::unique_ptr<pmtest::GameSession> session;
+};
+
+}  // namespace woodtest
