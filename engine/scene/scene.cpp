@@ -59,37 +59,36 @@ void Layer::setTouchEnabled(bool enabled) {
   if (touchEnabled_ == enabled) return;
   touchEnabled_ = enabled;
   if (!isRunning()) return;
+  // Switched off, the layer keeps its place among the receivers; switched on again it is served
+  // from there, not ahead of what registered in between.
   if (enabled)
     registerWithTouchDispatcher();
-  else
-    unregisterFromTouchDispatcher();
+  else if (registered_)
+    Director::instance().getTouchDispatcher().suspendDelegate(this);
+}
+
+void Layer::reregisterWithTouchDispatcher() {
+  if (!isRunning()) return;
+  if (registered_) unregisterFromTouchDispatcher();
+  if (touchEnabled_) registerWithTouchDispatcher();
 }
 
 void Layer::setTouchMode(TouchMode mode) {
   if (touchMode_ == mode) return;
   touchMode_ = mode;
-  if (touchEnabled_ && isRunning()) {
-    unregisterFromTouchDispatcher();
-    registerWithTouchDispatcher();
-  }
+  reregisterWithTouchDispatcher();
 }
 
 void Layer::setTouchPriority(int priority) {
   if (touchPriority_ == priority) return;
   touchPriority_ = priority;
-  if (touchEnabled_ && isRunning()) {
-    unregisterFromTouchDispatcher();
-    registerWithTouchDispatcher();
-  }
+  reregisterWithTouchDispatcher();
 }
 
 void Layer::setSwallowsTouches(bool swallows) {
   if (swallows_ == swallows) return;
   swallows_ = swallows;
-  if (touchEnabled_ && isRunning() && touchMode_ == TouchMode::OneByOne) {
-    unregisterFromTouchDispatcher();
-    registerWithTouchDispatcher();
-  }
+  if (touchMode_ == TouchMode::OneByOne) reregisterWithTouchDispatcher();
 }
 
 void Layer::setKeypadEnabled(bool enabled) {
