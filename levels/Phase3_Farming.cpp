@@ -86,7 +86,7 @@ constexpr int kZShovel = 5;
 constexpr int kZBag = 5;
 constexpr int kZMound = kZShovel + 1;
 constexpr int kZCan = 3;
-constexpr int kZCanWatering = kZShovel + 3;
+constexpr int kZCanOverShovel = 3;  // a pouring can: the shovel's z + 3
 constexpr int kZSpray = 3;
 constexpr int kZBasket = 3;
 constexpr int kZBasketCarrot = 2;
@@ -315,9 +315,10 @@ void Phase3_Farming::Entry_Kettle() {
   for (Hole& h : holes_) h.carrot->setScale(kSproutScale * b);
   covering_ = 0;
   shovelDrag_.drop();
-  for (Hole& h : holes_) reorderChild(h.mound, kZMound);
+  const int moundZ = shovel_->getZOrder() + 1;
+  for (Hole& h : holes_) reorderChild(h.mound, moundZ);
   reorderChild(background1_, kZBackgroundRaised);
-  reorderChild(shovel_, kZMound + 1);
+  reorderChild(shovel_, moundZ + 1);
   slideOut(shovel_);
   slideIn(can_, {P(kCanRestX, 0).x, can_->getPositionY()});
   hintStage_ = 3;
@@ -587,7 +588,7 @@ void Phase3_Farming::water(Hole& h, int32_t& watered) {
   setTouchEnabled(false);
 
   can_->setPosition(h.filled->getPosition() + P(kCanHold));
-  reorderChild(can_, kZCanWatering);
+  reorderChild(can_, shovel_->getZOrder() + kZCanOverShovel);
   spray_->setPosition(can_->getPosition() + P(kSprayFromCan));
   spray_->setDuration(kSpraySeconds);
   kit::restartBurst(spray_);

@@ -59,6 +59,27 @@ TEST_F(Watering, OneMoveWatersEveryFilledHoleUnderTheCan) {
   EXPECT_EQ(countPlayed("P3_you see the little plants growing up.mp3", later), 0u);
 }
 
+TEST_F(Watering, TheCanPoursAboveTheRaisedShovelAndTheSprayJustBelowTheCan) {
+  open();
+  reachWatering();
+  // The can's entry raised the mounds over the shovel and the shovel over the mounds.
+  for (int hole = 0; hole < 4; ++hole)
+    EXPECT_EQ(nearest("Khadda_Up.png", kHoles[hole])->getZOrder(), 6) << hole;
+  EXPECT_EQ(sprite("Phase_3_Bg_1.png")->getZOrder(), 4);
+  EXPECT_EQ(shovel()->getZOrder(), 7);
+
+  waterAt(0);
+  EXPECT_EQ(can()->getZOrder(), shovel()->getZOrder() + 3);
+  engine::ParticleSystem* spray = nullptr;
+  for (const auto& child : farming()->getChildren())
+    if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get()))
+      if (p->getFileName() == "SeedPartical.plist") spray = p;
+  ASSERT_NE(spray, nullptr);
+  EXPECT_EQ(spray->getZOrder(), can()->getZOrder() - 1);
+  // Over the raised first background, the mounds and the shovel.
+  EXPECT_GT(spray->getZOrder(), shovel()->getZOrder());
+}
+
 // --- carrots -------------------------------------------------------------------------------------
 
 using Carrots = FarmingTest;
