@@ -117,6 +117,7 @@ class Phase2_Egg : public engine::Layer {
   engine::Sprite* leftArrow_ = nullptr;
   engine::Sprite* rightArrow_ = nullptr;
 
+  kit::DragDrop basketDrag_;
   kit::VoiceState voice_;
   kit::Completion completion_;
 };

@@ -200,6 +200,9 @@ bool Phase3_Farming::init() {
   canDrag_.add(can_);
   for (kit::DragDrop* drag : {&shovelDrag_, &bagDrag_, &canDrag_})
     drag->setGuard([](int, engine::Node* tool) { return tool->getNumberOfRunningActions() == 0; });
+  // The carrots in the ground, in hole order: one at a time, growing or not.
+  for (Hole& h : holes_) carrotDrag_.add(h.carrot);
+  carrotDrag_.setGuard([this](int, engine::Node*) { return carrotDragged_ == 0; });
 
   setTouchEnabled(true);
   scheduleUpdate();
@@ -443,14 +446,12 @@ void Phase3_Farming::touchesBegan(const engine::TouchSet& touches, engine::Event
     watering_ = 1;
     canDrag_.pick(touch_, {});
   }
-  if (carrotDragged_ == 0) {
-    for (int i = 0; i < kHoleCount; ++i) {
-      if (!holes_[size_t(i)].carrot->boundingBox().containsPoint(touch_)) continue;
-      firstPick(firstCarrot_, false);
-      kit::playEffect(kPickupSound);
-      carrotDragged_ = i + 1;
-      break;
-    }
+  if (carrotDrag_.hitTest(touch_) >= 0) {
+    firstPick(firstCarrot_, false);
+    // The carrot stays where it is, and a growing one goes on growing, until the finger moves.
+    carrotDragged_ =
+        1 + carrotDrag_.pick(touch_,
+                             {.sound = kPickupSound, .moveToPoint = false, .stopActions = false});
   }
 }
 
@@ -497,10 +498,10 @@ void Phase3_Farming::touchesMoved(const engine::TouchSet& touches, engine::Event
     DIsable_Hint();
     const int n = carrotDragged_;
     Hole& h = holes_[size_t(n - 1)];
-    h.carrot->setPosition(touch_);
+    carrotDrag_.follow(touch_);
     reorderChild(h.carrot, kZDraggedCarrot);
     const Vec2 place = basket_->convertToWorldSpace(h.inBasket->getPosition());
-    if (h.carrot->boundingBox().containsPoint(place)) {
+    if (carrotDrag_.covers(place)) {
       smallBurst_->setPosition(place);
       reorderChild(smallBurst_, kZBurstInUse);
       kit::stepFeedback(smallBurst_);
@@ -608,5 +609,6 @@ void Phase3_Farming::collect(int n) {
   h.carrot->setPosition(kCarrotAway);
   h.inBasket->setVisible(true);
   carrotDragged_ = 0;
+  carrotDrag_.drop();
   carrotCollected_[size_t(n - 1)] = 1;
 }
