@@ -66,6 +66,9 @@ struct GestureHint {
   float vanish = 0.1f;
   // Where the hand waits, invisible, before its first round; the start unless given.
   std::optional<engine::Vec2> place = std::nullopt;
+  // Every stroke is a pull: the hand presses to P again before each one, so that a path that
+  // ends where the hand pressed from is seen K times, not once.
+  bool pressEachStroke = false;
 };
 
 // The paths of the table.
@@ -79,7 +82,8 @@ inline constexpr PathMove kSawRight{{700, 220}, 0.5f};
 // clang-format off
 inline constexpr GestureHint kGestureHints[] = {
   // level, member,         S,          A,    P,          path,                  B,    K, V
-  {8,  "Indication_Milk",   {624, 428}, 100,  {654, 448}, {kPullBack},           100,  3, 0.1f},
+  {8,  "Indication_Milk",   {624, 428}, 100,  {654, 448}, {kPullBack},           100,  3, 0.1f,
+       std::nullopt, true},  // three pulls, each from the press point
   {12, "Indication_Carrot", {893, 298}, -110, {893, 278}, {kToTruck},            -220, 1, 0.3f},
   {12, "Indication_Egg",    {713, 247}, -110, {713, 227}, {kToTruck},            -220, 1, 0.3f},
   {12, "Indication_Mango",  {498, 251}, -110, {498, 231}, {kToTruck},            -220, 1, 0.3f},
@@ -103,8 +107,8 @@ float gestureRoundSeconds(const GestureHint& row);
 
 // Stops the hand's actions, places it (at S unless the row gives a place) with y scale 0, then
 // repeats for ever: move to S in 0 s; turn to A in 0 s; squash to (0.95 sx, 1.05 sy),
-// (1.05 sx, 0.95 sy), (sx, sy), 0.1 s each; wait 0.3 s; move to P in 0.2 s; the path K times;
-// scale to 0 in V; wait 2.0 s.
+// (1.05 sx, 0.95 sy), (sx, sy), 0.1 s each; wait 0.3 s; move to P in 0.2 s; the path K times
+// (with pressEachStroke: the move to P and the path, K times); scale to 0 in V; wait 2.0 s.
 void runGestureHint(engine::Node* hand, const GestureHint& row);
 
 // --- level 6 ------------------------------------------------------------------------------------
