@@ -19,7 +19,9 @@
 //   }
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
@@ -76,14 +78,24 @@ GoogleAnalytics* sendScreenHit(engine::Node* screen, const std::string& analytic
 // The settings panel's z-order in a level.
 constexpr int kSettingPanelZ = 10000;
 
+// Makes the settings panel that every level adds. The game's installation provides it; an empty
+// function takes it away again.
+using PanelFactory = std::function<engine::Ptr<engine::Node>()>;
+void setLevelPanel(PanelFactory makePanel);
+const PanelFactory& levelPanel();
+
 // The opening of a level's build step, after the layer's own initialisation: hide the host's
 // promotion button and home-screen pop-up (unless `hidePromotion` is false, as in level 6), send
-// the analytics hit and add the settings panel at z-order 10000. Returns the panel (null when the
-// game is built without one).
+// the analytics hit and add the settings panel at z-order 10000. Returns the panel (null when no
+// panel is installed).
 engine::Node* openLevel(engine::Layer* screen, const std::string& analyticsName,
                         bool hidePromotion = true);
 
-// --- the way out -------------------------------------------------------------------------------
+// --- other screens, by class name --------------------------------------------------------------
+
+// A new scene of the screen registered under its class name ("LevelScreen"), or null, with a log
+// line, when no such screen is registered.
+engine::Ptr<engine::Scene> sceneOf(std::string_view screenClass);
 
 // Replaces the running scene with a new level map, with no transition. A level's own Navigate
 // (Shift in level 1) ends with this.

@@ -1,6 +1,7 @@
 #include "game/game_install.h"
 
 #include "app/host_callbacks.h"
+#include "app/screen.h"
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
 #include "levels/Phase1_Wakeup.h"
@@ -10,6 +11,7 @@
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
 #include "menus/LevelScreen.h"
+#include "menus/SettingPanal.h"
 #include "menus/SplashScreen.h"
 #include "menus/StartScreen.h"
 
@@ -36,6 +38,8 @@ void installGame() {
   registerScreen<SplashScreen>("SplashScreen");
   registerScreen<StartScreen>("StartScreen");
   registerScreen<LevelScreen>("LevelScreen");
+  // The settings panel that every level adds.
+  scaffold::setLevelPanel([] { return engine::Ptr<engine::Node>(SettingPanal::create()); });
 
   registerLevel<Phase1_Wakeup>("Phase1_Wakeup", autoplay::makePhase1_WakeupPlayThrough);
   registerLevel<Phase2_Egg>("Phase2_Egg", autoplay::makePhase2_EggPlayThrough);
