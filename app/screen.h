@@ -40,21 +40,9 @@ engine::Ptr<T> build(engine::Ptr<T> screen) {
   return screen;
 }
 
-// A new, value-initialised screen of a class whose constructor is reachable from here.
-template <class T>
-engine::Ptr<T> create() {
-  return build(engine::Ptr<T>(new T()));
-}
-
 // A new scene holding the screen as its only child; without the screen (its build step failed)
 // the scene is empty.
 engine::Ptr<engine::Scene> sceneWith(engine::Ptr<engine::Node> screen);
-
-// A new scene holding one new screen from T::create().
-template <class T>
-engine::Ptr<engine::Scene> scene() {
-  return sceneWith(T::create());
-}
 
 // --- layout ------------------------------------------------------------------------------------
 

@@ -68,7 +68,6 @@ class DragDrop {
   // candidate as one in the candidate's own box does (tested after the candidate's box).
   void addRider(int index, engine::Node* rider, engine::Vec2 offset = {}, bool picks = false);
   void setFollowAxis(Axis axis) { axis_ = axis; }
-  Axis followAxis() const { return axis_; }
 
   // The first candidate, in order, whose bounding box (or a picking rider's) holds the point and
   // that the guard lets through; -1 for none.

@@ -1,10 +1,8 @@
 // The indication hands that show the child what to do.
 //
-//   Little-Kids form, a gesture loop (levels 7, 8, 9, 11, 12):
+//   Little-Kids form, a gesture loop (levels 7, 8, 9, 11, 12), in the level's member of the row:
 //     hand = kit::addLittleKidsHand(this);                       // build step: parked, z 100
-//     void Phase8_CowMilk::Indication_Milk() {
-//       kit::runGestureHint(hand, kit::gestureHintOf(8, "Indication_Milk"));
-//     }
+//     kit::runGestureHint(hand, kit::gestureHintOf(8, "Indication_Milk"));
 //     kit::parkHand(hand);                                       // the child took the object
 //
 //   Level 6 form: kit::indicationMove(hand, from, to).
@@ -14,7 +12,7 @@
 //     kit::dismissHand(hand, {-200, -500});
 //
 //   General form (levels 1, 4, 10, 14):
-//     hand = kit::addGeneralHint(this, kit::generalHintOf(4));   // made, placed, looping
+//     hand = kit::addGeneralHint(this, kit::generalHintOf(1));   // made, placed, looping
 //
 // Points are design units, placed at (x · sx, y · sy); the scale is read from the window each time.
 // Parked means placed at (100000, 100000) design units: the hand is off the screen rather than
