@@ -44,7 +44,7 @@ engine::Ptr<T> build(engine::Ptr<T> screen) {
 // the scene is empty.
 engine::Ptr<engine::Scene> sceneWith(engine::Ptr<engine::Node> screen);
 
-// --- layout ------------------------------------------------------------------------------------
+// --- layout ---
 
 // The factors from the design grid to the window: sx = width / 1024, sy = height / 768 and
 // b = (sx + sy) / 2. `const auto [sx, sy, b] = scaffold::screenScale();`
@@ -57,7 +57,7 @@ ScreenScale screenScale();
 // The design point (x, y) in the window: (x · sx, y · sy).
 engine::Vec2 designPoint(float x, float y);
 
-// --- the build step ----------------------------------------------------------------------------
+// --- the build step ---
 
 // Adds an analytics sender to the screen as a child and sends the hit with the screen's name.
 // Returns the sender.
@@ -79,7 +79,7 @@ const PanelFactory& levelPanel();
 engine::Node* openLevel(engine::Layer* screen, const std::string& analyticsName,
                         bool hidePromotion = true);
 
-// --- other screens, by class name --------------------------------------------------------------
+// --- other screens, by class name ---
 
 // A new scene of the screen registered under its class name ("LevelScreen"), or null, with a log
 // line, when no such screen is registered.
@@ -89,7 +89,7 @@ engine::Ptr<engine::Scene> sceneOf(std::string_view screenClass);
 // (Shift in level 1) ends with this.
 void Navigate();
 
-// --- touches -----------------------------------------------------------------------------------
+// --- touches ---
 
 // One touch of the set (the first) in GL coordinates; (0, 0) for an empty set.
 engine::Vec2 touchPoint(const engine::TouchSet& touches);

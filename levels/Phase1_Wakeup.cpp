@@ -11,7 +11,7 @@ namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 
-// --- the scene ---------------------------------------------------------------------------------
+// --- the scene ---
 
 enum class Make : uint8_t { Sprite, Particles, GroupedParticles };
 
@@ -68,7 +68,7 @@ Vec2 randomShinePlace(uint32_t low) {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-// --- the hens ------------------------------------------------------------------------------------
+// --- the hens ---
 
 constexpr int kHenZ = 3;
 
@@ -107,7 +107,7 @@ constexpr HenRow kHens[] = {
 
 constexpr const char* kHenEyeOpen[] = {"Phase1_eye_open.png", "phase1_hen2_open.png"};
 
-// --- the farmer ----------------------------------------------------------------------------------
+// --- the farmer ---
 
 constexpr int kFarmerZ = 3;
 constexpr Vec2 kHeadPivot{0.5f, 0.4f};
@@ -131,7 +131,7 @@ constexpr FarmerPart kRightEye{"phase1_char1_eyecl_R.png", {517, 383}, {1.0f, 1.
 constexpr const char* kLeftEyeOpen = "phase1_char1_eyeop_L.png";
 constexpr const char* kRightEyeOpen = "phase1_char1_eyeop_R.png";
 
-// --- waking up -----------------------------------------------------------------------------------
+// --- waking up ---
 
 constexpr const char* kSnoring = "snoring.mp3";
 constexpr const char* kSleepy = "he is sleepy.mp3";
@@ -258,7 +258,7 @@ bool Phase1_Wakeup::init() {
   return true;
 }
 
-// --- the night -----------------------------------------------------------------------------------
+// --- the night ---
 
 void Phase1_Wakeup::shineParticle() {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -332,7 +332,7 @@ void Phase1_Wakeup::Move_Moon(Vec2 to) {
   Start_Moon_Loops();
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase1_Wakeup::xtTouchesBegan(const TouchSet& touches, Event* event) {
   touch_ = scaffold::touchPoint(touches);
@@ -398,7 +398,7 @@ void Phase1_Wakeup::xtTouchesEnded(const TouchSet& touches, Event* event) {
   scaffold::logTouchPoint(touch_);
 }
 
-// --- the morning ---------------------------------------------------------------------------------
+// --- the morning ---
 
 void Phase1_Wakeup::Bring_Morning() {
   kit::stopEffect(snoringId_);

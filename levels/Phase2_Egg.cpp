@@ -180,8 +180,7 @@ bool Phase2_Egg::init() {
   return true;
 }
 
-// --- hens and eggs
-// ---------------------------------------------------------------------------------
+// --- hens and eggs ---
 
 void Phase2_Egg::Create_Hen() {
   if (randomU32() % 2 == 0) {
@@ -321,8 +320,7 @@ void Phase2_Egg::Destroy_unUsed_Sprites() {
   }
 }
 
-// --- voice lines and the completion
-// ------------------------------------------------------------------
+// --- voice lines and the completion ---
 
 void Phase2_Egg::Sound_Careful() {
   kit::praise(this, &Phase2_Egg::reset_Vocal, voice_, kit::praiseOf(2, "Sound_Careful"));
@@ -348,8 +346,7 @@ void Phase2_Egg::Navigate() {
   scaffold::Navigate();
 }
 
-// --- touches
-// -----------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase2_Egg::touchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);

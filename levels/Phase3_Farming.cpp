@@ -11,7 +11,7 @@ namespace {
 
 using engine::Vec2;
 
-// --- the field ---------------------------------------------------------------------------------
+// --- the field ---
 
 // Hole i's marker, hole, seeds, filled hole and mound sit at (or just above) kHolePoints[i]; its
 // soil heap lies up and to the right; its carrot goes to kBasketPlaces[i] in the basket group.
@@ -35,7 +35,7 @@ constexpr float kSeedsScale = 2.0f;
 constexpr float kSproutScale = 0.8f;
 constexpr float kBasketCarrotScale = 0.9f;
 
-// --- the tools ---------------------------------------------------------------------------------
+// --- the tools ---
 
 constexpr Vec2 kToolStart{-400, 600};  // shovel and seed bag, anchor (0, 1)
 constexpr Vec2 kToolRest{50, 600};
@@ -59,20 +59,20 @@ constexpr float kHintAfterEntry = 4.0f;
 constexpr float kShovelReturnSeconds = 0.2f;
 constexpr float kSpraySeconds = 1.3f;
 
-// --- the basket --------------------------------------------------------------------------------
+// --- the basket ---
 
 constexpr engine::Size kBasketSize{240, 226};
 constexpr float kBasketY = 348;
 constexpr float kBasketStartBeyond = 200;  // right of the window
 constexpr float kBasketInX = 700;
 
-// --- the hand ----------------------------------------------------------------------------------
+// --- the hand ---
 
 constexpr Vec2 kHandStart{-500, 0};  // points of the layer, not design points
 constexpr Vec2 kHandAway{-200, -500};
 constexpr Vec2 kCarrotAway{1000000, 1000000};
 
-// --- z-orders ----------------------------------------------------------------------------------
+// --- z-orders ---
 
 constexpr int kZBackground = 1;
 constexpr int kZBackgroundRaised = 4;
@@ -96,7 +96,7 @@ constexpr int kZDraggedCarrot = 15;
 constexpr int kZBurstInUse = 25;
 constexpr int kZDust = 25;
 
-// --- sounds ------------------------------------------------------------------------------------
+// --- sounds ---
 
 constexpr const char* kDragSound = "P3_drag.mp3";
 constexpr const char* kPickupSound = "P3_FRUIT PICKUP.mp3";
@@ -145,7 +145,7 @@ void slideIn(engine::Node* tool, Vec2 to, float wait = kToolInWait) {
 
 }  // namespace
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase3_Farming::init() {
   if (!engine::Layer::init()) return false;
@@ -251,7 +251,7 @@ void Phase3_Farming::buildBasket() {
   }
 }
 
-// --- the stage check -----------------------------------------------------------------------------
+// --- the stage check ---
 
 void Phase3_Farming::update(float) {
   const float b = scaffold::screenScale().b;
@@ -290,7 +290,7 @@ void Phase3_Farming::update(float) {
   }
 }
 
-// --- stage entries -------------------------------------------------------------------------------
+// --- stage entries ---
 
 void Phase3_Farming::Entery_Polythin() {
   digging_ = 0;
@@ -339,7 +339,7 @@ void Phase3_Farming::Entry_basket() {
   scheduleOnce(&Phase3_Farming::Show_Hint, kHintAfterEntry);
 }
 
-// --- hint ----------------------------------------------------------------------------------------
+// --- hint ---
 
 void Phase3_Farming::Show_Hint() {
   if (const kit::FadeSlide* slide = kit::fadeSlideOf(kLevel, hintStage_))
@@ -350,7 +350,7 @@ void Phase3_Farming::DIsable_Hint() {
   kit::dismissHand(hand_, kHandAway);
 }
 
-// --- small members -------------------------------------------------------------------------------
+// --- small members ---
 
 void Phase3_Farming::First_Sound() {
   kit::firstPrompt(kit::firstPromptOf(kLevel));
@@ -413,7 +413,7 @@ void Phase3_Farming::Navigate() {
   scaffold::Navigate();
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase3_Farming::firstPick(int32_t& flag, bool dragSound) {
   if (flag) return;
@@ -525,7 +525,7 @@ void Phase3_Farming::touchesEnded(const engine::TouchSet& touches, engine::Event
   }
 }
 
-// --- the steps -----------------------------------------------------------------------------------
+// --- the steps ---
 
 void Phase3_Farming::dig(Hole& h) {
   const auto [sx, sy, b] = scaffold::screenScale();

@@ -40,7 +40,7 @@ void park(engine::Node* node, engine::Vec2 at = kParked);
 // Stops the hand's actions and parks it.
 void parkHand(engine::Node* hand);
 
-// --- the Little-Kids gesture loop -------------------------------------------------------------
+// --- the Little-Kids gesture loop ---
 
 // "Little-Kids_Indication_Hand.png", scaled (sx, sy), parked, added at the z-order.
 engine::Sprite* addLittleKidsHand(engine::Node* parent, int z = kLittleKidsHandZ);
@@ -109,13 +109,13 @@ float gestureRoundSeconds(const GestureHint& row);
 // (with pressEachStroke: the move to P and the path, K times); scale to 0 in V; wait 2.0 s.
 void runGestureHint(engine::Node* hand, const GestureHint& row);
 
-// --- level 6 ------------------------------------------------------------------------------------
+// --- level 6 ---
 
 // Opacity 0, visible, placed at `from`, then for ever: fade in 0.5 s, move to `to` in 1.0 s, fade
 // out 0.5 s, move to `from` in 0 s. A loop already running on the hand is not stopped.
 void indicationMove(engine::Node* hand, engine::Vec2 from, engine::Vec2 to);
 
-// --- level 3: a slide with fades per stage ---------------------------------------------------
+// --- level 3: a slide with fades per stage ---
 
 // The slide of one stage: from the start to the end. With angles the hand is turned to the start
 // angle first and turns to the end angle while it moves; without them it does not turn.
@@ -147,7 +147,7 @@ void runFadeSlide(engine::Node* hand, const FadeSlide& slide);
 // taken as it is (not a design point).
 void dismissHand(engine::Node* hand, engine::Vec2 at);
 
-// --- the General hand -------------------------------------------------------------------------
+// --- the General hand ---
 
 enum class HintLoop : uint8_t { Slide, Bob };
 

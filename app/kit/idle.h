@@ -25,7 +25,7 @@
 
 namespace kit {
 
-// --- eye blinks ---------------------------------------------------------------------------------
+// --- eye blinks ---
 
 // A frame animation run on one or two sprites by a repeating callback of the level.
 struct FrameBlink {
@@ -83,7 +83,7 @@ void closeEye(Level* level, Reopen reopen, engine::Sprite* eye, const SwapBlink&
   level->scheduleOnce(reopen, row.openAfter);
 }
 
-// --- breathing ----------------------------------------------------------------------------------
+// --- breathing ---
 
 // The timing of a breath: wait, breathe in, breathe out, rest; repeated for ever.
 struct BreathRow {

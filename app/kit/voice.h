@@ -34,14 +34,14 @@ struct VoiceState {
   uint32_t lastVoiceId = 0;  // effect id of the last prompt or praise line
 };
 
-// --- the audio engine --------------------------------------------------------------------------
+// --- the audio engine ---
 
 // Plays a sound effect; its effect id, or 0 when the game runs without an audio engine.
 uint32_t playEffect(const char* file, bool loop = false);
 // Stops one effect by id (the audio engine ignores ids that have finished).
 void stopEffect(uint32_t id);
 
-// --- lines ---------------------------------------------------------------------------------------
+// --- lines ---
 
 // How a random value r picks one of n lines: r mod n, or r & (n − 1) for the levels that mask.
 enum class Pick : uint8_t { Modulo, Mask };
@@ -167,7 +167,7 @@ inline constexpr ChainedLine kCatIntro[] = {
     {"Vocal_3", "Ph11_they need some milk.mp3", 0.0f},
 };
 
-// --- the pieces ----------------------------------------------------------------------------------
+// --- the pieces ---
 
 // Stops the effect whose id is the last voice id.
 void stopLastVoice(VoiceState& voice);

@@ -28,7 +28,7 @@ namespace engine {
 class Node;
 class Scene;
 
-// --- screens ----------------------------------------------------------------------------------
+// --- screens ---
 
 class ScreenRegistry {
  public:
@@ -43,7 +43,7 @@ class ScreenRegistry {
   static std::vector<std::string> names();
 };
 
-// --- play-throughs ----------------------------------------------------------------------------
+// --- play-throughs ---
 
 // What a play-through sees and does. Points are in design space (1024 x 768, origin bottom-left).
 //
@@ -93,7 +93,7 @@ class AutoplayRegistry {
   static std::vector<std::string> names();
 };
 
-// --- host callbacks ---------------------------------------------------------------------------
+// --- host callbacks ---
 
 // The host's calls into the game, named as the host names them. The platform delivers each on the
 // engine thread.
@@ -117,7 +117,7 @@ HostCallbacks* hostCallbacks();
 // logs that there is none.
 void dispatchHostMessage(const std::string& json);
 
-// --- launch options ---------------------------------------------------------------------------
+// --- launch options ---
 
 struct LaunchOptions {
   // The analytics collection host; empty means the game's own.

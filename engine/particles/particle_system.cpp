@@ -144,7 +144,7 @@ BlendFunc ParticleSystem::drawnBlend(uint32_t fileSource, uint32_t fileDestinati
   return {fileSource == kGlSrcAlpha ? kGlOne : fileSource, fileDestination};
 }
 
-// --- life cycle ----------------------------------------------------------------------------------
+// --- life cycle ---
 
 void ParticleSystem::stopSystem() {
   active_ = false;
@@ -158,7 +158,7 @@ void ParticleSystem::resetSystem() {
   count_ = 0;
 }
 
-// --- settings ------------------------------------------------------------------------------------
+// --- settings ---
 
 void ParticleSystem::setTotalParticles(int count) {
   settings_.maxParticles = std::clamp(count, 0, kMaxParticleCount);
@@ -214,7 +214,7 @@ void ParticleSystem::setTexture(const Ptr<Texture>& texture) {
   }
 }
 
-// --- simulation ----------------------------------------------------------------------------------
+// --- simulation ---
 
 void ParticleSystem::onEnter() {
   Node::onEnter();
@@ -429,7 +429,7 @@ void ParticleSystem::update(float dt) {
   }
 }
 
-// --- drawing -------------------------------------------------------------------------------------
+// --- drawing ---
 
 void ParticleSystem::draw(QuadSink& sink, const AffineTransform& toWorld) {
   if (count_ == 0) return;

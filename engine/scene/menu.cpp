@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// --- MenuItem ------------------------------------------------------------------------------------
+// --- MenuItem ---
 
 MenuItem::MenuItem() {
   setAnchorPoint({0.5f, 0.5f});
@@ -55,7 +55,7 @@ void MenuItem::dumpFields(nlohmann::json& out) const {
   out["enabled"] = enabled_;
 }
 
-// --- MenuItemImage -------------------------------------------------------------------------------
+// --- MenuItemImage ---
 
 MenuItemImage::Image MenuItemImage::load(std::string_view file) {
   Image image;
@@ -112,7 +112,7 @@ void MenuItemImage::dumpFields(nlohmann::json& out) const {
   out["image"] = shown().name;
 }
 
-// --- Menu ----------------------------------------------------------------------------------------
+// --- Menu ---
 
 Ptr<Menu> Menu::createWithArray(const std::vector<Ptr<MenuItem>>& items) {
   Ptr<Menu> menu(new Menu);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// --- Scene ---------------------------------------------------------------------------------------
+// --- Scene ---
 
 Scene::Scene() {
   setIgnoreAnchorPointForPosition(true);
@@ -24,7 +24,7 @@ bool Scene::init() {
   return true;
 }
 
-// --- Layer ---------------------------------------------------------------------------------------
+// --- Layer ---
 
 Layer::Layer() {
   setIgnoreAnchorPointForPosition(true);
@@ -122,8 +122,7 @@ void Layer::onExit() {
   Node::onExit();
 }
 
-// --- LayerColor
-// ------------------------------------------------------------------------------------
+// --- LayerColor ---
 
 Ptr<LayerColor> LayerColor::create(Color4B color) {
   Size win = Director::instance().getWinSize();

@@ -11,7 +11,7 @@ Vec2 placeOf(const engine::Sprite* inBasket) {
   return inBasket->getParent()->convertToWorldSpace(inBasket->getPosition());
 }
 
-// --- watering ------------------------------------------------------------------------------------
+// --- watering ---
 
 using Watering = FarmingTest;
 
@@ -80,7 +80,7 @@ TEST_F(Watering, TheCanPoursAboveTheRaisedShovelAndTheSprayJustBelowTheCan) {
   EXPECT_GT(spray->getZOrder(), shovel()->getZOrder());
 }
 
-// --- carrots -------------------------------------------------------------------------------------
+// --- carrots ---
 
 using Carrots = FarmingTest;
 
@@ -121,7 +121,7 @@ TEST_F(Carrots, EachCarrotDropsOnlyIntoItsOwnPlace) {
   EXPECT_GT(burst->getParticleCount(), 0u) << "the burst has just been restarted";
 }
 
-// --- completion ----------------------------------------------------------------------------------
+// --- completion ---
 
 using Completion = FarmingTest;
 
@@ -173,7 +173,7 @@ TEST_F(Completion, TheBurstFallsFromTheTopEdgeOverEverything) {
   EXPECT_EQ(burst->getScaleY(), 1.0f);
 }
 
-// --- praise --------------------------------------------------------------------------------------
+// --- praise ---
 
 using Praise = FarmingTest;
 
@@ -219,7 +219,7 @@ TEST_F(Praise, TheFirstPromptIsNotProtected) {
         << "the prompt keeps playing";
 }
 
-// --- hint ----------------------------------------------------------------------------------------
+// --- hint ---
 
 using Hint = FarmingTest;
 

@@ -15,8 +15,7 @@ namespace {
 using engine::Vec2;
 using starttest::kFrame;
 
-// --- the start screen's language
-// -------------------------------------------------------------------
+// --- the start screen's language ---
 
 struct LanguageCase {
   const char* name;
@@ -69,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "LanguageID IsLocalAppLanguage true -1"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// --- the pop-up on its own
-// --------------------------------------------------------------------------
+// --- the pop-up on its own ---
 
 class PopupTest : public starttest::StartTest {
  protected:
@@ -140,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Openers, PopupCloseTest,
                                            CloseCase{21, {"showMore"}},
                                            CloseCase{-1, {"showMore"}}));
 
-// --- the pop-up over the start screen
-// ---------------------------------------------------------------
+// --- the pop-up over the start screen ---
 
 class StartPopupTest : public starttest::StartTest {
  protected:
