@@ -48,7 +48,7 @@ const char* titleImageOf(int gameId);
 // The language pop-up's button image of a game language: "Language_<id>.png".
 std::string buttonImageOf(int gameId);
 
-// --- the current language, from the store and the device ---------------------------------------
+// --- the current language, from the store and the device ---
 
 // The device's language code, or "" when the platform gave no device.
 std::string deviceLanguageCode();

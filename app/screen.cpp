@@ -1,20 +1,23 @@
 #include "app/screen.h"
 
+#include <string>
+#include <utility>
+
 #include "app/google_analytics.h"
 #include "app/host_bridge.h"
 #include "engine/base/log.h"
 #include "engine/core/director.h"
-
-#if __has_include("menus/SettingPanal.h")
-#include "menus/SettingPanal.h"
-#define PM_HAVE_SETTING_PANAL 1
-#endif
-#if __has_include("menus/LevelScreen.h")
-#include "menus/LevelScreen.h"
-#define PM_HAVE_LEVEL_SCREEN 1
-#endif
+#include "engine/core/registry.h"
 
 namespace scaffold {
+namespace {
+
+PanelFactory& installedPanel() {
+  static PanelFactory make;
+  return make;
+}
+
+}  // namespace
 
 engine::Ptr<engine::Scene> sceneWith(engine::Ptr<engine::Node> screen) {
   engine::Ptr<engine::Scene> scene = engine::Scene::create();
@@ -49,21 +52,31 @@ engine::Node* openLevel(engine::Layer* screen, const std::string& analyticsName,
     ZYMPromotion_ShowHomeScreenPopup(false);
   }
   sendScreenHit(screen, analyticsName);
-#ifdef PM_HAVE_SETTING_PANAL
-  auto panel = SettingPanal::create();
-  if (panel && screen) return screen->addChild(panel, kSettingPanelZ);
-  return nullptr;
-#else
-  return nullptr;
-#endif
+  if (!installedPanel() || !screen) return nullptr;
+  engine::Ptr<engine::Node> panel = installedPanel()();
+  return panel ? screen->addChild(panel, kSettingPanelZ) : nullptr;
+}
+
+void setLevelPanel(PanelFactory makePanel) {
+  installedPanel() = std::move(makePanel);
+}
+
+const PanelFactory& levelPanel() {
+  return installedPanel();
+}
+
+engine::Ptr<engine::Scene> sceneOf(std::string_view screenClass) {
+  const engine::ScreenRegistry::Factory* factory = engine::ScreenRegistry::find(screenClass);
+  if (!factory) {
+    engine::log("no screen %s is registered", std::string(screenClass).c_str());
+    return nullptr;
+  }
+  return (*factory)();
 }
 
 void Navigate() {
-#ifdef PM_HAVE_LEVEL_SCREEN
-  engine::Director::instance().replaceScene(LevelScreen::scene());
-#else
-  engine::log("Navigate: this build has no level map");
-#endif
+  if (engine::Ptr<engine::Scene> map = sceneOf("LevelScreen"))
+    engine::Director::instance().replaceScene(map);
 }
 
 engine::Vec2 touchPoint(const engine::TouchSet& touches) {

@@ -19,7 +19,9 @@
 //   }
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
@@ -38,23 +40,11 @@ engine::Ptr<T> build(engine::Ptr<T> screen) {
   return screen;
 }
 
-// A new, value-initialised screen of a class whose constructor is reachable from here.
-template <class T>
-engine::Ptr<T> create() {
-  return build(engine::Ptr<T>(new T()));
-}
-
 // A new scene holding the screen as its only child; without the screen (its build step failed)
 // the scene is empty.
 engine::Ptr<engine::Scene> sceneWith(engine::Ptr<engine::Node> screen);
 
-// A new scene holding one new screen from T::create().
-template <class T>
-engine::Ptr<engine::Scene> scene() {
-  return sceneWith(T::create());
-}
-
-// --- layout ------------------------------------------------------------------------------------
+// --- layout ---
 
 // The factors from the design grid to the window: sx = width / 1024, sy = height / 768 and
 // b = (sx + sy) / 2. `const auto [sx, sy, b] = scaffold::screenScale();`
@@ -67,7 +57,7 @@ ScreenScale screenScale();
 // The design point (x, y) in the window: (x · sx, y · sy).
 engine::Vec2 designPoint(float x, float y);
 
-// --- the build step ----------------------------------------------------------------------------
+// --- the build step ---
 
 // Adds an analytics sender to the screen as a child and sends the hit with the screen's name.
 // Returns the sender.
@@ -76,20 +66,30 @@ GoogleAnalytics* sendScreenHit(engine::Node* screen, const std::string& analytic
 // The settings panel's z-order in a level.
 constexpr int kSettingPanelZ = 10000;
 
+// Makes the settings panel that every level adds. The game's installation provides it; an empty
+// function takes it away again.
+using PanelFactory = std::function<engine::Ptr<engine::Node>()>;
+void setLevelPanel(PanelFactory makePanel);
+const PanelFactory& levelPanel();
+
 // The opening of a level's build step, after the layer's own initialisation: hide the host's
 // promotion button and home-screen pop-up (unless `hidePromotion` is false, as in level 6), send
-// the analytics hit and add the settings panel at z-order 10000. Returns the panel (null when the
-// game is built without one).
+// the analytics hit and add the settings panel at z-order 10000. Returns the panel (null when no
+// panel is installed).
 engine::Node* openLevel(engine::Layer* screen, const std::string& analyticsName,
                         bool hidePromotion = true);
 
-// --- the way out -------------------------------------------------------------------------------
+// --- other screens, by class name ---
+
+// A new scene of the screen registered under its class name ("LevelScreen"), or null, with a log
+// line, when no such screen is registered.
+engine::Ptr<engine::Scene> sceneOf(std::string_view screenClass);
 
 // Replaces the running scene with a new level map, with no transition. A level's own Navigate
 // (Shift in level 1) ends with this.
 void Navigate();
 
-// --- touches -----------------------------------------------------------------------------------
+// --- touches ---
 
 // One touch of the set (the first) in GL coordinates; (0, 0) for an empty set.
 engine::Vec2 touchPoint(const engine::TouchSet& touches);

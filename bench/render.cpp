@@ -196,7 +196,7 @@ void BM_LevelMapSubmit(benchmark::State& state) {
   state.counters["pages"] = double(engine::TextureAtlas::instance().pageCount());
 }
 
-// --- N sprites, ours and SDL's ------------------------------------------------------------------
+// --- N sprites, ours and SDL's ---
 
 struct Mover {
   float x, y, vx, vy, angle, spin;

@@ -1,6 +1,7 @@
 #include "game/game_install.h"
 
 #include "app/host_callbacks.h"
+#include "app/screen.h"
 #include "engine/core/registry.h"
 #include "game/GameApp.h"
 #include "levels/Phase10_HourseFeed.h"
@@ -33,6 +34,7 @@
 #include "levels/autoplay/Phase8_CowMilk_autoplay.h"
 #include "levels/autoplay/Phase9_Wood_autoplay.h"
 #include "menus/LevelScreen.h"
+#include "menus/SettingPanal.h"
 #include "menus/SplashScreen.h"
 #include "menus/StartScreen.h"
 
@@ -63,24 +65,26 @@ void installGame() {
   engine::AutoplayRegistry::add("LevelScreen", [day = std::make_shared<autoplay::DayMemory>()] {
     return autoplay::makeLevelScreenPlayThrough(day);
   });
+  // The settings panel that every level adds.
+  scaffold::setLevelPanel([] { return engine::Ptr<engine::Node>(SettingPanal::create()); });
 
   registerLevel<Phase1_Wakeup>("Phase1_Wakeup", autoplay::makePhase1_WakeupPlayThrough);
   registerLevel<Phase2_Egg>("Phase2_Egg", autoplay::makePhase2_EggPlayThrough);
   registerLevel<Phase3_Farming>("Phase3_Farming", autoplay::makePhase3_FarmingPlayThrough);
   registerLevel<Phase4_SheepHairCut>("Phase4_SheepHairCut",
                                      autoplay::makePhase4_SheepHairCutPlayThrough);
-  registerLevel<Phase8_CowMilk>("Phase8_CowMilk", autoplay::makePhase8_CowMilkPlayThrough);
-  registerLevel<Phase7_Mango>("Phase7_Mango", autoplay::makePhase7_MangoPlayThrough);
-  registerLevel<Phase11_Cat>("Phase11_Cat", autoplay::makePhase11_CatPlayThrough);
-  registerLevel<Phase13_Wash>("Phase13_Wash", autoplay::makePhase13_WashPlayThrough);
+  registerLevel<Phase5>("Phase5", autoplay::makePhase5PlayThrough);
   registerLevel<Phase6_fruitCollection>("Phase6_fruitCollection",
                                         autoplay::makePhase6_fruitCollectionPlayThrough);
+  registerLevel<Phase7_Mango>("Phase7_Mango", autoplay::makePhase7_MangoPlayThrough);
+  registerLevel<Phase8_CowMilk>("Phase8_CowMilk", autoplay::makePhase8_CowMilkPlayThrough);
+  registerLevel<Phase9_Wood>("Phase9_Wood", autoplay::makePhase9_WoodPlayThrough);
   registerLevel<Phase10_HourseFeed>("Phase10_HourseFeed",
                                     autoplay::makePhase10_HourseFeedPlayThrough);
+  registerLevel<Phase11_Cat>("Phase11_Cat", autoplay::makePhase11_CatPlayThrough);
   registerLevel<Phase12_Car>("Phase12_Car", autoplay::makePhase12_CarPlayThrough);
+  registerLevel<Phase13_Wash>("Phase13_Wash", autoplay::makePhase13_WashPlayThrough);
   registerLevel<Phase14_GoodNight>("Phase14_GoodNight", autoplay::makePhase14_GoodNightPlayThrough);
-  registerLevel<Phase5>("Phase5", autoplay::makePhase5PlayThrough);
-  registerLevel<Phase9_Wood>("Phase9_Wood", autoplay::makePhase9_WoodPlayThrough);
 
   installHostCallbacks();
 }

@@ -7,9 +7,9 @@
 #include "app/game_config.h"
 #include "engine/core/application.h"
 
-// Registers every screen class by name in the engine's screen registry and installs the game's
-// handler of the host callbacks. Calling it again changes nothing. (The launch options are read
-// when the application launches.)
+// Registers every screen class by name in the engine's screen registry, gives the scaffold the
+// settings panel that every level adds, and installs the game's handler of the host callbacks.
+// Calling it again changes nothing. (The launch options are read when the application launches.)
 void installGame();
 
 // A new GameApp, which applies the launch options when it launches.

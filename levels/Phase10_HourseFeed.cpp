@@ -15,7 +15,7 @@ using Part = Phase10_HourseFeed::Part;
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
-// --- the yard ----------------------------------------------------------------------------------
+// --- the yard ---
 
 struct Prop {
   const char* image;
@@ -56,7 +56,7 @@ constexpr const char* kFont = "Zeve";
 constexpr float kFontSize = 30;
 constexpr int kZLabel = 5;
 
-// --- the horse ---------------------------------------------------------------------------------
+// --- the horse ---
 
 struct HorsePart {
   Part part;
@@ -98,7 +98,7 @@ constexpr Follower kFollowers[] = {{Part::Pupil, 0.008f},
                                    {Part::Lips, 0.005f},
                                    {Part::Face, 0.0015f}};
 
-// --- eating ------------------------------------------------------------------------------------
+// --- eating ---
 
 constexpr Vec2 kMouth{354, 384};  // the lips' rest point
 constexpr float kSwallowAt = 30;  // the eaten bundle goes this far right of the mouth
@@ -110,7 +110,7 @@ constexpr float kHintAfterLastMeal = 4.5f;
 constexpr int kPraiseAtFood = 3;
 constexpr Vec2 kFullBurstAt{392, 358};
 
-// --- the trough --------------------------------------------------------------------------------
+// --- the trough ---
 
 constexpr Vec2 kAtTroughPlace{700, 0};
 constexpr Vec2 kBobAtTrough{865, 360};
@@ -120,7 +120,7 @@ constexpr Vec2 kDrinkPivot{0.26f, 0.59f};
 constexpr Vec2 kDrinkPlace{575, 0};
 constexpr float kViewDoneAfter = 4.0f;
 
-// --- sounds ------------------------------------------------------------------------------------
+// --- sounds ---
 
 constexpr const char* kHorseSound = "Hprse sound.mp3";
 constexpr const char* kHungryLine = "aww the horse seems to be hungry.mp3";
@@ -160,7 +160,7 @@ Vec2 Phase10_HourseFeed::restPoint(Part p) const {
   return P(kHorse[size_t(p)].rest);
 }
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase10_HourseFeed::init() {
   if (!XTLayer::init()) return false;
@@ -240,7 +240,7 @@ void Phase10_HourseFeed::Navigate() {
   scaffold::Navigate();
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase10_HourseFeed::xtTouchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);

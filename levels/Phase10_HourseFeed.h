@@ -50,7 +50,7 @@ class Phase10_HourseFeed : public XTLayer {
     Count,
   };
 
-  // --- members the level schedules and calls ----------------------------------------------------
+  // --- members the level schedules and calls ---
   // Builds the horse: the body layer and the head layer, breathing, with their parts.
   void SetCharacter();
   // The slide hand from the heap to the mouth, and the bob hand, hidden until showHint.
@@ -71,7 +71,7 @@ class Phase10_HourseFeed : public XTLayer {
   using XTLayer::xtTouchesEnded;
   using XTLayer::xtTouchesMoved;
 
-  // --- what tests read ------------------------------------------------------------------------
+  // --- what tests read ---
   int dragIndex() const { return dragIndex_; }
   int foodCount() const { return foodCount_; }
   engine::Sprite* bundle(int n) const { return bundles_[size_t(n - 1)]; }

@@ -123,7 +123,7 @@ const Phase11_Cat::CatRow Phase11_Cat::kCatRows[kCats] = {
 };
 // clang-format on
 
-// --- the build step -----------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase11_Cat::init() {
   if (!Layer::init()) return false;
@@ -223,8 +223,7 @@ void Phase11_Cat::Make_Cat(int i) {
   c.eyeRRest = c.eyeR->getPosition();
 }
 
-// --- voice, hint, bursts
-// --------------------------------------------------------------------------
+// --- voice, hint, bursts ---
 
 void Phase11_Cat::Vocal_1() {
   kit::speakThen(this, voice_, kit::kCatIntro[0], &Phase11_Cat::Vocal_2);
@@ -266,8 +265,7 @@ void Phase11_Cat::Navigate() {
   scaffold::Navigate();
 }
 
-// --- breathing and the cats' own moves
-// ------------------------------------------------------------
+// --- breathing and the cats' own moves ---
 
 void Phase11_Cat::Breath(int i) {
   static constexpr const kit::BreathRow* kRows[kCats] = {&kit::breathOf(kLevel, "Cat1_Breath"),
@@ -430,8 +428,7 @@ void Phase11_Cat::Reset_tap_Cat3() {
   cats_[2].tapped = 0;
 }
 
-// --- drinking
-// -------------------------------------------------------------------------------------
+// --- drinking ---
 
 void Phase11_Cat::Drink_Milk(int i) {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -532,8 +529,7 @@ void Phase11_Cat::Reset_Cat3() {
   Reset_Cat(2);
 }
 
-// --- touches
-// --------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase11_Cat::touchesBegan(const TouchSet& touches, Event*) {
   const auto [sx, sy, b] = scaffold::screenScale();

@@ -54,7 +54,7 @@ class Phase11_Cat : public engine::Layer {
   void Create_Bowl();
   void Create_Cat();
 
-  // --- scheduled and called steps -------------------------------------------------------------
+  // --- scheduled and called steps ---
   void Vocal_1();
   void Vocal_2();
   void Vocal_3();
@@ -88,7 +88,7 @@ class Phase11_Cat : public engine::Layer {
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
-  // --- what tests read (index 0 is cat, bowl or spot 1) ----------------------------------------
+  // --- what tests read (index 0 is cat, bowl or spot 1) ---
   const Cat& cat(int i) const { return cats_[size_t(i)]; }
   engine::Sprite* bowl(int i) const { return bowls_[size_t(i)]; }
   engine::Sprite* bowlShadow(int i) const { return bowlShadows_[size_t(i)]; }

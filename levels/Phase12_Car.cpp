@@ -22,7 +22,7 @@ constexpr const char* kTapSound = "Lv12_tap button.mp3";
 constexpr const char* kArrivalEngine = "Lv12_car start.ogg";
 constexpr const char* kDepartureEngine = "Lv12_car start.mp3";
 
-// --- the ground sacks ----------------------------------------------------------------------------
+// --- the ground sacks ---
 
 constexpr int kSackBackZ = 10;
 constexpr int kPieceZ = 10;  // added after the back, so in front of it
@@ -106,7 +106,7 @@ static_assert(std::size(kGroundSacks) == Phase12_Car::kKinds);
 constexpr float kLift = 50;
 constexpr float kCarrotLift = 70;
 
-// --- the truck node ------------------------------------------------------------------------------
+// --- the truck node ---
 
 constexpr int kTruckZ = 5;
 constexpr Vec2 kTruckAway{1200, 0};
@@ -220,7 +220,7 @@ bool Phase12_Car::init() {
   return true;
 }
 
-// --- the scene -----------------------------------------------------------------------------------
+// --- the scene ---
 
 void Phase12_Car::Create_All_Buckets() {
   for (size_t k = 0; k < std::size(kGroundSacks); ++k) {
@@ -279,7 +279,7 @@ void Phase12_Car::Create_Truck() {
   numberLabel_->setPosition(plate.width / 2, plate.height / 2);
 }
 
-// --- the trips -----------------------------------------------------------------------------------
+// --- the trips ---
 
 void Phase12_Car::Drive(Vec2 from, Vec2 to) {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -382,7 +382,7 @@ void Phase12_Car::Show_Wanted() {
   numberLabel_->setString(text);
 }
 
-// --- the hints -----------------------------------------------------------------------------------
+// --- the hints ---
 
 void Phase12_Car::Indication_Wool() {
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Wool"));
@@ -404,7 +404,7 @@ void Phase12_Car::Indication_Carrot() {
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Carrot"));
 }
 
-// --- pieces --------------------------------------------------------------------------------------
+// --- pieces ---
 
 int Phase12_Car::pieceCount(int kind) const {
   return kind >= Wool && kind <= Carrot ? int(pieces_[size_t(kind - 1)].sprites.size()) : 0;
@@ -486,7 +486,7 @@ void Phase12_Car::Return_Dragged_Piece() {
   if (held) reorderChild(held, kPieceZ);
 }
 
-// --- voice lines and the completion -------------------------------------------------------------
+// --- voice lines and the completion ---
 
 void Phase12_Car::First_Sound() {
   kit::firstPrompt(this, &Phase12_Car::Reset_Vocal, voice_, kit::firstPromptOf(12));
@@ -514,7 +514,7 @@ void Phase12_Car::Navigate() {
   scaffold::Navigate();
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase12_Car::touchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);

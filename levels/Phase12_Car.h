@@ -43,7 +43,7 @@ class Phase12_Car : public engine::Layer {
   static constexpr float kLeaveAfterLastDrop = 1.0f;
   static constexpr float kCompletionAfterLastTrip = 1.0f;
 
-  // --- members the level schedules and calls ----------------------------------------------------
+  // --- members the level schedules and calls ---
   // The five ground sacks with their pieces.
   void Create_All_Buckets();
   // The truck node: smoke, body, wheels, the five cargo sprites, the egg slots and the plate.
@@ -60,8 +60,7 @@ class Phase12_Car : public engine::Layer {
   void Indication_Egg();
   void Indication_Carrot();
 
-  // --- kit members
-  // --------------------------------------------------------------------------------
+  // --- kit members ---
   void First_Sound();
   void Sound_Appriciation();
   void Reset_Vocal();
@@ -75,8 +74,7 @@ class Phase12_Car : public engine::Layer {
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
-  // --- what tests read
-  // ----------------------------------------------------------------------------
+  // --- what tests read ---
   engine::Layer* truck() const { return truck_; }
   engine::Sprite* truckBody() const { return truckBody_; }
   const std::array<engine::Sprite*, 2>& wheels() const { return wheels_; }

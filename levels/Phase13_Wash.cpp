@@ -14,7 +14,7 @@ using engine::Vec2;
 
 constexpr int kLevel = 13;
 
-// --- the tools ---------------------------------------------------------------------------------
+// --- the tools ---
 
 // Opacities of a tool's resting sprite: only an available tool can be picked.
 constexpr uint8_t kAvailable = 255;
@@ -43,7 +43,7 @@ constexpr Vec2 kParked{100000, 100000};     // a let-go moving tool
 constexpr Vec2 kFittedAway{10000, 1000};    // the moving wheel or trolley front once fitted
 constexpr Vec2 kMovingAnchor{1, 0};         // the finger holds the moving tool's bottom-right
 
-// --- the truck ---------------------------------------------------------------------------------
+// --- the truck ---
 
 constexpr Vec2 kTruck{363.167f, 433.854f};
 constexpr Vec2 kTruckShadowOffset{150, -20};
@@ -52,7 +52,7 @@ constexpr std::array<Vec2, Phase13_Wash::kWheelPlaceCount> kWheelPlaces{
 constexpr Vec2 kTrolley{816.476f, 333.984f};
 constexpr Vec2 kTrolleyBase{781.619f, 283.075f};
 
-// --- drops and bubbles -------------------------------------------------------------------------
+// --- drops and bubbles ---
 
 constexpr std::array<Vec2, Phase13_Wash::kDropCount> kDrops{{
     {150.617f, 398.916f}, {224.385f, 501.705f}, {253.406f, 561.611f}, {296.370f, 529.672f},
@@ -95,13 +95,13 @@ constexpr float kSprayFromShowerLeft = 30;
 constexpr float kSprayStartSize = 0;
 constexpr float kSprayEndSize = 10;
 
-// --- fitting -----------------------------------------------------------------------------------
+// --- fitting ---
 
 constexpr float kFitSeconds = 0.5f;
 constexpr float kTyreSpinSeconds = 1.0f;
 constexpr float kTyreSpin = -720;
 
-// --- bursts ------------------------------------------------------------------------------------
+// --- bursts ---
 
 constexpr Vec2 kSoapBurst{405, 426};
 constexpr Vec2 kTrolleyBurst{810, 349};
@@ -109,7 +109,7 @@ constexpr Vec2 kTowelBurst{389, 434};
 constexpr Vec2 kWheelBurst{168, 284};
 constexpr Vec2 kShowerBurst{407, 422};
 
-// --- z-orders ----------------------------------------------------------------------------------
+// --- z-orders ---
 
 constexpr int kZBackground = 0;
 constexpr int kZShadow = 0;
@@ -121,7 +121,7 @@ constexpr int kZFoam = 5;
 constexpr int kZMovingTool = 10;
 constexpr int kZSpray = 11;
 
-// --- sounds ------------------------------------------------------------------------------------
+// --- sounds ---
 
 constexpr const char* kTapSound = "lv13_tap button.mp3";
 constexpr const char* kShowerLoop = "shower.mp3";
@@ -150,7 +150,7 @@ std::string toolImage(int index, const char* suffix) {
 
 }  // namespace
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase13_Wash::init() {
   if (!engine::Layer::init()) return false;
@@ -249,7 +249,7 @@ void Phase13_Wash::buildDropsAndBubbles() {
   }
 }
 
-// --- voice and tool sounds -----------------------------------------------------------------------
+// --- voice and tool sounds ---
 
 void Phase13_Wash::First_Sound() {
   introVoiceId_ = kit::firstPrompt(kit::firstPromptOf(kLevel));
@@ -277,7 +277,7 @@ void Phase13_Wash::Navigate() {
   scaffold::Navigate();
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase13_Wash::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
   // One tool at a time, carried by the finger that took it: another finger picks nothing and
@@ -355,7 +355,7 @@ void Phase13_Wash::letGo() {
   toolDrag_.release();
 }
 
-// --- the steps -----------------------------------------------------------------------------------
+// --- the steps ---
 
 void Phase13_Wash::burstAt(float x, float y) {
   smallBurst_->setPosition(P(x, y));

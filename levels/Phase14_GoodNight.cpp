@@ -18,7 +18,7 @@ constexpr const char* kDrinkSound = "milk drink.mp3";
 constexpr const char* kSnoring = "snoring.mp3";
 constexpr const char* kGoodNightLine = "good night.mp3";
 
-// --- the table, the chair and the food ---------------------------------------------------------
+// --- the table, the chair and the food ---
 
 constexpr int kFurnitureZ = 3;
 constexpr int kDraggedFoodZ = 4;
@@ -49,7 +49,7 @@ constexpr const char* kMilkImage = "Phasee14_milk.png";
 constexpr Vec2 kMilkMidpoint{1, 0};
 constexpr Vec2 kMilkChangeRate{0, 1};
 
-// --- the seated farmer --------------------------------------------------------------------------
+// --- the seated farmer ---
 
 constexpr int kChairCharacterZ = 3;
 constexpr Vec2 kChairBodyPivot{0.5f, 0.2f};
@@ -155,7 +155,7 @@ bool Phase14_GoodNight::init() {
   return true;
 }
 
-// --- the farm ------------------------------------------------------------------------------------
+// --- the farm ---
 
 void Phase14_GoodNight::shineParticle() {
   farm_.shineParticle();
@@ -199,7 +199,7 @@ void Phase14_GoodNight::EyeBlinking() {
   kit::blink(kit::frameBlinkOf(14), chairLeftEye_, chairRightEye_);
 }
 
-// --- feeding -------------------------------------------------------------------------------------
+// --- feeding ---
 
 Vec2 Phase14_GoodNight::Mouth_Point() const {
   return chairHeadLayer_->convertToWorldSpace(lips_->getPosition());
@@ -264,7 +264,7 @@ void Phase14_GoodNight::Follow_Finger(Vec2 t) {
   chairFace_->setPosition(lean(kChairFace.at, kFaceFollow));
 }
 
-// --- bedtime -------------------------------------------------------------------------------------
+// --- bedtime ---
 
 void Phase14_GoodNight::milkComplete() {
   snoringId_ = kit::playEffect(kSnoring, true);
@@ -326,7 +326,7 @@ void Phase14_GoodNight::Navigate() {
   scaffold::Navigate();
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase14_GoodNight::xtTouchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);

@@ -43,7 +43,7 @@ class Phase14_GoodNight : public XTLayer {
   static constexpr float kBedHintAfter = 0.5f;
   static constexpr float kViewDoneAfter = 1.0f;
 
-  // --- members the level schedules and calls ----------------------------------------------------
+  // --- members the level schedules and calls ---
   void shineParticle();
   void createHen();
   // The two General hands: the bob hand over the farmer (hidden) and the slide hand from the table
@@ -73,8 +73,7 @@ class Phase14_GoodNight : public XTLayer {
   using XTLayer::xtTouchesEnded;
   using XTLayer::xtTouchesMoved;
 
-  // --- what tests read
-  // ----------------------------------------------------------------------------
+  // --- what tests read ---
   const farm::FarmScene& farm() const { return farm_; }
   engine::Sprite* food(int which) const { return foods_[size_t(which - 1)]; }
   engine::ProgressTimer* milkLevel() const { return milkLevel_; }

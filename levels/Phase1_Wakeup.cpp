@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-// --- waking up -----------------------------------------------------------------------------------
+// --- waking up ---
 
 constexpr const char* kSnoring = "snoring.mp3";
 constexpr const char* kSleepy = "he is sleepy.mp3";
@@ -62,7 +62,7 @@ bool Phase1_Wakeup::init() {
   return true;
 }
 
-// --- the night -----------------------------------------------------------------------------------
+// --- the night ---
 
 void Phase1_Wakeup::shineParticle() {
   farm_.shineParticle();
@@ -88,7 +88,7 @@ void Phase1_Wakeup::setMove() {
   busy_ = 0;
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase1_Wakeup::xtTouchesBegan(const TouchSet& touches, Event* event) {
   touch_ = scaffold::touchPoint(touches);
@@ -144,7 +144,7 @@ void Phase1_Wakeup::xtTouchesEnded(const TouchSet& touches, Event* event) {
   scaffold::logTouchPoint(touch_);
 }
 
-// --- the morning ---------------------------------------------------------------------------------
+// --- the morning ---
 
 void Phase1_Wakeup::Bring_Morning() {
   kit::stopEffect(snoringId_);

@@ -38,7 +38,7 @@ class Phase1_Wakeup : public XTLayer {
   static constexpr float kViewDoneDelay = 0.5f;
   static constexpr int kLastStage = 4;
 
-  // --- members the level schedules and calls ----------------------------------------------------
+  // --- members the level schedules and calls ---
   // Every 3.0 s until the morning: both shines move to a new random place in the sky and restart.
   void shineParticle();
   // The two sleeping hens, each a breathing layer of parts.
@@ -68,8 +68,7 @@ class Phase1_Wakeup : public XTLayer {
   using XTLayer::xtTouchesEnded;
   using XTLayer::xtTouchesMoved;
 
-  // --- what tests read
-  // ----------------------------------------------------------------------------
+  // --- what tests read ---
   engine::Node* object(Obj which) const { return farm_.object(which); }
   engine::Sprite* sprite(Obj which) const { return farm_.sprite(which); }
   engine::ParticleSystem* particles(Obj which) const { return farm_.particles(which); }

@@ -145,6 +145,13 @@ bool Phase2_Egg::init() {
   catchStrip_->setColor({255, 0, 0});
   catchStrip_->setVisible(false);
 
+  // The basket is dragged by either part and slides along the bottom; the strip rides 10 to the
+  // right of it.
+  const int basket = basketDrag_.add(basketBack_);
+  basketDrag_.addRider(basket, basketFront_, {}, true);
+  basketDrag_.addRider(basket, catchStrip_, {kCatchStripDragDx, 0});
+  basketDrag_.setFollowAxis(kit::DragDrop::Axis::X);
+
   caughtTags_.fill(0);
   Create_Hen();
   schedule(&Phase2_Egg::Create_Hen, kHenEvery);
@@ -173,8 +180,7 @@ bool Phase2_Egg::init() {
   return true;
 }
 
-// --- hens and eggs
-// ---------------------------------------------------------------------------------
+// --- hens and eggs ---
 
 void Phase2_Egg::Create_Hen() {
   if (randomU32() % 2 == 0) {
@@ -314,8 +320,7 @@ void Phase2_Egg::Destroy_unUsed_Sprites() {
   }
 }
 
-// --- voice lines and the completion
-// ------------------------------------------------------------------
+// --- voice lines and the completion ---
 
 void Phase2_Egg::Sound_Careful() {
   kit::praise(this, &Phase2_Egg::reset_Vocal, voice_, kit::praiseOf(2, "Sound_Careful"));
@@ -341,27 +346,22 @@ void Phase2_Egg::Navigate() {
   scaffold::Navigate();
 }
 
-// --- touches
-// -----------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase2_Egg::touchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
-  if (!basketBack_->boundingBox().containsPoint(touch_) &&
-      !basketFront_->boundingBox().containsPoint(touch_))
+  // The basket does not move yet.
+  if (basketDrag_.pick(touch_, {.sound = kBasketPickSound,
+                                .moveToPoint = false,
+                                .hands = {leftArrow_, rightArrow_}}) < 0)
     return;
-  kit::playEffect(kBasketPickSound);
-  kit::parkHand(leftArrow_);
-  kit::parkHand(rightArrow_);
   dragging_ = 1;
 }
 
 void Phase2_Egg::touchesMoved(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   if (dragging_ == 1) {
-    const auto [sx, sy, b] = scaffold::screenScale();
-    basketBack_->setPosition(touch_.x, kBasketY * sy);
-    basketFront_->setPosition(touch_.x, kBasketY * sy);
-    catchStrip_->setPosition(touch_.x + kCatchStripDragDx * sx, kCatchStripAt.y * sy);
+    basketDrag_.follow(touch_);
     for (size_t i = 0; i < caughtTags_.size(); ++i) {
       if (caughtTags_[i] == 0) continue;
       if (Node* egg = getChildByTag(caughtTags_[i]))
@@ -374,6 +374,7 @@ void Phase2_Egg::touchesMoved(const TouchSet& touches, Event*) {
 void Phase2_Egg::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   dragging_ = 0;
+  basketDrag_.drop();
 }
 
 // A touch the system takes away ends the drag like a lifted finger.

@@ -30,9 +30,8 @@ class Phase2_Egg : public engine::Layer {
   static constexpr int kFirstRightHenTag = 30000;
   static constexpr int kSlotCount = 5;
 
-  // --- scheduled members
-  // -------------------------------------------------------------------------- A new hen walking
-  // across the top; its egg drops 3 to 9 s later (Drop_Egg or Drop_Egg2).
+  // --- scheduled members ---
+  // A new hen walking across the top; its egg drops 3 to 9 s later (Drop_Egg or Drop_Egg2).
   void Create_Hen();
   // The egg of the latest hen falls from where the hen is now.
   void Drop_Egg();
@@ -46,8 +45,7 @@ class Phase2_Egg : public engine::Layer {
   // Every 10 s, behind the praise throttle: a careful warning.
   void Sound_Careful();
 
-  // --- kit members
-  // --------------------------------------------------------------------------------
+  // --- kit members ---
   void First_Sound();
   void Sound_Appriciation();
   void reset_Vocal();
@@ -59,8 +57,7 @@ class Phase2_Egg : public engine::Layer {
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
-  // --- what tests read
-  // ----------------------------------------------------------------------------
+  // --- what tests read ---
   engine::Sprite* basketFront() const { return basketFront_; }
   engine::Sprite* basketBack() const { return basketBack_; }
   engine::Sprite* catchStrip() const { return catchStrip_; }
@@ -117,6 +114,7 @@ class Phase2_Egg : public engine::Layer {
   engine::Sprite* leftArrow_ = nullptr;
   engine::Sprite* rightArrow_ = nullptr;
 
+  kit::DragDrop basketDrag_;
   kit::VoiceState voice_;
   kit::Completion completion_;
 };

@@ -11,7 +11,7 @@ namespace {
 
 using engine::Vec2;
 
-// --- the field ---------------------------------------------------------------------------------
+// --- the field ---
 
 // Hole i's marker, hole, seeds, filled hole and mound sit at (or just above) kHolePoints[i]; its
 // soil heap lies up and to the right; its carrot goes to kBasketPlaces[i] in the basket group.
@@ -35,7 +35,7 @@ constexpr float kSeedsScale = 2.0f;
 constexpr float kSproutScale = 0.8f;
 constexpr float kBasketCarrotScale = 0.9f;
 
-// --- the tools ---------------------------------------------------------------------------------
+// --- the tools ---
 
 constexpr Vec2 kToolStart{-400, 600};  // shovel and seed bag, anchor (0, 1)
 constexpr Vec2 kToolRest{50, 600};
@@ -59,20 +59,20 @@ constexpr float kHintAfterEntry = 4.0f;
 constexpr float kShovelReturnSeconds = 0.2f;
 constexpr float kSpraySeconds = 1.3f;
 
-// --- the basket --------------------------------------------------------------------------------
+// --- the basket ---
 
 constexpr engine::Size kBasketSize{240, 226};
 constexpr float kBasketY = 348;
 constexpr float kBasketStartBeyond = 200;  // right of the window
 constexpr float kBasketInX = 700;
 
-// --- the hand ----------------------------------------------------------------------------------
+// --- the hand ---
 
 constexpr Vec2 kHandStart{-500, 0};  // points of the layer, not design points
 constexpr Vec2 kHandAway{-200, -500};
 constexpr Vec2 kCarrotAway{1000000, 1000000};
 
-// --- z-orders ----------------------------------------------------------------------------------
+// --- z-orders ---
 
 constexpr int kZBackground = 1;
 constexpr int kZBackgroundRaised = 4;
@@ -86,7 +86,7 @@ constexpr int kZShovel = 5;
 constexpr int kZBag = 5;
 constexpr int kZMound = kZShovel + 1;
 constexpr int kZCan = 3;
-constexpr int kZCanWatering = kZShovel + 3;
+constexpr int kZCanOverShovel = 3;  // a pouring can: the shovel's z + 3
 constexpr int kZSpray = 3;
 constexpr int kZBasket = 3;
 constexpr int kZBasketCarrot = 2;
@@ -96,7 +96,7 @@ constexpr int kZDraggedCarrot = 15;
 constexpr int kZBurstInUse = 25;
 constexpr int kZDust = 25;
 
-// --- sounds ------------------------------------------------------------------------------------
+// --- sounds ---
 
 constexpr const char* kDragSound = "P3_drag.mp3";
 constexpr const char* kPickupSound = "P3_FRUIT PICKUP.mp3";
@@ -145,7 +145,7 @@ void slideIn(engine::Node* tool, Vec2 to, float wait = kToolInWait) {
 
 }  // namespace
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase3_Farming::init() {
   if (!engine::Layer::init()) return false;
@@ -200,6 +200,9 @@ bool Phase3_Farming::init() {
   canDrag_.add(can_);
   for (kit::DragDrop* drag : {&shovelDrag_, &bagDrag_, &canDrag_})
     drag->setGuard([](int, engine::Node* tool) { return tool->getNumberOfRunningActions() == 0; });
+  // The carrots in the ground, in hole order: one at a time, growing or not.
+  for (Hole& h : holes_) carrotDrag_.add(h.carrot);
+  carrotDrag_.setGuard([this](int, engine::Node*) { return carrotDragged_ == 0; });
 
   setTouchEnabled(true);
   scheduleUpdate();
@@ -248,7 +251,7 @@ void Phase3_Farming::buildBasket() {
   }
 }
 
-// --- the stage check -----------------------------------------------------------------------------
+// --- the stage check ---
 
 void Phase3_Farming::update(float) {
   const float b = scaffold::screenScale().b;
@@ -287,7 +290,7 @@ void Phase3_Farming::update(float) {
   }
 }
 
-// --- stage entries -------------------------------------------------------------------------------
+// --- stage entries ---
 
 void Phase3_Farming::Entery_Polythin() {
   digging_ = 0;
@@ -315,9 +318,10 @@ void Phase3_Farming::Entry_Kettle() {
   for (Hole& h : holes_) h.carrot->setScale(kSproutScale * b);
   covering_ = 0;
   shovelDrag_.drop();
-  for (Hole& h : holes_) reorderChild(h.mound, kZMound);
+  const int moundZ = shovel_->getZOrder() + 1;
+  for (Hole& h : holes_) reorderChild(h.mound, moundZ);
   reorderChild(background1_, kZBackgroundRaised);
-  reorderChild(shovel_, kZMound + 1);
+  reorderChild(shovel_, moundZ + 1);
   slideOut(shovel_);
   slideIn(can_, {P(kCanRestX, 0).x, can_->getPositionY()});
   hintStage_ = 3;
@@ -335,7 +339,7 @@ void Phase3_Farming::Entry_basket() {
   scheduleOnce(&Phase3_Farming::Show_Hint, kHintAfterEntry);
 }
 
-// --- hint ----------------------------------------------------------------------------------------
+// --- hint ---
 
 void Phase3_Farming::Show_Hint() {
   if (const kit::FadeSlide* slide = kit::fadeSlideOf(kLevel, hintStage_))
@@ -346,7 +350,7 @@ void Phase3_Farming::DIsable_Hint() {
   kit::dismissHand(hand_, kHandAway);
 }
 
-// --- small members -------------------------------------------------------------------------------
+// --- small members ---
 
 void Phase3_Farming::First_Sound() {
   kit::firstPrompt(kit::firstPromptOf(kLevel));
@@ -409,7 +413,7 @@ void Phase3_Farming::Navigate() {
   scaffold::Navigate();
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase3_Farming::firstPick(int32_t& flag, bool dragSound) {
   if (flag) return;
@@ -442,14 +446,12 @@ void Phase3_Farming::touchesBegan(const engine::TouchSet& touches, engine::Event
     watering_ = 1;
     canDrag_.pick(touch_, {});
   }
-  if (carrotDragged_ == 0) {
-    for (int i = 0; i < kHoleCount; ++i) {
-      if (!holes_[size_t(i)].carrot->boundingBox().containsPoint(touch_)) continue;
-      firstPick(firstCarrot_, false);
-      kit::playEffect(kPickupSound);
-      carrotDragged_ = i + 1;
-      break;
-    }
+  if (carrotDrag_.hitTest(touch_) >= 0) {
+    firstPick(firstCarrot_, false);
+    // The carrot stays where it is, and a growing one goes on growing, until the finger moves.
+    carrotDragged_ =
+        1 + carrotDrag_.pick(touch_,
+                             {.sound = kPickupSound, .moveToPoint = false, .stopActions = false});
   }
 }
 
@@ -496,10 +498,10 @@ void Phase3_Farming::touchesMoved(const engine::TouchSet& touches, engine::Event
     DIsable_Hint();
     const int n = carrotDragged_;
     Hole& h = holes_[size_t(n - 1)];
-    h.carrot->setPosition(touch_);
+    carrotDrag_.follow(touch_);
     reorderChild(h.carrot, kZDraggedCarrot);
     const Vec2 place = basket_->convertToWorldSpace(h.inBasket->getPosition());
-    if (h.carrot->boundingBox().containsPoint(place)) {
+    if (carrotDrag_.covers(place)) {
       smallBurst_->setPosition(place);
       reorderChild(smallBurst_, kZBurstInUse);
       kit::stepFeedback(smallBurst_);
@@ -523,7 +525,7 @@ void Phase3_Farming::touchesEnded(const engine::TouchSet& touches, engine::Event
   }
 }
 
-// --- the steps -----------------------------------------------------------------------------------
+// --- the steps ---
 
 void Phase3_Farming::dig(Hole& h) {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -587,7 +589,7 @@ void Phase3_Farming::water(Hole& h, int32_t& watered) {
   setTouchEnabled(false);
 
   can_->setPosition(h.filled->getPosition() + P(kCanHold));
-  reorderChild(can_, kZCanWatering);
+  reorderChild(can_, shovel_->getZOrder() + kZCanOverShovel);
   spray_->setPosition(can_->getPosition() + P(kSprayFromCan));
   spray_->setDuration(kSpraySeconds);
   kit::restartBurst(spray_);
@@ -607,5 +609,6 @@ void Phase3_Farming::collect(int n) {
   h.carrot->setPosition(kCarrotAway);
   h.inBasket->setVisible(true);
   carrotDragged_ = 0;
+  carrotDrag_.drop();
   carrotCollected_[size_t(n - 1)] = 1;
 }

@@ -99,10 +99,12 @@ class Phase3_Farming : public engine::Layer {
   engine::Sprite* hand_ = nullptr;
   std::array<Hole, kHoleCount> holes_{};
 
-  // Each tool is dragged through the kit's drag and drop; the flags say what the drag does.
+  // Each tool and the carrots are dragged through the kit's drag and drop; the flags say what
+  // the drag does.
   kit::DragDrop shovelDrag_;
   kit::DragDrop bagDrag_;
   kit::DragDrop canDrag_;
+  kit::DragDrop carrotDrag_;
 
   engine::Vec2 touch_;
   int32_t digging_ = 0;

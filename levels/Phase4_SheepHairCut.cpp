@@ -15,14 +15,14 @@ constexpr int kLevel = 4;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kLeftMiddle{0.0f, 0.5f};
 
-// --- the meadow ----------------------------------------------------------------------------------
+// --- the meadow ---
 
 constexpr const char* kBackgroundBack = "phase4_ipad_bg02.png";
 constexpr const char* kBackgroundFront = "phase4_ipad_bg01.png";
 constexpr const char* kClouds = "Cloud_Particle.plist";
 constexpr Vec2 kCloudsAt{1200, 650};
 
-// --- the trimmer ---------------------------------------------------------------------------------
+// --- the trimmer ---
 
 constexpr const char* kTrimmerImage = "phase4_hair-remover.png";
 constexpr const char* kTrimmerShadowImage = "phase4_hair-remover-sadow.png";
@@ -37,7 +37,7 @@ constexpr float kNarrowest = 0.1f;
 // Below this height the shadow keeps this far under the trimmer.
 constexpr float kShadowGap = 25;
 
-// --- sounds --------------------------------------------------------------------------------------
+// --- sounds ---
 
 constexpr const char* kOpeningLine = "Lv4_you need to trim wool of the ship.mp3";
 constexpr const char* kCarefulLine = "be careful.mp3";
@@ -48,7 +48,7 @@ constexpr const char* kSheepSound2 = "Sheep sound 2.mp3";
 // The tuft whose removal is praised, whatever the count.
 constexpr int kPraisedTuft = 15;
 
-// --- the small sheep -----------------------------------------------------------------------------
+// --- the small sheep ---
 
 struct SmallSheep {
   const char* shadow;
@@ -95,7 +95,7 @@ constexpr float kBlinkFrame = 0.1f;
 constexpr float kExpressionEvery = 4;
 constexpr float kExpressionSpread = 3;
 
-// --- the big sheep -------------------------------------------------------------------------------
+// --- the big sheep ---
 
 struct Part {
   const char* image;
@@ -143,7 +143,7 @@ constexpr Tuft kTufts[Phase4_SheepHairCut::kTuftCount] = {
     {kWool3, {603, 294}}, {kWool3, {725, 275}}, {kWool1, {595, 382}}, {kWool3, {730, 349}},
 };
 
-// --- a tuft flying off ---------------------------------------------------------------------------
+// --- a tuft flying off ---
 
 constexpr const char* kPuff = "food_particle_left1.plist";
 constexpr int kPuffZ = 20;
@@ -155,7 +155,7 @@ constexpr float kJumpHeight = 200, kJumpHeightSpread = 300;
 constexpr float kLandLeft = 250, kLandSpread = 500;  // from the tuft's x
 constexpr float kLandY = 100, kLandYSpread = 50;
 
-// --- idle expressions ----------------------------------------------------------------------------
+// --- idle expressions ---
 
 constexpr float kBob = 10;
 constexpr float kBobStep = 0.5f;
@@ -196,7 +196,7 @@ Ptr<Sequence> tilt() {
 
 }  // namespace
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase4_SheepHairCut::init() {
   if (!XTLayer::init()) return false;
@@ -275,7 +275,7 @@ void Phase4_SheepHairCut::CreateHint() {
   hintHand_ = kit::addGeneralHint(this, kit::generalHintOf(kLevel));
 }
 
-// --- idle expressions ----------------------------------------------------------------------------
+// --- idle expressions ---
 
 void Phase4_SheepHairCut::Sheep1Exp() {
   Sprite* face = sheepFaces_[0];
@@ -325,7 +325,7 @@ void Phase4_SheepHairCut::MainExp() {
   }
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase4_SheepHairCut::xtTouchesBegan(const TouchSet& touches, Event* event) {
   touch_ = scaffold::touchPointIn(this, touches);
@@ -432,7 +432,7 @@ void Phase4_SheepHairCut::putTrimmerBack() {
   trimmerShadow_->setOpacity(255);
 }
 
-// --- completion ----------------------------------------------------------------------------------
+// --- completion ---
 
 void Phase4_SheepHairCut::ViewDone() {
   completion_.newBurst(this, &Phase4_SheepHairCut::Navigate, kit::newBurstOf(kLevel));

@@ -57,7 +57,7 @@ class Phase4_SheepHairCut : public XTLayer {
   using XTLayer::xtTouchesEnded;
   using XTLayer::xtTouchesMoved;
 
-  // --- what tests read --------------------------------------------------------------------------
+  // --- what tests read ---
   engine::Sprite* trimmer() const { return trimmer_; }
   engine::Sprite* trimmerShadow() const { return trimmerShadow_; }
   engine::Sprite* hintHand() const { return hintHand_; }

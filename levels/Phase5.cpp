@@ -13,7 +13,7 @@ namespace {
 
 using engine::Vec2;
 
-// --- the scene -----------------------------------------------------------------------------------
+// --- the scene ---
 
 constexpr Vec2 kParked{20000, 20000};
 constexpr Vec2 kTub{840, 400};
@@ -40,7 +40,7 @@ constexpr int kSoap = 1;
 constexpr int kShower = 2;
 constexpr int kTowel = 3;
 
-// --- the pigs ------------------------------------------------------------------------------------
+// --- the pigs ---
 
 struct PigRow {
   engine::Size size;
@@ -89,7 +89,7 @@ const PigRow kPigs[Phase5::kPigCount] = {
 };
 // clang-format on
 
-// --- timings and places --------------------------------------------------------------------------
+// --- timings and places ---
 
 constexpr float kTouchRest = 0.5f;
 constexpr float kGoHome = 0.5f;
@@ -152,7 +152,7 @@ bool boxHolds(Vec2 centre, float side, Vec2 point) {
 
 }  // namespace
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase5::init() {
   if (!engine::Layer::init()) return false;
@@ -282,7 +282,7 @@ std::array<engine::Sprite*, 4> Phase5::legs(int n) {
   return {p.backLeg1, p.backLeg2, p.frontLeg1, p.frontLeg2};
 }
 
-// --- small members -------------------------------------------------------------------------------
+// --- small members ---
 
 void Phase5::setTouchOn() {
   setTouchEnabled(true);
@@ -339,7 +339,7 @@ Vec2 Phase5::inTubPig(Vec2 at) const {
   return pigs_[size_t(tubPig_ - 1)].container->convertToNodeSpace(at);
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase5::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
@@ -619,7 +619,7 @@ void Phase5::releaseTool() {
   selectedTool_ = 0;
 }
 
-// --- bubbles, the next pig and the finale --------------------------------------------------------
+// --- bubbles, the next pig and the finale ---
 
 void Phase5::set_Soap_Bubble() {
   const auto [sx, sy, b] = scaffold::screenScale();

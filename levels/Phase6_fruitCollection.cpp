@@ -15,7 +15,7 @@ namespace {
 constexpr int kLevel = 6;
 using Self = Phase6_fruitCollection;
 
-// --- the scene layer ---------------------------------------------------------------------------
+// --- the scene layer ---
 
 constexpr const char* kIndicatorImage = "Ph6_Indicator.png";
 constexpr Vec2 kIndicatorAt{612, 350};
@@ -40,7 +40,7 @@ constexpr float kDriveSeconds = 1.0f;
 constexpr float kWheelTurn = 30;
 constexpr float kStandAfter = 1.0f;
 
-// --- the landscape -----------------------------------------------------------------------------
+// --- the landscape ---
 
 constexpr int kTiles = 4;
 constexpr float kTileX[kTiles] = {512, 1536, 2560, 3584};
@@ -78,7 +78,7 @@ constexpr Windmill kWindmills[] = {
 constexpr int kZWindmill = 1;
 constexpr float kFanRound = 20;
 
-// --- the world: trees, fruits, boxes -----------------------------------------------------------
+// --- the world: trees, fruits, boxes ---
 
 constexpr int kZTree = 3;
 constexpr int kZFruit = 3;
@@ -183,7 +183,7 @@ constexpr Stop kStops[] = {
 constexpr float kEndWorldX = -3072;
 constexpr float kEndTractorLimit = 2048;
 
-// --- the tractor and the farmer ----------------------------------------------------------------
+// --- the tractor and the farmer ---
 
 struct Part {
   const char* image;
@@ -211,7 +211,7 @@ constexpr Vec2 kSmokeAt{610, 548};
 constexpr int kZSmoke = 10;
 constexpr float kBrakeAngle = 5;
 
-// --- sounds ------------------------------------------------------------------------------------
+// --- sounds ---
 
 constexpr const char* kRunSound = "tractor start run.mp3";
 constexpr const char* kBrakeSound = "tractor break.mp3";
@@ -263,7 +263,7 @@ Rect around(Vec2 centre, Size size) {
 
 }  // namespace
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase6_fruitCollection::init() {
   if (!Layer::init()) return false;
@@ -373,7 +373,7 @@ void Phase6_fruitCollection::pulseIndicator() {
   indicator_->runAction(forever(seq(scaleTo(0.5f, 1.05f * sx, 1.1f * sy), scaleTo(0.5f, sx, sy))));
 }
 
-// --- kit members and sounds ----------------------------------------------------------------------
+// --- kit members and sounds ---
 
 void Phase6_fruitCollection::Sound_First() {
   kit::firstPrompt(kit::firstPromptOf(kLevel));
@@ -426,7 +426,7 @@ Vec2 Phase6_fruitCollection::screenPointOf(const Node* node) const {
   return convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
 }
 
-// --- the drive -----------------------------------------------------------------------------------
+// --- the drive ---
 
 void Phase6_fruitCollection::driveStep(Node* a, Vec2 byA, Node* b, Vec2 byB, Node* c, Vec2 byC) {
   if (run_ == 0) {
@@ -466,7 +466,7 @@ void Phase6_fruitCollection::endStep() {
   completion_.newBurst(this, &Self::Navigate, kit::newBurstOf(kLevel));
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase6_fruitCollection::touchesBegan(const TouchSet& touches, Event*) {
   const float sx = scaffold::screenScale().sx;

@@ -42,7 +42,7 @@ class Phase6_fruitCollection : public engine::Layer {
   static constexpr int kPlaced = 20;
   static constexpr int kLetGo = 0;
 
-  // --- members the level schedules and calls ----------------------------------------------------
+  // --- members the level schedules and calls ---
   // "Ph6_you need to collect the fresh fruits.mp3", 0.5 s after the build step.
   void Sound_First();
   // Every 2.0 s: the farmer's face blinks.
@@ -64,7 +64,7 @@ class Phase6_fruitCollection : public engine::Layer {
   // A cancelled touch lets go of what it held, like a touch that ended.
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
-  // --- what tests read ------------------------------------------------------------------------
+  // --- what tests read ---
   int stageTag() const;
   bool isCollecting() const { return collecting_ != 0; }
   int boxCount(int group) const { return boxCounts_[size_t(group)]; }

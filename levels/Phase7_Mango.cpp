@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kLevel = 7;
 
-// --- the world layer -------------------------------------------------------------------------
+// --- the world layer ---
 
 constexpr int kWorldZ = 1;
 constexpr int kFarmerZ = 8;
@@ -86,7 +86,7 @@ constexpr float kMangoBelowFinger = 50;
 constexpr const char* kLeafSmall = "Leaf_Particle_Small.plist";
 constexpr int kLeafSmallZ = 5;
 
-// --- the farmer group and the scene layer -------------------------------------------------------
+// --- the farmer group and the scene layer ---
 
 constexpr Part kChar1Body{"Char1_body.png", {0, 1}, {71, 266}, 2};
 constexpr Part kChar1Face{"Char1_face.png", {0.1f, 0}, {109, 225}, 7};
@@ -110,7 +110,7 @@ constexpr Vec2 kBagBurstAt{107, 163};
 constexpr Vec2 kPuppyHeadAt{185, 190};
 constexpr int kPuppyHeadZ = 20;
 
-// --- the climbs -------------------------------------------------------------------------------
+// --- the climbs ---
 
 constexpr float kClimbAfter = 1.0f;
 constexpr float kClimbSeconds = 10.0f;
@@ -123,7 +123,7 @@ constexpr float kDownSeconds = 5.0f;
 constexpr float kBigAfterDown = 5.5f;
 constexpr float kSavePuppyAfter = 1.5f;
 
-// --- sounds -----------------------------------------------------------------------------------
+// --- sounds ---
 
 constexpr const char* kMangoPickSound = "Ph7_apple drag.mp3";
 constexpr const char* kInBagSound = "Ph7_apple in bag sparkle.mp3";
@@ -176,7 +176,7 @@ Ptr<RepeatForever> hopInPlace(float wait) {
 
 }  // namespace
 
-// --- the build step -----------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase7_Mango::init() {
   if (!Layer::init()) return false;
@@ -315,8 +315,7 @@ void Phase7_Mango::Mango_Idle(Sprite* mango) {
                   scaleTo(0.1f, sx, sy), delay(wait))));
 }
 
-// --- voice, hints, bursts
-// -------------------------------------------------------------------------
+// --- voice, hints, bursts ---
 
 void Phase7_Mango::Sound_First() {
   kit::firstPrompt(this, &Phase7_Mango::Reset_Vocal, voice_, kit::firstPromptOf(kLevel));
@@ -359,7 +358,7 @@ void Phase7_Mango::eye_blink1() {
   kit::openEye(char1Eye_, kit::kEyeSwapBlink);
 }
 
-// --- the sleeper --------------------------------------------------------------------------------
+// --- the sleeper ---
 
 void Phase7_Mango::Char2_Breath() {
   const kit::BreathRow& row = kit::breathOf(kLevel, "Char2_Breath");
@@ -378,8 +377,7 @@ void Phase7_Mango::Char2_Touch_On() {
   char2EyeR_->setTexture(kChar2EyeClosedR);
 }
 
-// --- the climbs
-// -----------------------------------------------------------------------------------
+// --- the climbs ---
 
 void Phase7_Mango::Walk(float handAngle, bool bagFrontWalks) {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -441,8 +439,7 @@ void Phase7_Mango::Sound_Save_Puppy() {
   scheduleOnce(&Phase7_Mango::Reset_Vocal, kit::kThrottleTime);
 }
 
-// --- into the bag
-// ---------------------------------------------------------------------------------
+// --- into the bag ---
 
 void Phase7_Mango::Change_Mango_Order() {
   // Every bagged mango, not only the last one: a mango picked within these 0.2 s must not leave
@@ -516,7 +513,7 @@ void Phase7_Mango::Character_Down() {
   scheduleOnce(&Phase7_Mango::particle_Big, kBigAfterDown);
 }
 
-// --- back to the tree ---------------------------------------------------------------------------
+// --- back to the tree ---
 
 void Phase7_Mango::Return_Mango() {
   dragMode_ = kDragNone;
@@ -543,8 +540,7 @@ void Phase7_Mango::Release_Puppy() {
   kit::park(carriedPuppy_);
 }
 
-// --- touches
-// --------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase7_Mango::touchesBegan(const TouchSet& touches, Event*) {
   const Vec2 worldPoint = scaffold::touchPointIn(world_, touches);

@@ -32,14 +32,14 @@ class Phase7_Mango : public engine::Layer {
   // The build step.
   bool init() override;
 
-  // --- the build step's parts ----------------------------------------------------------------
+  // --- the build step's parts ---
   void Create_Character();
   void Create_Character_2();
   void Create_Bird();
   void Create_Dog();
   void Create_Mango();
 
-  // --- scheduled and called steps -------------------------------------------------------------
+  // --- scheduled and called steps ---
   void Sound_First();
   void Mango_Indication();
   void Dog_Indication();
@@ -68,7 +68,7 @@ class Phase7_Mango : public engine::Layer {
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
-  // --- what tests read ------------------------------------------------------------------------
+  // --- what tests read ---
   engine::Layer* world() const { return world_; }
   engine::Layer* farmer() const { return farmer_; }
   engine::Sprite* mango(int i) const { return mangoes_[size_t(i)].get(); }

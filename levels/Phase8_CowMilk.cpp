@@ -18,20 +18,20 @@ constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
 
-// --- the scene layer -----------------------------------------------------------------------------
+// --- the scene layer ---
 
 constexpr int kZBackground = 1;
 constexpr int kZBackCow = 2;
 constexpr int kZBody = 3;
 constexpr int kZHead = 4;
 
-// --- sounds --------------------------------------------------------------------------------------
+// --- sounds ---
 
 constexpr const char* kMilkSound = "Ph8_cow milk.mp3";
 constexpr const char* kMoo = "Ph8_cow sound.mp3";
 constexpr const char* kAllFullLine = "Ph8_wow all the bottles are full.mp3";
 
-// --- the back cow --------------------------------------------------------------------------------
+// --- the back cow ---
 
 struct Part {
   const char* image;
@@ -59,7 +59,7 @@ constexpr float kNodAngle = -5, kNodDrop = 5;
 constexpr float kMooTailAngle = -10;
 constexpr float kMooBodySquash = 0.95f;
 
-// --- the front cow -------------------------------------------------------------------------------
+// --- the front cow ---
 
 constexpr Part kBody{"Cow_body.png", kCentre, {501, 545}, 5};
 constexpr Part kBackLeg{"Cow_back-leg.png", kCentre, {682, 549}, 1};
@@ -106,7 +106,7 @@ constexpr float kStreamHold = 0.5f;
 constexpr float kTailWait = 5, kTailWaitSpread = 2;
 constexpr float kFlick = 0.1f;
 
-// --- the head ------------------------------------------------------------------------------------
+// --- the head ---
 
 constexpr Vec2 kHeadAnchor{1, 1};
 constexpr Part kFace{"Cow_face.png", kCentre, {131, 584}, 6};
@@ -150,7 +150,7 @@ Layer* addGroup(Node* parent, int z) {
 
 }  // namespace
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase8_CowMilk::init() {
   if (!Layer::init()) return false;
@@ -233,7 +233,7 @@ void Phase8_CowMilk::Create_Cow_Front() {
   }
 }
 
-// --- idle life -----------------------------------------------------------------------------------
+// --- idle life ---
 
 void Phase8_CowMilk::Cow_Breath() {
   const kit::BreathRow& row = kit::breathOf(kLevel, "Cow_Breath");
@@ -267,7 +267,7 @@ void Phase8_CowMilk::Expression_BackCow() {
       repeat(seq(scaleTo(kMooStep, sx, kMooBodySquash * sy), scaleTo(kMooStep, sx, sy)), 2));
 }
 
-// --- voice and hint ------------------------------------------------------------------------------
+// --- voice and hint ---
 
 void Phase8_CowMilk::First_Sound() {
   kit::firstPrompt(this, &Phase8_CowMilk::reset_Vocal, voice_, kit::firstPromptOf(kLevel));
@@ -288,7 +288,7 @@ void Phase8_CowMilk::Indication_Milk() {
   kit::runGestureHint(hintHand_, kit::gestureHintOf(kLevel, "Indication_Milk"));
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase8_CowMilk::touchesBegan(const TouchSet& touches, Event* event) {
   touch_ = scaffold::touchPointIn(this, touches);
@@ -341,7 +341,7 @@ void Phase8_CowMilk::touchesEnded(const TouchSet& touches, Event* event) {
   touch_ = scaffold::touchPointIn(this, touches);
 }
 
-// --- completion ----------------------------------------------------------------------------------
+// --- completion ---
 
 void Phase8_CowMilk::particle_Small() {
   kit::stepFeedback(smallBurst_);

@@ -54,7 +54,7 @@ class Phase8_CowMilk : public engine::Layer {
   void touchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
-  // --- what tests read --------------------------------------------------------------------------
+  // --- what tests read ---
   int tapCount(int teat) const { return tapCounts_[size_t(teat)]; }
   engine::Sprite* teat(int i) const { return teats_[size_t(i)]; }
   engine::Sprite* stream(int i) const { return streams_[size_t(i)]; }

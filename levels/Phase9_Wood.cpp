@@ -12,7 +12,7 @@ using engine::Vec2;
 
 constexpr int kLevel = 9;
 
-// --- the scene -----------------------------------------------------------------------------------
+// --- the scene ---
 
 constexpr Vec2 kBasket{136, 389};  // both parts, anchored at their bottom middle
 constexpr Vec2 kCountLabel{136, 450};
@@ -38,7 +38,7 @@ constexpr int kZSawdust2 = 6;
 constexpr int kZPiece = 20;
 constexpr int kZPieceInBasket = 3;
 
-// --- sawing --------------------------------------------------------------------------------------
+// --- sawing ---
 
 // A stroke counts only with the finger strictly between these x.
 constexpr float kStrokeMinX = 450;
@@ -64,7 +64,7 @@ constexpr float kTouchRestAfterCut = 1.0f;
 constexpr float kTimerInterval = 0.5f;
 constexpr int kIdleTicksToStop = 2;
 
-// --- pieces --------------------------------------------------------------------------------------
+// --- pieces ---
 
 constexpr Vec2 kPieceStart{532, 206};
 constexpr float kGroundY = 180;
@@ -138,7 +138,7 @@ const SawDepth& depthAt(int stroke) {
 
 }  // namespace
 
-// --- the build step ------------------------------------------------------------------------------
+// --- the build step ---
 
 bool Phase9_Wood::init() {
   if (!engine::Layer::init()) return false;
@@ -176,7 +176,7 @@ void Phase9_Wood::Create_Basket() {
   countLabel_->setString(std::to_string(piecesWanted_));
 }
 
-// --- kit members ---------------------------------------------------------------------------------
+// --- kit members ---
 
 void Phase9_Wood::First_Sound() {
   kit::firstPrompt(this, &Phase9_Wood::reset_Vocal, voice_, kit::firstPromptOf(kLevel));
@@ -210,7 +210,7 @@ void Phase9_Wood::Touch_On() {
   setTouchEnabled(true);
 }
 
-// --- sawing effects ------------------------------------------------------------------------------
+// --- sawing effects ---
 
 void Phase9_Wood::Wood_Particle_Show() {
   jigsawSoundId_ = kit::playEffect(kJigsawSound, true);
@@ -232,7 +232,7 @@ void Phase9_Wood::Timer() {
   if (idleTicks_ >= kIdleTicksToStop && sawingEffectsOn_) Wood_Particle_Hide();
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 void Phase9_Wood::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
   touch_ = scaffold::touchPointIn(this, touches);

@@ -13,7 +13,7 @@ namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 
-// --- the scene ---------------------------------------------------------------------------------
+// --- the scene ---
 
 enum class Make : uint8_t { Sprite, Particles, GroupedParticles };
 
@@ -76,7 +76,7 @@ constexpr Vec2 kMoonDrift{-3, 4};
 constexpr float kWobbleStep = 0.1f;
 constexpr float kWobble = 1.06f;
 
-// --- the hens ------------------------------------------------------------------------------------
+// --- the hens ---
 
 constexpr int kHenZ = 3;
 
@@ -112,7 +112,7 @@ constexpr HenRow kHens[] = {
        {nullptr, {933, 261}, {0.0f, 0.5f}, 0}}}},
 };
 
-// --- the farmer ----------------------------------------------------------------------------------
+// --- the farmer ---
 
 constexpr int kFarmerZ = 3;
 constexpr Vec2 kHeadPivot{0.5f, 0.4f};

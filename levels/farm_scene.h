@@ -144,7 +144,7 @@ class FarmScene {
   engine::Sprite* rightEye_ = nullptr;
 };
 
-// --- shared by the levels on the farm ---------------------------------------------------------
+// --- shared by the levels on the farm ---
 
 // For ever: to `angle` in 1.0 s and back to 0° in 1.0 s.
 engine::Ptr<engine::RepeatForever> swingForever(float angle);

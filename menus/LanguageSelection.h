@@ -41,7 +41,7 @@ class LanguageSelection : public engine::Layer {
   void touchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
-  // --- what tests and tools read --------------------------------------------------------------
+  // --- what tests and tools read ---
   engine::MenuItemImage* backgroundItem() const { return backgroundItem_; }
   engine::Menu* backgroundMenu() const { return backgroundMenu_; }
   engine::MenuItemImage* closeItem() const { return closeItem_; }

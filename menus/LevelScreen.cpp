@@ -248,8 +248,7 @@ void LevelScreen::Create_Paging_Buttons() {
   prevMenu_ = previous.menu;
 }
 
-// --- choosing a level
-// ------------------------------------------------------------------------------
+// --- choosing a level ---
 
 void LevelScreen::Level_Action(Node* item) {
   if (!item) return;
@@ -285,8 +284,7 @@ void LevelScreen::Navigation() {
   if (Ptr<Scene> level = createLevelScene(Current_Level)) Director::instance().replaceScene(level);
 }
 
-// --- home, back key, language
-// ----------------------------------------------------------------------
+// --- home, back key, language ---
 
 void LevelScreen::Home_Action() {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -336,8 +334,7 @@ void LevelScreen::touchesEnded(const TouchSet& touches, Event*) {
   scaffold::logTouchPoint(lastTouch_);
 }
 
-// --- paging
-// ----------------------------------------------------------------------------------------
+// --- paging ---
 
 void LevelScreen::NextAction() {
   if (mapPage_ > kPageCount - 1) return;

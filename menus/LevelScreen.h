@@ -35,7 +35,7 @@ class LevelScreen : public engine::Layer {
   static constexpr int kFirstLevelTag = 1000;  // level N's button has tag 999 + N
   static constexpr int kScrollLayerZ = 3;
 
-  // --- menus and timers -------------------------------------------------------------------------
+  // --- menus and timers ---
   void Level_Action(engine::Node* item);
   void Navigation();
   void Home_Action();
@@ -53,7 +53,7 @@ class LevelScreen : public engine::Layer {
   void touchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
-  // --- scenery ----------------------------------------------------------------------------------
+  // --- scenery ---
   void Create_Boat_1();
   void Create_Boat_Other();
   void Lv3_Char_Breath();
@@ -64,7 +64,7 @@ class LevelScreen : public engine::Layer {
   void Lv7_Char2_hand_Move();
   void Lv5_PigAction();
 
-  // --- what tests and tools read ----------------------------------------------------------------
+  // --- what tests and tools read ---
   int mapPage() const { return mapPage_; }
   ScrollLayer* scroll() const { return scroll_; }
   engine::Layer* page(int level) const { return pages_[slot(level)]; }

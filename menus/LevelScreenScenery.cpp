@@ -36,8 +36,7 @@ constexpr Vec2 kMidLeft{0.0f, 0.5f};
 constexpr const char* kSmokeFile = "Lv_Lv6_HouseParticle.plist";
 constexpr const char* kBubbleFile = "Lv_LV5_BubbleParticle.plist";
 
-// --- idle animations
-// -------------------------------------------------------------------------------
+// --- idle animations ---
 
 enum class Motion : uint8_t {
   None,
@@ -147,8 +146,7 @@ Ptr<Action> idleAction(const Move& m, Vec2 start) {
   return nullptr;
 }
 
-// --- page items
-// ------------------------------------------------------------------------------------
+// --- page items ---
 
 enum class Kind : uint8_t {
   Sprite,
@@ -408,8 +406,7 @@ constexpr std::array<std::span<const PageItem>, LevelScreen::kPageCount> kPages 
     kPage8, kPage9, kPage10, kPage11, kPage12, kPage13, kPage14,
 };
 
-// --- farmers and the pig
-// ---------------------------------------------------------------------------
+// --- farmers and the pig ---
 
 // A farmer's two timers: the breath starts once after a delay, the hand wave repeats.
 struct FarmerTimers {
@@ -429,8 +426,7 @@ constexpr float kBreathHandAngle = 5.0f;
 constexpr float kWaveHandAngle = 13.0f;
 constexpr float kBreathRestart = 1.0f;
 
-// --- boats
-// -----------------------------------------------------------------------------------------
+// --- boats ---
 
 enum class BoatRole : uint8_t { Plain, Rower, Flag, Smoke };
 
@@ -478,8 +474,7 @@ const std::vector<std::string> kFlagFrames = {"Lv_Boat1_flag_ani_2.png", "Lv_Boa
 
 }  // namespace
 
-// --- pages
-// -----------------------------------------------------------------------------------------
+// --- pages ---
 
 void LevelScreen::Fill_Page(int level) {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -540,8 +535,7 @@ void LevelScreen::Schedule_Scenery() {
   schedule(&LevelScreen::Lv5_PigAction, 5.0f + 5.0f * randomUnit());
 }
 
-// --- farmers
-// ---------------------------------------------------------------------------------------
+// --- farmers ---
 
 void LevelScreen::Lv3_Char_Breath() {
   Farmer_Breath(0);
@@ -599,8 +593,7 @@ void LevelScreen::Farmer_Hand_Move(int index) {
   scheduleOnce(timers.breath, kBreathRestart);
 }
 
-// --- the pig
-// ---------------------------------------------------------------------------------------
+// --- the pig ---
 
 void LevelScreen::Lv5_PigAction() {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -615,8 +608,7 @@ void LevelScreen::Lv5_PigAction() {
       spawn(backOut(moveTo(0.3f, scaffold::designPoint(415, 320))), scaleTo(0.3f, sx, sy))));
 }
 
-// --- boats
-// -----------------------------------------------------------------------------------------
+// --- boats ---
 
 void LevelScreen::Create_Boat_1() {
   Create_Boat(1);

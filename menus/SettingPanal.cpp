@@ -9,7 +9,6 @@
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/services/services.h"
-#include "menus/LevelScreen.h"
 
 using namespace engine;
 
@@ -22,6 +21,7 @@ constexpr const char* kSoundOnImage = "Setting_soundon.png";
 constexpr const char* kSoundOffImage = "Setting_soundoff.png";
 constexpr float kMusicOnVolume = 0.3f;
 constexpr float kBackKeyFade = 0.5f;
+constexpr const char* kLevelMap = "LevelScreen";
 constexpr float kTouchOnDelay = 1.0f;
 
 constexpr int kFolded = 1;
@@ -139,7 +139,7 @@ void SettingPanal::Menu() {
   if (AudioEngine* audio = services().audio) audio->stopAllEffects();
   playEffect(kClick);
   Menu_Open_Close = kFolded;
-  Director::instance().replaceScene(LevelScreen::scene());
+  if (Ptr<Scene> map = scaffold::sceneOf(kLevelMap)) Director::instance().replaceScene(map);
 }
 
 void SettingPanal::Sound() {
@@ -175,7 +175,8 @@ void SettingPanal::ChangeLabelSelector() {
 }
 
 void SettingPanal::keyBackClicked() {
-  Director::instance().replaceScene(TransitionFade::create(kBackKeyFade, LevelScreen::scene()));
+  if (Ptr<Scene> map = scaffold::sceneOf(kLevelMap))
+    Director::instance().replaceScene(TransitionFade::create(kBackKeyFade, map));
 }
 
 void SettingPanal::touchesBegan(const TouchSet& touches, Event*) {

@@ -234,8 +234,7 @@ void StartScreen::Create_Buttons() {
   soundButton_->setScale(0);
 }
 
-// --- scheduled members
-// ----------------------------------------------------------------------------
+// --- scheduled members ---
 
 void StartScreen::ZoomEnabled() {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -279,8 +278,7 @@ void StartScreen::MultiCall() {
   addChild(popup, kLanguagePopupZ);
 }
 
-// --- touches and keys
-// -----------------------------------------------------------------------------
+// --- touches and keys ---
 
 void StartScreen::Press_Button(Sprite* button) {
   const auto [sx, sy, b] = scaffold::screenScale();

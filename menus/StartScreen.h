@@ -35,7 +35,7 @@ class StartScreen : public XTLayer {
   // The intro pan: the container moves by this much in y.
   static constexpr float kIntroPan = -680.0f;
 
-  // --- scheduled members --------------------------------------------------------------------
+  // --- scheduled members ---
   // 4.0 s after the build: the title voice, zoom and pan on, the sound button grows in, the nudges
   // start.
   void ZoomEnabled();
@@ -47,7 +47,7 @@ class StartScreen : public XTLayer {
   void PlayCall();
   void MultiCall();
 
-  // --- touches and keys ---------------------------------------------------------------------
+  // --- touches and keys ---
   using XTLayer::xtDoubleTapGesture;
   using XTLayer::xtTouchesBegan;
   using XTLayer::xtTouchesEnded;
@@ -58,7 +58,7 @@ class StartScreen : public XTLayer {
   void xtDoubleTapGesture(engine::Vec2 position) override {}
   void keyBackClicked() override;
 
-  // --- what tests and tools read --------------------------------------------------------------
+  // --- what tests and tools read ---
   engine::Layer* container() const { return container_; }
   engine::Sprite* backPicture() const { return backPicture_; }
   engine::Sprite* middlePicture() const { return middlePicture_; }

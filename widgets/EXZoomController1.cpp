@@ -39,8 +39,7 @@ constexpr int kFlingTurnCheckFrom = 4;
 
 }  // namespace
 
-// --- EXZoomController1
-// ----------------------------------------------------------------------------
+// --- EXZoomController1 ---
 
 Ptr<EXZoomController1> EXZoomController1::controllerWithNode(Node* node) {
   Ptr<EXZoomController1> controller(new EXZoomController1);
@@ -186,7 +185,7 @@ void EXZoomController1::handleDoubleTapAt(Vec2 point) {
     zoomOutOnPoint(point, doubleTapZoomDuration);
 }
 
-// --- touches -------------------------------------------------------------------------------------
+// --- touches ---
 
 Vec2 EXZoomController1::nodeSpaceOf(Touch* touch) const {
   Node* node = node_.get();
@@ -305,7 +304,7 @@ void EXZoomController1::touchesCancelled(const TouchSet& touches, engine::Event*
   releaseTouches(touches);
 }
 
-// --- fling ---------------------------------------------------------------------------------------
+// --- fling ---
 
 void EXZoomController1::update(float dt) {
   flingClock_ += dt;
@@ -361,8 +360,7 @@ void EXZoomController1::fling() {
   node->runAction(move);
 }
 
-// --- EXZoomControllerScale1
-// -------------------------------------------------------------------------
+// --- EXZoomControllerScale1 ---
 
 Ptr<EXZoomControllerScale1> EXZoomControllerScale1::actionWithDuration(
     float duration, float scale, EXZoomController1* controller, Vec2 point) {

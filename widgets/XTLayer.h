@@ -47,7 +47,7 @@ class XTLayer : public engine::Layer {
   static engine::Ptr<XTLayer> create();
   bool init() override;
 
-  // --- relays and gestures (all do nothing here) ------------------------------------------------
+  // --- relays and gestures (all do nothing here) ---
   virtual void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) {}
   virtual void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) {}
   virtual void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) {}
@@ -67,7 +67,7 @@ class XTLayer : public engine::Layer {
   // Milliseconds of the engine's clock; wraps, only differences are meaningful.
   int32_t millisecondNow() const;
 
-  // --- the engine's multi-touch events -----------------------------------------------------------
+  // --- the engine's multi-touch events ---
   void touchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;

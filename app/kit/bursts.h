@@ -2,15 +2,15 @@
 // and the completion sequence that leads back to the level map.
 //
 //   // build step
-//   smallBurst = kit::addSmallBurst(this, kit::burstsOf(7));
-//   bigBurst = kit::addCompletionBurst(this, kit::burstsOf(7));
+//   smallBurst_ = kit::addSmallBurst(this, kit::burstsOf(2));
+//   completionBurst_ = kit::addCompletionBurst(this, kit::burstsOf(2));
 //   // members
-//   void Phase7_Mango::particle_Small() { kit::stepFeedback(smallBurst); }
-//   void Phase7_Mango::particle_Big() {
-//     completion.storedBurst(this, &Phase7_Mango::Navigate, bigBurst, kit::burstsOf(7));
+//   kit::stepFeedback(smallBurst_);   // a successful step
+//   void Phase2_Egg::View_Done_Particle() {
+//     completion_.storedBurst(this, &Phase2_Egg::Navigate, completionBurst_, kit::burstsOf(2));
 //   }
-//   void Phase4_SheepHairCut::ViewDone() {
-//     completion.newBurst(this, &Phase4_SheepHairCut::Navigate, kit::newBurstOf(4));
+//   void Phase1_Wakeup::ViewDone() {
+//     completion_.newBurst(this, &Phase1_Wakeup::Shift, kit::newBurstOf(1));
 //   }
 //
 // Positions are design units, placed at (x · sx, y · sy) with the scale read from the window each

@@ -13,8 +13,16 @@ int DragDrop::add(engine::Node* object) {
     engine::log("drag and drop: a missing object is not a candidate");
     return -1;
   }
-  items_.push_back({object, object->getPosition()});
+  items_.push_back({object, object->getPosition(), {}});
   return int(items_.size()) - 1;
+}
+
+void DragDrop::addRider(int index, engine::Node* rider, engine::Vec2 offset, bool picks) {
+  if (!rider || index < 0 || size_t(index) >= items_.size()) {
+    engine::log("drag and drop: a rider needs a node and a candidate");
+    return;
+  }
+  items_[size_t(index)].riders.push_back({rider, offset, picks});
 }
 
 bool DragDrop::isIdle(int, engine::Node* object) {
@@ -33,14 +41,38 @@ void DragDrop::setHome(int index, engine::Vec2 home) {
   if (index >= 0 && size_t(index) < items_.size()) items_[size_t(index)].home = home;
 }
 
+bool DragDrop::holds(const Item& item, engine::Vec2 point) const {
+  if (item.object->boundingBox().containsPoint(point)) return true;
+  for (const Rider& r : item.riders)
+    if (r.picks && r.node->boundingBox().containsPoint(point)) return true;
+  return false;
+}
+
 int DragDrop::hitTest(engine::Vec2 point) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     engine::Node* o = items_[i].object;
-    if (!o->boundingBox().containsPoint(point)) continue;
+    if (!holds(items_[i], point)) continue;
     if (guard_ && !guard_(int(i), o)) continue;
     return int(i);
   }
   return -1;
+}
+
+void DragDrop::place(engine::Node* node, engine::Vec2 to, float seconds) const {
+  const engine::Vec2 now = node->getPosition();
+  if (axis_ == Axis::X) to.y = now.y;
+  if (axis_ == Axis::Y) to.x = now.x;
+  if (seconds > 0)
+    node->runAction(engine::moveTo(seconds, to));
+  else
+    node->setPosition(to);
+}
+
+void DragDrop::placeRiders(const Item& item, engine::Vec2 at, float seconds) const {
+  for (const Rider& r : item.riders) {
+    if (seconds > 0) r.node->stopAllActions();
+    place(r.node, at + scaffold::designPoint(r.offset.x, r.offset.y), seconds);
+  }
 }
 
 int DragDrop::pick(engine::Vec2 point, const Pickup& how) {
@@ -49,16 +81,23 @@ int DragDrop::pick(engine::Vec2 point, const Pickup& how) {
   dragged_ = hit;
   engine::Node* o = items_[size_t(hit)].object;
   if (how.hand) parkHand(how.hand);
+  for (engine::Node* h : how.hands)
+    if (h) parkHand(h);
   if (how.sound) playEffect(how.sound);
-  o->stopAllActions();
+  if (how.stopActions) o->stopAllActions();
   if (how.raiseZ && o->getParent()) o->getParent()->reorderChild(o, *how.raiseZ);
-  if (how.moveToPoint) o->setPosition(point);
+  if (how.moveToPoint) {
+    place(o, point);
+    placeRiders(items_[size_t(hit)], o->getPosition());
+  }
   return hit;
 }
 
 void DragDrop::follow(engine::Vec2 point, engine::Vec2 offset) const {
-  if (engine::Node* o = draggedObject())
-    o->setPosition(point + scaffold::designPoint(offset.x, offset.y));
+  engine::Node* o = draggedObject();
+  if (!o) return;
+  place(o, point + scaffold::designPoint(offset.x, offset.y));
+  placeRiders(items_[size_t(dragged_)], o->getPosition());
 }
 
 bool DragDrop::over(const engine::Node* target) const {
@@ -76,14 +115,17 @@ bool DragDrop::covers(engine::Vec2 point) const {
 
 void DragDrop::sendHome(float seconds) {
   engine::Node* o = draggedObject();
-  const engine::Vec2 to = home(dragged_);
+  const int index = dragged_;
   dragged_ = -1;
   if (!o) return;
+  const Item& item = items_[size_t(index)];
   o->stopAllActions();
+  // The home is where the object stood when it was added, whichever axes follow the finger.
   if (seconds > 0)
-    o->runAction(engine::moveTo(seconds, to));
+    o->runAction(engine::moveTo(seconds, item.home));
   else
-    o->setPosition(to);
+    o->setPosition(item.home);
+  placeRiders(item, item.home, seconds);
 }
 
 }  // namespace kit

@@ -1,16 +1,24 @@
 // The drag-and-drop pattern of the levels: pick an object by its bounding box in a fixed order,
-// let it follow the finger, drop it on a target, or send it back home on a miss.
+// let it follow the finger (freely or along one axis), drop it on a target, or send it back home
+// on a miss. Riders go along with a dragged object: a second part of it whose box picks it too, or
+// a companion that keeps its distance.
 //
 //   // build step: the candidates in the order the level tests them
-//   for (engine::Sprite* bowl : bowls) drag.add(bowl);
+//   for (engine::Sprite* tool : tools) drag.add(tool);
 //   drag.setGuard([this](int i, engine::Node*) { return !placed[i]; });
 //   // touches began (point in the scene layer's space)
-//   if (drag.pick(point, {.hand = hand, .sound = "Lv11_tap button.mp3", .raiseZ = 100}) >= 0) ...
+//   if (drag.pick(point, {.hand = hand, .sound = "P3_drag.mp3", .raiseZ = 100}) >= 0) ...
 //   // touches moved
 //   drag.follow(point, {0, -80});
 //   if (drag.over(spot)) { ... snap, kit::stepFeedback(...), praise ...; drag.drop(); }
 //   // touches ended
 //   drag.sendHome(0.2f);   // 0: at once
+//
+//   // a basket in two parts that slides along the bottom, its catch area 10 to its right
+//   const int basket = drag.add(back);
+//   drag.addRider(basket, front, {}, /*picks=*/true);
+//   drag.addRider(basket, catchArea, {10, 0});
+//   drag.setFollowAxis(kit::DragDrop::Axis::X);
 //
 // Points are in the space of the candidates' parent; offsets are design units.
 #pragma once
@@ -31,11 +39,17 @@ class DragDrop {
 
   // What a pick does besides taking the object up.
   struct Pickup {
-    engine::Node* hand = nullptr;  // the hint hand: its actions stop and it is parked
-    const char* sound = nullptr;   // the pick sound
-    std::optional<int> raiseZ;     // a new z-order for the object
-    bool moveToPoint = true;       // the object jumps to the touch point
+    engine::Node* hand = nullptr;        // the hint hand: its actions stop and it is parked
+    const char* sound = nullptr;         // the pick sound
+    std::optional<int> raiseZ{};         // a new z-order for the object
+    bool moveToPoint = true;             // the object (and its riders) jump to the touch point
+    bool stopActions = true;             // the object's actions stop
+    std::vector<engine::Node*> hands{};  // further hands or arrows, each stopped and parked
   };
+
+  // The axes along which a dragged object follows the finger. Along a held axis the object and
+  // its riders keep their coordinate.
+  enum class Axis { Both, X, Y };
 
   // Adds a candidate; its position now is its home. Returns its index.
   int add(engine::Node* object);
@@ -48,18 +62,27 @@ class DragDrop {
   engine::Vec2 home(int index) const;
   void setHome(int index, engine::Vec2 home);
 
-  // The first candidate, in order, whose bounding box holds the point and that the guard lets
-  // through; -1 for none.
+  // A node that goes with candidate `index`: along the axes that follow the finger it stays
+  // `offset` (design units) from the candidate whenever the candidate follows or is sent home;
+  // along a held axis it keeps its coordinate. With `picks`, a point in the rider's box picks the
+  // candidate as one in the candidate's own box does (tested after the candidate's box).
+  void addRider(int index, engine::Node* rider, engine::Vec2 offset = {}, bool picks = false);
+  void setFollowAxis(Axis axis) { axis_ = axis; }
+
+  // The first candidate, in order, whose bounding box (or a picking rider's) holds the point and
+  // that the guard lets through; -1 for none.
   int hitTest(engine::Vec2 point) const;
-  // A hit test that takes the object up: the hand is stopped and parked, the sound plays, the
-  // object's actions stop, it may be raised, and it moves to the point. The index, or -1.
+  // A hit test that takes the object up: the hands are stopped and parked, the sound plays, the
+  // object's actions stop, it may be raised, and it moves to the point (each as `how` says). The
+  // index, or -1.
   int pick(engine::Vec2 point, const Pickup& how);
 
   bool dragging() const { return dragged_ >= 0; }
   int dragged() const { return dragged_; }
   engine::Node* draggedObject() const { return object(dragged_); }
 
-  // The dragged object goes to the point plus the offset.
+  // The dragged object goes to the point plus the offset along the axes that follow the finger;
+  // its riders go with it.
   void follow(engine::Vec2 point, engine::Vec2 offset = {}) const;
   // Whether the dragged object's box intersects the target's box.
   bool over(const engine::Node* target) const;
@@ -69,16 +92,28 @@ class DragDrop {
   // A successful drop: the record is cleared (the level snaps and marks the object).
   void drop() { dragged_ = -1; }
   // A miss: the record is cleared and the object goes back home, by a move of `seconds` or at
-  // once; its actions are stopped first.
+  // once, its riders with it; their actions are stopped first.
   void sendHome(float seconds = 0);
 
  private:
+  struct Rider {
+    engine::Node* node;
+    engine::Vec2 offset;  // design units
+    bool picks;
+  };
   struct Item {
     engine::Node* object;
     engine::Vec2 home;
+    std::vector<Rider> riders;
   };
+  bool holds(const Item& item, engine::Vec2 point) const;
+  // `node` to `to` along the axes that follow the finger, at once or by a move of `seconds`.
+  void place(engine::Node* node, engine::Vec2 to, float seconds = 0) const;
+  void placeRiders(const Item& item, engine::Vec2 at, float seconds = 0) const;
+
   std::vector<Item> items_;
   Guard guard_;
+  Axis axis_ = Axis::Both;
   int dragged_ = -1;
 };
 

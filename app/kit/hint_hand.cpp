@@ -56,8 +56,10 @@ engine::Sprite* addLittleKidsHand(engine::Node* parent, int z) {
 float gestureRoundSeconds(const GestureHint& row) {
   float stroke = 0;
   for (const PathMove& m : row.path) stroke += m.seconds > 0 ? m.seconds : 0;
-  return 3 * kSquashStep + kSquashHold + kPressSeconds + float(row.strokes) * stroke + row.vanish +
-         kGestureRest;
+  const int strokes = row.strokes > 0 ? row.strokes : 1;
+  const int presses = row.pressEachStroke ? strokes : 1;
+  return 3 * kSquashStep + kSquashHold + float(presses) * kPressSeconds + float(strokes) * stroke +
+         row.vanish + kGestureRest;
 }
 
 void runGestureHint(engine::Node* hand, const GestureHint& row) {
@@ -77,8 +79,14 @@ void runGestureHint(engine::Node* hand, const GestureHint& row) {
   round.push_back(engine::scaleTo(kSquashStep, 1.05f * sx, 0.95f * sy));
   round.push_back(engine::scaleTo(kSquashStep, sx, sy));
   round.push_back(engine::delay(kSquashHold));
-  round.push_back(engine::moveTo(kPressSeconds, onScreen(row.press)));
-  round.push_back(engine::repeat(strokeOf(row), unsigned(row.strokes > 0 ? row.strokes : 1)));
+  const unsigned strokes = unsigned(row.strokes > 0 ? row.strokes : 1);
+  if (row.pressEachStroke) {
+    round.push_back(engine::repeat(
+        engine::seq(engine::moveTo(kPressSeconds, onScreen(row.press)), strokeOf(row)), strokes));
+  } else {
+    round.push_back(engine::moveTo(kPressSeconds, onScreen(row.press)));
+    round.push_back(engine::repeat(strokeOf(row), strokes));
+  }
   round.push_back(engine::scaleTo(row.vanish, 0));
   round.push_back(engine::delay(kGestureRest));
   hand->runAction(engine::forever(engine::Sequence::create(std::move(round))));

@@ -1,10 +1,8 @@
 // The indication hands that show the child what to do.
 //
-//   Little-Kids form, a gesture loop (levels 7, 8, 9, 11, 12):
+//   Little-Kids form, a gesture loop (levels 7, 8, 9, 11, 12), in the level's member of the row:
 //     hand = kit::addLittleKidsHand(this);                       // build step: parked, z 100
-//     void Phase8_CowMilk::Indication_Milk() {
-//       kit::runGestureHint(hand, kit::gestureHintOf(8, "Indication_Milk"));
-//     }
+//     kit::runGestureHint(hand, kit::gestureHintOf(8, "Indication_Milk"));
 //     kit::parkHand(hand);                                       // the child took the object
 //
 //   Level 6 form: kit::indicationMove(hand, from, to).
@@ -14,7 +12,7 @@
 //     kit::dismissHand(hand, {-200, -500});
 //
 //   General form (levels 1, 4, 10, 14):
-//     hand = kit::addGeneralHint(this, kit::generalHintOf(4));   // made, placed, looping
+//     hand = kit::addGeneralHint(this, kit::generalHintOf(1));   // made, placed, looping
 //
 // Points are design units, placed at (x · sx, y · sy); the scale is read from the window each time.
 // Parked means placed at (100000, 100000) design units: the hand is off the screen rather than
@@ -42,7 +40,7 @@ void park(engine::Node* node, engine::Vec2 at = kParked);
 // Stops the hand's actions and parks it.
 void parkHand(engine::Node* hand);
 
-// --- the Little-Kids gesture loop -------------------------------------------------------------
+// --- the Little-Kids gesture loop ---
 
 // "Little-Kids_Indication_Hand.png", scaled (sx, sy), parked, added at the z-order.
 engine::Sprite* addLittleKidsHand(engine::Node* parent, int z = kLittleKidsHandZ);
@@ -66,6 +64,9 @@ struct GestureHint {
   float vanish = 0.1f;
   // Where the hand waits, invisible, before its first round; the start unless given.
   std::optional<engine::Vec2> place = std::nullopt;
+  // Every stroke is a pull: the hand presses to P again before each one, so that a path that
+  // ends where the hand pressed from is seen K times, not once.
+  bool pressEachStroke = false;
 };
 
 // The paths of the table.
@@ -79,7 +80,8 @@ inline constexpr PathMove kSawRight{{700, 220}, 0.5f};
 // clang-format off
 inline constexpr GestureHint kGestureHints[] = {
   // level, member,         S,          A,    P,          path,                  B,    K, V
-  {8,  "Indication_Milk",   {624, 428}, 100,  {654, 448}, {kPullBack},           100,  3, 0.1f},
+  {8,  "Indication_Milk",   {624, 428}, 100,  {654, 448}, {kPullBack},           100,  3, 0.1f,
+       std::nullopt, true},  // three pulls, each from the press point
   {12, "Indication_Carrot", {893, 298}, -110, {893, 278}, {kToTruck},            -220, 1, 0.3f},
   {12, "Indication_Egg",    {713, 247}, -110, {713, 227}, {kToTruck},            -220, 1, 0.3f},
   {12, "Indication_Mango",  {498, 251}, -110, {498, 231}, {kToTruck},            -220, 1, 0.3f},
@@ -103,17 +105,17 @@ float gestureRoundSeconds(const GestureHint& row);
 
 // Stops the hand's actions, places it (at S unless the row gives a place) with y scale 0, then
 // repeats for ever: move to S in 0 s; turn to A in 0 s; squash to (0.95 sx, 1.05 sy),
-// (1.05 sx, 0.95 sy), (sx, sy), 0.1 s each; wait 0.3 s; move to P in 0.2 s; the path K times;
-// scale to 0 in V; wait 2.0 s.
+// (1.05 sx, 0.95 sy), (sx, sy), 0.1 s each; wait 0.3 s; move to P in 0.2 s; the path K times
+// (with pressEachStroke: the move to P and the path, K times); scale to 0 in V; wait 2.0 s.
 void runGestureHint(engine::Node* hand, const GestureHint& row);
 
-// --- level 6 ------------------------------------------------------------------------------------
+// --- level 6 ---
 
 // Opacity 0, visible, placed at `from`, then for ever: fade in 0.5 s, move to `to` in 1.0 s, fade
 // out 0.5 s, move to `from` in 0 s. A loop already running on the hand is not stopped.
 void indicationMove(engine::Node* hand, engine::Vec2 from, engine::Vec2 to);
 
-// --- level 3: a slide with fades per stage ---------------------------------------------------
+// --- level 3: a slide with fades per stage ---
 
 // The slide of one stage: from the start to the end. With angles the hand is turned to the start
 // angle first and turns to the end angle while it moves; without them it does not turn.
@@ -145,7 +147,7 @@ void runFadeSlide(engine::Node* hand, const FadeSlide& slide);
 // taken as it is (not a design point).
 void dismissHand(engine::Node* hand, engine::Vec2 at);
 
-// --- the General hand -------------------------------------------------------------------------
+// --- the General hand ---
 
 enum class HintLoop : uint8_t { Slide, Bob };
 

@@ -1,17 +1,14 @@
 // Idle life of the characters: eye blinks and breathing.
 //
-//   // level 1: a frame-animation blink on both eyes, every 4.0 s
+//   // a frame-animation blink on both eyes, every 4.0 s
 //   schedule(&Phase1_Wakeup::EyeBlinking, kit::frameBlinkOf(1).every);
-//   void Phase1_Wakeup::EyeBlinking() { kit::blink(kit::frameBlinkOf(1), leftEye, rightEye); }
+//   void Phase1_Wakeup::EyeBlinking() { kit::blink(kit::frameBlinkOf(1), leftEye_, rightEye_); }
 //
-//   // level 7: the texture-swap blink
-//   schedule(&Phase7_Mango::eye_blink, kit::kEyeSwapBlink.every);
-//   void Phase7_Mango::eye_blink() {
-//     kit::closeEye(this, &Phase7_Mango::eye_blink1, eye, kit::kEyeSwapBlink);
-//   }
-//   void Phase7_Mango::eye_blink1() { kit::openEye(eye, kit::kEyeSwapBlink); }
+//   // the texture-swap blink: a repeating member closes the eye, a one-shot member opens it
+//   kit::closeEye(this, &Level::ReopenMember, eye, kit::kEyeSwapBlink);
+//   kit::openEye(eye, kit::kEyeSwapBlink);
 //
-//   // level 11: breathing parts, each [in; out; rest] for ever
+//   // breathing parts, each [in; out; rest] for ever
 //   const kit::BreathRow& row = kit::breathOf(11, "Cat1_Breath");
 //   kit::breatheScaleY(body, row, 0.98f);
 //   kit::breatheMove(head, row, {0, -5});
@@ -28,7 +25,7 @@
 
 namespace kit {
 
-// --- eye blinks ---------------------------------------------------------------------------------
+// --- eye blinks ---
 
 // A frame animation run on one or two sprites by a repeating callback of the level.
 struct FrameBlink {
@@ -86,7 +83,7 @@ void closeEye(Level* level, Reopen reopen, engine::Sprite* eye, const SwapBlink&
   level->scheduleOnce(reopen, row.openAfter);
 }
 
-// --- breathing ----------------------------------------------------------------------------------
+// --- breathing ---
 
 // The timing of a breath: wait, breathe in, breathe out, rest; repeated for ever.
 struct BreathRow {

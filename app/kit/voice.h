@@ -34,7 +34,7 @@ struct VoiceState {
   uint32_t lastVoiceId = 0;  // effect id of the last prompt or praise line
 };
 
-// --- the audio engine --------------------------------------------------------------------------
+// --- the audio engine ---
 
 // Plays a sound effect; its effect id, or 0 when the game runs without an audio engine.
 uint32_t playEffect(const char* file, bool loop = false);
@@ -43,7 +43,7 @@ void stopEffect(uint32_t id);
 // Stops every playing effect (the way out of levels 6, 12, 13 and 14 starts with it).
 void stopAllEffects();
 
-// --- lines ---------------------------------------------------------------------------------------
+// --- lines ---
 
 // How a random value r picks one of n lines: r mod n, or r & (n − 1) for the levels that mask.
 enum class Pick : uint8_t { Modulo, Mask };
@@ -169,7 +169,7 @@ inline constexpr ChainedLine kCatIntro[] = {
     {"Vocal_3", "Ph11_they need some milk.mp3", 0.0f},
 };
 
-// --- the pieces ----------------------------------------------------------------------------------
+// --- the pieces ---
 
 // Stops the effect whose id is the last voice id.
 void stopLastVoice(VoiceState& voice);

@@ -28,8 +28,7 @@ void ActionInterval::step(float dt) {
   update(t);
 }
 
-// --- ActionManager
-// -----------------------------------------------------------------------------------
+// --- ActionManager ---
 
 void ActionManager::addAction(Node* target, Ptr<Action> action) {
   if (!target || !action) return;

@@ -33,7 +33,7 @@ namespace engine {
 
 using FiniteActionPtr = Ptr<FiniteTimeAction>;
 
-// --- moves ---------------------------------------------------------------------------------------
+// --- moves ---
 
 // The moves, jumps and curves stack: each adds its own offset to the position, so a move and a jump
 // in place run together (in a spawn, or as two actions) carry the node along the move while it
@@ -146,7 +146,7 @@ class BezierTo : public BezierBy {
   BezierTo(double duration, const BezierConfig& config) : BezierBy(duration, config) {}
 };
 
-// --- scale and rotation --------------------------------------------------------------------------
+// --- scale and rotation ---
 
 class ScaleTo : public ActionInterval {
  public:
@@ -201,7 +201,7 @@ class RotateBy : public ActionInterval {
   float start_ = 0;
 };
 
-// --- opacity and colour --------------------------------------------------------------------------
+// --- opacity and colour ---
 
 // From the target's opacity when it starts to `opacity`.
 class FadeTo : public ActionInterval {
@@ -260,7 +260,7 @@ class DelayTime : public ActionInterval {
   explicit DelayTime(double duration) : ActionInterval(duration) {}
 };
 
-// --- instant actions -----------------------------------------------------------------------------
+// --- instant actions ---
 
 class Show : public ActionInstant {
  public:
@@ -338,7 +338,7 @@ class CallFuncND : public ActionInstant {
   std::any data_;
 };
 
-// --- containers ----------------------------------------------------------------------------------
+// --- containers ---
 
 // Runs its actions one after the other. The duration is the sum of theirs.
 //
@@ -454,7 +454,7 @@ class RepeatForever : public Action {
   bool innerStarted_ = false;
 };
 
-// --- easings -------------------------------------------------------------------------------------
+// --- easings ---
 
 // The easing curves: each maps 0 to 0 and 1 to 1 exactly.
 namespace easing {
@@ -542,7 +542,7 @@ using EaseBounceInOut = EaseCurve<easing::bounceInOut>;
 
 constexpr float kDefaultElasticPeriod = 0.3f;
 
-// --- factories -----------------------------------------------------------------------------------
+// --- factories ---
 
 inline Ptr<MoveTo> moveTo(float duration, Vec2 position) {
   return MoveTo::create(duration, position);

@@ -40,7 +40,7 @@ struct ChildBlock {
 
 }  // namespace
 
-// --- Sequence ------------------------------------------------------------------------------------
+// --- Sequence ---
 
 Ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
   actions = withoutNulls(std::move(actions), "sequence");
@@ -172,7 +172,7 @@ void Sequence::update(double t) {
   a->update(local);
 }
 
-// --- Spawn ---------------------------------------------------------------------------------------
+// --- Spawn ---
 
 Ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
   actions = withoutNulls(std::move(actions), "spawn");
@@ -255,7 +255,7 @@ void Spawn::update(double t) {
   }
 }
 
-// --- Repeat --------------------------------------------------------------------------------------
+// --- Repeat ---
 
 Ptr<Repeat> Repeat::create(FiniteActionPtr action, unsigned times) {
   if (!action) return nullptr;
@@ -338,7 +338,7 @@ void Repeat::update(double t) {
   inner_->update(local);
 }
 
-// --- RepeatForever -------------------------------------------------------------------------------
+// --- RepeatForever ---
 
 Ptr<RepeatForever> RepeatForever::create(FiniteActionPtr action) {
   if (!action) return nullptr;

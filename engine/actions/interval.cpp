@@ -15,7 +15,7 @@ uint8_t lerpByte(uint8_t from, uint8_t to, double t) {
 
 }  // namespace
 
-// --- moves ---------------------------------------------------------------------------------------
+// --- moves ---
 
 void StackedPosition::start(Node* target) {
   origin = last = target->getPosition();
@@ -131,7 +131,7 @@ void BezierTo::startWithTarget(Node* target) {
   relative_ = {config_.controlPoint1 - o, config_.controlPoint2 - o, config_.endPosition - o};
 }
 
-// --- scale and rotation --------------------------------------------------------------------------
+// --- scale and rotation ---
 
 Ptr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
   return Ptr<ScaleTo>(new ScaleTo(duration, scaleX, scaleY));
@@ -205,7 +205,7 @@ void RotateBy::update(double t) {
   target_->setRotation(start_ + angle_ * static_cast<float>(t));
 }
 
-// --- opacity and colour --------------------------------------------------------------------------
+// --- opacity and colour ---
 
 Ptr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
   return Ptr<FadeTo>(new FadeTo(duration, opacity));

@@ -12,8 +12,7 @@ Director& Director::instance() {
   return *director;
 }
 
-// --- view
-// --------------------------------------------------------------------------------------------
+// --- view ---
 
 void Director::setFrameSize(float width, float height) {
   if (width > 0 && height > 0) frameSize_ = {width, height};
@@ -33,8 +32,7 @@ Vec2 Director::convertToUI(Vec2 gl) const {
           (designSize_.height - gl.y) * frameSize_.height / designSize_.height};
 }
 
-// --- scenes
-// ------------------------------------------------------------------------------------------
+// --- scenes ---
 
 Ptr<TransitionFade> TransitionFade::create(float duration, Ptr<Scene> scene) {
   if (!scene) return nullptr;
@@ -112,8 +110,7 @@ void Director::finishTransition() {
   if (onSceneChanged) onSceneChanged(running_.get());
 }
 
-// --- frame
-// -------------------------------------------------------------------------------------------
+// --- frame ---
 
 void Director::mainLoop(float dt) {
   scheduler_.beginFrame();
@@ -153,8 +150,7 @@ void Director::visitScene(QuadSink& sink) {
   }
 }
 
-// --- input
-// -------------------------------------------------------------------------------------------
+// --- input ---
 
 void Director::queueInput(InputEvent event) {
   input_.push_back(std::move(event));

@@ -57,7 +57,7 @@ class Director {
  public:
   static Director& instance();
 
-  // --- view ---------------------------------------------------------------------------------
+  // --- view ---
   // Surface size in pixels.
   void setFrameSize(float width, float height);
   Size getFrameSize() const { return frameSize_; }
@@ -68,7 +68,7 @@ class Director {
   Vec2 convertToGL(Vec2 view) const;
   Vec2 convertToUI(Vec2 gl) const;
 
-  // --- scenes -------------------------------------------------------------------------------
+  // --- scenes ---
   // The first scene: it enters at once.
   void runWithScene(Ptr<Scene> scene);
   // Takes effect at the end of the current frame; the code after the call still runs in the old
@@ -86,7 +86,7 @@ class Director {
   // Called when a fade transition starts: duration and the incoming scene.
   std::function<void(float, Scene*)> onTransitionStarted;
 
-  // --- frame --------------------------------------------------------------------------------
+  // --- frame ---
   void mainLoop(float dt);
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
@@ -100,14 +100,14 @@ class Director {
   // Set by the platform: draws a frame (step 5 of the loop). Null when there is no GL context.
   std::function<void()> renderHook;
 
-  // --- input --------------------------------------------------------------------------------
+  // --- input ---
   void queueInput(InputEvent event);
   TouchDispatcher& getTouchDispatcher() { return touch_; }
   // Layers with the back key enabled, in enabling order.
   void addKeypadLayer(Layer* layer);
   void removeKeypadLayer(Layer* layer);
 
-  // --- services -----------------------------------------------------------------------------
+  // --- services ---
   Scheduler& getScheduler() { return scheduler_; }
   ActionManager& getActionManager() { return scheduler_.actionManager(); }
   TaskQueue& tasks() { return tasks_; }

@@ -27,7 +27,7 @@ namespace engine {
 class Node;
 class Scene;
 
-// --- screens ----------------------------------------------------------------------------------
+// --- screens ---
 
 class ScreenRegistry {
  public:
@@ -42,7 +42,7 @@ class ScreenRegistry {
   static std::vector<std::string> names();
 };
 
-// --- play-throughs ----------------------------------------------------------------------------
+// --- play-throughs ---
 
 // What a play-through sees and does. Points are in design space (1024 x 768, origin bottom-left).
 //

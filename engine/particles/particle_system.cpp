@@ -143,7 +143,7 @@ BlendFunc ParticleSystem::drawnBlend(uint32_t fileSource, uint32_t fileDestinati
   return {fileSource == kGlSrcAlpha ? kGlOne : fileSource, fileDestination};
 }
 
-// --- life cycle ----------------------------------------------------------------------------------
+// --- life cycle ---
 
 void ParticleSystem::stopSystem() {
   active_ = false;
@@ -157,7 +157,7 @@ void ParticleSystem::resetSystem() {
   count_ = 0;
 }
 
-// --- settings ------------------------------------------------------------------------------------
+// --- settings ---
 
 void ParticleSystem::setTotalParticles(int count) {
   settings_.maxParticles = std::clamp(count, 0, kMaxParticleCount);
@@ -213,7 +213,7 @@ void ParticleSystem::setTexture(const Ptr<Texture>& texture) {
   }
 }
 
-// --- simulation ----------------------------------------------------------------------------------
+// --- simulation ---
 
 void ParticleSystem::onEnter() {
   Node::onEnter();
@@ -428,7 +428,7 @@ void ParticleSystem::update(float dt) {
   }
 }
 
-// --- drawing -------------------------------------------------------------------------------------
+// --- drawing ---
 
 void ParticleSystem::draw(QuadSink& sink, const AffineTransform& toWorld) {
   if (count_ == 0) return;

@@ -53,7 +53,7 @@ class ParticleSystem : public Node {
   // A system from a description already in memory; `name` is what dumps show as its image.
   static Ptr<ParticleSystem> createWithConfig(const ParticleConfig& config, std::string name = {});
 
-  // --- life cycle ----------------------------------------------------------------------------
+  // --- life cycle ---
   void stopSystem();
   void resetSystem();
   bool isActive() const { return active_; }
@@ -67,7 +67,7 @@ class ParticleSystem : public Node {
   void setPositionType(PositionType type) { positionType_ = type; }
   PositionType getPositionType() const { return positionType_; }
 
-  // --- emitter settings (NaN and infinity are taken as 0) -------------------------------------
+  // --- emitter settings (NaN and infinity are taken as 0) ---
   // The capacity: living particles beyond it are dropped. 0..kMaxParticleCount.
   void setTotalParticles(int count);
   int getTotalParticles() const { return settings_.maxParticles; }
@@ -135,7 +135,7 @@ class ParticleSystem : public Node {
   // The settings as they are now (the file's, changed by the setters).
   const ParticleConfig& getSettings() const { return settings_; }
 
-  // --- look ----------------------------------------------------------------------------------
+  // --- look ---
   // By asset name, through the texture cache (a missing image shows the cache's placeholder).
   void setTexture(std::string_view file);
   // A whole texture; null draws plain coloured squares.
@@ -149,7 +149,7 @@ class ParticleSystem : public Node {
   // The description file the system was made from.
   const std::string& getFileName() const { return fileName_; }
 
-  // --- node ----------------------------------------------------------------------------------
+  // --- node ---
   void onEnter() override;
   void onExit() override;
   void update(float dt) override;

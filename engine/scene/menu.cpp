@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// --- MenuItem ------------------------------------------------------------------------------------
+// --- MenuItem ---
 
 MenuItem::MenuItem() {
   setAnchorPoint({0.5f, 0.5f});
@@ -54,7 +54,7 @@ void MenuItem::describeFields(FieldSink& out) const {
   out.flag("enabled", enabled_);
 }
 
-// --- MenuItemImage -------------------------------------------------------------------------------
+// --- MenuItemImage ---
 
 MenuItemImage::Image MenuItemImage::load(std::string_view file) {
   Image image;
@@ -111,7 +111,7 @@ void MenuItemImage::describeFields(FieldSink& out) const {
   out.text("image", shown().name);
 }
 
-// --- Menu ----------------------------------------------------------------------------------------
+// --- Menu ---
 
 Ptr<Menu> Menu::createWithArray(const std::vector<Ptr<MenuItem>>& items) {
   Ptr<Menu> menu(new Menu);

@@ -83,7 +83,7 @@ Rect Node::worldBoundingBox() const {
   return nodeToWorldTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-// --- children ------------------------------------------------------------------------------------
+// --- children ---
 
 void Node::insertSorted(Ptr<Node> child) {
   auto pos = std::upper_bound(children_.begin(), children_.end(), child->z_,
@@ -163,8 +163,7 @@ Scene* Node::getScene() const {
   return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
-// --- lifecycle
-// ---------------------------------------------------------------------------------------
+// --- lifecycle ---
 
 void Node::onEnter() {
   running_ = true;
@@ -197,8 +196,7 @@ void Node::cleanup() {
   for (auto& child : copy) child->cleanup();
 }
 
-// --- actions
-// ---------------------------------------------------------------------------------------
+// --- actions ---
 
 Action* Node::runAction(const Ptr<Action>& action) {
   if (!action) return nullptr;
@@ -228,8 +226,7 @@ unsigned Node::getNumberOfRunningActions() const {
   return n;
 }
 
-// --- scheduler
-// -------------------------------------------------------------------------------------
+// --- scheduler ---
 
 void Node::scheduleKeyed(TimerKey key, std::function<void(float)> fn, float interval,
                          unsigned repeat, float delay) {
@@ -258,8 +255,7 @@ void Node::resumeSchedulerAndActions() {
   paused_ = !running_;
 }
 
-// --- drawing
-// ---------------------------------------------------------------------------------------
+// --- drawing ---
 
 void Node::visit(QuadSink& sink, const AffineTransform& parentToWorld) {
   if (!visible_) return;

@@ -33,7 +33,7 @@ class Node : public Ref {
   virtual bool init() { return true; }
   ~Node() override;
 
-  // --- geometry -------------------------------------------------------------------------------
+  // --- geometry ---
   void setPosition(Vec2 p) {
     position_ = p;
     transformDirty_ = true;
@@ -87,7 +87,7 @@ class Node : public Ref {
   void setIgnoreAnchorPointForPosition(bool ignore);
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
-  // --- transforms and conversions ---------------------------------------------------------------
+  // --- transforms and conversions ---
   const AffineTransform& nodeToParentTransform() const;
   AffineTransform nodeToWorldTransform() const;
   AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -100,7 +100,7 @@ class Node : public Ref {
   // The same in world (design) space.
   Rect worldBoundingBox() const;
 
-  // --- children ----------------------------------------------------------------------------------
+  // --- children ---
   // Adds a child (retained by this node) and returns it as a plain pointer.
   template <class T>
   T* addChild(const Ptr<T>& child, int z, int tag) {
@@ -141,18 +141,17 @@ class Node : public Ref {
   // The scene this node is in, or null.
   Scene* getScene() const;
 
-  // --- lifecycle
-  // ----------------------------------------------------------------------------------- Enter: the
-  // node joins the running scene (its callbacks and actions start, layers register their touch
-  // receivers). Exit: it leaves (paused, unregistered). Cleanup: its actions and callbacks are
-  // removed, recursively.
+  // --- lifecycle ---
+  // Enter: the node joins the running scene (its callbacks and actions start, layers register
+  // their touch receivers). Exit: it leaves (paused, unregistered). Cleanup: its actions and
+  // callbacks are removed, recursively.
   virtual void onEnter();
   virtual void onEnterTransitionDidFinish();
   virtual void onExit();
   virtual void cleanup();
   bool isRunning() const { return running_; }
 
-  // --- actions -----------------------------------------------------------------------------------
+  // --- actions ---
   Action* runAction(const Ptr<Action>& action);
   void stopAllActions();
   void stopAction(Action* action);
@@ -161,11 +160,11 @@ class Node : public Ref {
   // Actions that have not finished.
   unsigned getNumberOfRunningActions() const;
 
-  // --- scheduler
-  // ----------------------------------------------------------------------------------- Member
-  // callbacks of the node's own class. `repeat` extra calls after the first (kRepeatForever for no
-  // end); `delay` before the first call (otherwise the first call is one interval after
-  // scheduling). Scheduling a member that is already scheduled only updates its interval.
+  // --- scheduler ---
+  // Member callbacks of the node's own class. `repeat` extra calls after the first
+  // (kRepeatForever for no end); `delay` before the first call (otherwise the first call is one
+  // interval after scheduling). Scheduling a member that is already scheduled only updates its
+  // interval.
   template <class T>
   void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever,
                 float delay = 0) {
@@ -216,7 +215,7 @@ class Node : public Ref {
   void resumeSchedulerAndActions();
   bool isPaused() const { return paused_; }
 
-  // --- drawing and inspection ------------------------------------------------------------------
+  // --- drawing and inspection ---
   // Visits the subtree in z-order (negative z before the node, the rest after) and lets each
   // visible node emit its quads.
   void visit(QuadSink& sink, const AffineTransform& parentToWorld);

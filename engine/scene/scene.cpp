@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// --- Scene ---------------------------------------------------------------------------------------
+// --- Scene ---
 
 Scene::Scene() {
   setIgnoreAnchorPointForPosition(true);
@@ -22,7 +22,7 @@ bool Scene::init() {
   return true;
 }
 
-// --- Layer ---------------------------------------------------------------------------------------
+// --- Layer ---
 
 Layer::Layer() {
   setIgnoreAnchorPointForPosition(true);
@@ -57,37 +57,36 @@ void Layer::setTouchEnabled(bool enabled) {
   if (touchEnabled_ == enabled) return;
   touchEnabled_ = enabled;
   if (!isRunning()) return;
+  // Switched off, the layer keeps its place among the receivers; switched on again it is served
+  // from there, not ahead of what registered in between.
   if (enabled)
     registerWithTouchDispatcher();
-  else
-    unregisterFromTouchDispatcher();
+  else if (registered_)
+    Director::instance().getTouchDispatcher().suspendDelegate(this);
+}
+
+void Layer::reregisterWithTouchDispatcher() {
+  if (!isRunning()) return;
+  if (registered_) unregisterFromTouchDispatcher();
+  if (touchEnabled_) registerWithTouchDispatcher();
 }
 
 void Layer::setTouchMode(TouchMode mode) {
   if (touchMode_ == mode) return;
   touchMode_ = mode;
-  if (touchEnabled_ && isRunning()) {
-    unregisterFromTouchDispatcher();
-    registerWithTouchDispatcher();
-  }
+  reregisterWithTouchDispatcher();
 }
 
 void Layer::setTouchPriority(int priority) {
   if (touchPriority_ == priority) return;
   touchPriority_ = priority;
-  if (touchEnabled_ && isRunning()) {
-    unregisterFromTouchDispatcher();
-    registerWithTouchDispatcher();
-  }
+  reregisterWithTouchDispatcher();
 }
 
 void Layer::setSwallowsTouches(bool swallows) {
   if (swallows_ == swallows) return;
   swallows_ = swallows;
-  if (touchEnabled_ && isRunning() && touchMode_ == TouchMode::OneByOne) {
-    unregisterFromTouchDispatcher();
-    registerWithTouchDispatcher();
-  }
+  if (touchMode_ == TouchMode::OneByOne) reregisterWithTouchDispatcher();
 }
 
 void Layer::setKeypadEnabled(bool enabled) {
@@ -121,8 +120,7 @@ void Layer::onExit() {
   Node::onExit();
 }
 
-// --- LayerColor
-// ------------------------------------------------------------------------------------
+// --- LayerColor ---
 
 Ptr<LayerColor> LayerColor::create(Color4B color) {
   Size win = Director::instance().getWinSize();

@@ -27,7 +27,9 @@ class Layer : public Node, public TouchDelegate {
   bool init() override;
   const char* typeName() const override { return "Layer"; }
 
-  // Registration happens when the layer enters the running scene and ends when it leaves.
+  // Registration happens when the layer enters the running scene (or is first switched on in it)
+  // and ends when it leaves. Switching touch off and on again keeps the layer's place among the
+  // receivers of its priority; a new mode, priority or swallowing registers it anew.
   void setTouchEnabled(bool enabled);
   bool isTouchEnabled() const { return touchEnabled_; }
   // AllAtOnce: a standard receiver of touch sets; OneByOne: a targeted receiver.
@@ -51,6 +53,8 @@ class Layer : public Node, public TouchDelegate {
   Layer();
   virtual void registerWithTouchDispatcher();
   void unregisterFromTouchDispatcher();
+  // Ends a registration and, when touch is on, starts a new one.
+  void reregisterWithTouchDispatcher();
 
  private:
   bool touchEnabled_ = false;

@@ -23,17 +23,59 @@ void TouchDispatcher::insert(std::vector<Handler>& list, Handler h) {
   list.insert(pos, std::move(h));
 }
 
-void TouchDispatcher::addStandardDelegate(TouchDelegate* d, int priority) {
+TouchDispatcher::Handler* TouchDispatcher::registration(std::vector<Handler>& list,
+                                                        const TouchDelegate* d) {
+  for (auto& h : list)
+    if (h.delegate == d && !h.removed) return &h;
+  return nullptr;
+}
+
+void TouchDispatcher::add(std::vector<Handler>& list, TouchDelegate* d, int priority,
+                          bool swallows) {
   if (!d || hasDelegate(d)) return;
-  insert(standard_, {d, priority, nextOrder_++, false, false, {}});
+  // A suspended registration of the other kind ends; the new kind starts a new one.
+  std::vector<Handler>& other = &list == &targeted_ ? standard_ : targeted_;
+  if (Handler* h = registration(other, d)) {
+    h->removed = true;
+    if (dispatching_ == 0)
+      purge();
+    else
+      needsPurge_ = true;
+  }
+  if (Handler* h = registration(list, d)) {
+    h->suspended = false;
+    h->swallows = swallows;
+    if (h->priority != priority) setPriority(d, priority);
+    return;
+  }
+  insert(list, {d, priority, nextOrder_++, swallows, false, false, {}});
+}
+
+void TouchDispatcher::addStandardDelegate(TouchDelegate* d, int priority) {
+  add(standard_, d, priority, false);
 }
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* d, int priority, bool swallowsTouches) {
-  if (!d || hasDelegate(d)) return;
-  insert(targeted_, {d, priority, nextOrder_++, swallowsTouches, false, {}});
+  add(targeted_, d, priority, swallowsTouches);
+}
+
+void TouchDispatcher::suspendDelegate(TouchDelegate* d) {
+  for (auto* list : {&targeted_, &standard_}) {
+    if (Handler* h = registration(*list, d)) {
+      h->suspended = true;
+      h->claimed.clear();
+    }
+  }
 }
 
 bool TouchDispatcher::hasDelegate(const TouchDelegate* d) const {
+  for (auto* list : {&targeted_, &standard_})
+    for (const auto& h : *list)
+      if (h.delegate == d && !h.removed && !h.suspended) return true;
+  return false;
+}
+
+bool TouchDispatcher::isRegistered(const TouchDelegate* d) const {
   for (auto* list : {&targeted_, &standard_})
     for (const auto& h : *list)
       if (h.delegate == d && !h.removed) return true;
@@ -97,7 +139,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
 
   auto findHandler = [](std::vector<Handler>& list, uint64_t order) -> Handler* {
     for (auto& h : list)
-      if (h.order == order) return h.removed ? nullptr : &h;
+      if (h.order == order) return h.removed || h.suspended ? nullptr : &h;
     return nullptr;
   };
 
@@ -105,10 +147,10 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
   orders.swap(snapshot_);
   orders.clear();
   for (const auto& h : targeted_)
-    if (!h.removed) orders.push_back(h.order);
+    if (!h.removed && !h.suspended) orders.push_back(h.order);
   const size_t targetedCount = orders.size();
   for (const auto& h : standard_)
-    if (!h.removed) orders.push_back(h.order);
+    if (!h.removed && !h.suspended) orders.push_back(h.order);
 
   // Targeted receivers, touch by touch.
   for (size_t k = 0; k < targetedCount && !remaining.empty(); ++k) {

@@ -5,6 +5,11 @@
 // the touches it claimed out of the set that later receivers and the standard receivers see.
 // Targeted receivers are served before standard ones; within each kind, lower priority values
 // first, and among equal priorities the one registered last first.
+//
+// A receiver can be suspended: it keeps its place but is served nothing, and the touches it had
+// claimed are let go. Adding a suspended receiver again resumes it at that place, so a receiver
+// switched off and on beneath a pop-up that was registered in between stays beneath it. Only
+// removal ends a registration.
 #pragma once
 
 #include <cstdint>
@@ -64,11 +69,18 @@ class TouchDelegate {
 
 class TouchDispatcher {
  public:
+  // Registers d, or resumes it at its place when it is registered and suspended (with the
+  // given priority: a changed priority moves it like setPriority).
   void addStandardDelegate(TouchDelegate* d, int priority);
   void addTargetedDelegate(TouchDelegate* d, int priority, bool swallowsTouches);
+  // Stops serving d until it is added again; its place is kept.
+  void suspendDelegate(TouchDelegate* d);
   void removeDelegate(TouchDelegate* d);
   void removeAllDelegates();
+  // Whether d is registered and not suspended: whether it is served.
   bool hasDelegate(const TouchDelegate* d) const;
+  // Whether d is registered, served or suspended.
+  bool isRegistered(const TouchDelegate* d) const;
   void setPriority(TouchDelegate* d, int priority);
 
   // Off during scene transitions.
@@ -85,9 +97,14 @@ class TouchDispatcher {
     uint64_t order;  // registration order; later first among equal priorities
     bool swallows;
     bool removed;
+    bool suspended;
     std::vector<Touch*> claimed;
   };
   static void insert(std::vector<Handler>& list, Handler h);
+  // The registered (possibly suspended) handler of d in the list, or null.
+  static Handler* registration(std::vector<Handler>& list, const TouchDelegate* d);
+  // Adds d to the list, or resumes its suspended registration there.
+  void add(std::vector<Handler>& list, TouchDelegate* d, int priority, bool swallows);
   void purge();
 
   std::vector<Handler> targeted_;

@@ -1,20 +1,17 @@
 #include "levels/autoplay/Phase1_Wakeup_autoplay.h"
 
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
+#include "levels/autoplay/screen_view.h"
 
 namespace autoplay {
 namespace {
 
-using engine::Node;
 using engine::Rect;
-using engine::Sprite;
 using engine::Vec2;
 
 constexpr const char* kFarmerImage = "phase1_char1_obj-01.png";
@@ -26,36 +23,15 @@ constexpr const char* kTreeImages[] = {"Phase1_tree_obj-01.png", "Phase1_tree_ob
 constexpr int kGrid = 5;
 
 template <size_t N>
-bool isOneOf(const std::string& image, const char* const (&names)[N]) {
+bool isOneOf(std::string_view image, const char* const (&names)[N]) {
   for (const char* name : names)
     if (image == name) return true;
   return false;
 }
 
-// What the child sees in one frame.
-struct View {
-  std::optional<Rect> farmer;
-  std::vector<Rect> trees;
-  bool awake = false;  // his raised hands show
-};
-
-void look(const Node* node, View& view) {
-  if (!node->isVisible()) return;
-  if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
-    const std::string& image = sprite->getImageName();
-    if (image == kFarmerImage)
-      view.farmer = sprite->worldBoundingBox();
-    else if (isOneOf(image, kTreeImages))
-      view.trees.push_back(sprite->worldBoundingBox());
-    else if (isOneOf(image, kRaisedHandImages))
-      view.awake = true;
-  }
-  for (const auto& child : node->getChildren()) look(child.get(), view);
-}
-
 // A point of the farmer that no tree covers (a tap there would only shake the tree), the one
 // nearest his middle; none when the trees hide all of him.
-std::optional<Vec2> freePointOf(const Rect& farmer, const std::vector<Rect>& trees) {
+std::optional<Vec2> freePointOf(const Rect& farmer, const std::vector<const Shown*>& trees) {
   std::optional<Vec2> best;
   float bestDistance = 0;
   for (int i = 0; i < kGrid; ++i) {
@@ -63,7 +39,7 @@ std::optional<Vec2> freePointOf(const Rect& farmer, const std::vector<Rect>& tre
       const Vec2 p(farmer.minX() + farmer.size.width * (float(i) + 0.5f) / kGrid,
                    farmer.minY() + farmer.size.height * (float(j) + 0.5f) / kGrid);
       bool covered = false;
-      for (const Rect& tree : trees) covered = covered || tree.containsPoint(p);
+      for (const Shown* tree : trees) covered = covered || tree->box.containsPoint(p);
       if (covered) continue;
       const float dx = p.x - farmer.midX(), dy = p.y - farmer.midY();
       const float distance = dx * dx + dy * dy;
@@ -80,10 +56,13 @@ class FarmerWaker final : public engine::PlayThrough {
  public:
   void step(engine::PlayContext& context) override {
     if (!context.idle() || !context.scene()) return;
-    View view;
-    look(context.scene(), view);
-    if (view.awake || !view.farmer) return;  // morning: the level map comes by itself
-    const std::optional<Vec2> point = freePointOf(*view.farmer, view.trees);
+    const ScreenView view(context.scene());
+    const Shown* farmer = view.find(kFarmerImage);
+    const bool awake = view.find(kRaisedHandImages[0]) || view.find(kRaisedHandImages[1]);
+    if (awake || !farmer) return;  // morning: the level map comes by itself
+    const std::vector<const Shown*> trees =
+        view.where([](std::string_view image) { return isOneOf(image, kTreeImages); });
+    const std::optional<Vec2> point = freePointOf(farmer->box, trees);
     if (!point) return;
     context.tap(*point);
     context.pause(kPhase1_WakeupTapPause);

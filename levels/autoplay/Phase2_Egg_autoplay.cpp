@@ -4,20 +4,18 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
+#include "levels/autoplay/screen_view.h"
 
 namespace autoplay {
 namespace {
 
 using engine::Node;
 using engine::Rect;
-using engine::Sprite;
 using engine::Vec2;
 
 constexpr const char* kBasketImage = "Ph2_basket_front.png";
@@ -27,21 +25,20 @@ constexpr float kFingerStep = 24;
 // Frames the basket may lag behind the finger before the finger lets go and takes it again.
 constexpr int kLagFrames = 10;
 constexpr int kRegrabPause = 30;
-constexpr Rect kScreen{0, 0, 1024, 768};
 // Where along the basket's opening the eggs go in, one after the other, so that they lie side by
 // side in the basket instead of on top of each other.
 constexpr float kCatchSpots[] = {0, -36, 36, -18, 18};
 
-bool isEggImage(const std::string& image) {
+bool isEggImage(std::string_view image) {
   return image.starts_with("Ph2_Hen_") && image.ends_with("_egg.png");
 }
 
-bool isHenImage(const std::string& image) {
+bool isHenImage(std::string_view image) {
   return image == "Ph2_Hen_1.png" || image == "Ph2_Hen_2.png" || image == "Ph2_Hen_3.png";
 }
 
 struct Seen {
-  const Node* node;
+  const engine::Sprite* node;  // identity only
   Rect box;
 };
 
@@ -52,21 +49,15 @@ struct View {
   std::vector<Seen> hens;  // hens on the screen
 };
 
-void look(const Node* node, View& view) {
-  if (!node->isVisible()) return;
-  if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
-    const std::string& image = sprite->getImageName();
-    const Rect box = sprite->worldBoundingBox();
-    if (image == kBasketImage) {
-      view.basket = box;
-    } else if (isEggImage(image)) {
-      if (box.size.width > 1 && box.size.height > 1 && box.intersectsRect(kScreen))
-        view.eggs.push_back({node, box});
-    } else if (isHenImage(image)) {
-      if (box.intersectsRect(kScreen)) view.hens.push_back({node, box});
-    }
-  }
-  for (const auto& child : node->getChildren()) look(child.get(), view);
+View look(const Node* scene) {
+  const ScreenView screen(scene);
+  View view;
+  if (const Shown* basket = screen.find(kBasketImage)) view.basket = basket->box;
+  for (const Shown* egg : screen.where(isEggImage))
+    if (egg->box.intersectsRect(kScreen)) view.eggs.push_back({egg->node, egg->box});
+  for (const Shown* hen : screen.where(isHenImage))
+    if (hen->box.intersectsRect(kScreen)) view.hens.push_back({hen->node, hen->box});
+  return view;
 }
 
 class EggCatcher final : public engine::PlayThrough {
@@ -74,8 +65,7 @@ class EggCatcher final : public engine::PlayThrough {
   void step(engine::PlayContext& context) override {
     engine::Scene* scene = context.scene();
     if (!scene) return;
-    View view;
-    look(scene, view);
+    const View view = look(scene);
     if (!view.basket) return;
     const Rect basket = *view.basket;
 
@@ -153,7 +143,7 @@ class EggCatcher final : public engine::PlayThrough {
   // The eggs of the last frame and the one being followed: compared with the nodes seen in the
   // frame only, never dereferenced.
   std::vector<Seen> lastSeen_;
-  const Node* target_ = nullptr;
+  const engine::Sprite* target_ = nullptr;
   size_t spot_ = std::size(kCatchSpots) - 1;
 };
 

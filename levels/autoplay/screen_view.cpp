@@ -55,6 +55,13 @@ std::vector<const Shown*> ScreenView::findAll(std::string_view image) const {
   return where([&](std::string_view i) { return i == image; });
 }
 
+std::vector<const Shown*> ScreenView::findAllShown(std::string_view image) const {
+  std::vector<const Shown*> out;
+  for (const Shown& s : shown_)
+    if (s.image == image) out.push_back(&s);
+  return out;
+}
+
 Vec2 centreOf(const Rect& r) {
   return {r.midX(), r.midY()};
 }

@@ -55,6 +55,9 @@ class ScreenView {
   const Shown* findPresent(std::string_view image) const;
   // Every sprite of the image that is there, in scene order.
   std::vector<const Shown*> findAll(std::string_view image) const;
+  // Every sprite of the image that shows, there or not (scaled to nothing, transparent), in scene
+  // order.
+  std::vector<const Shown*> findAllShown(std::string_view image) const;
   int count(std::string_view image) const { return int(findAll(image).size()); }
   // Every sprite that is there and whose image passes the test.
   template <class Test>

@@ -77,7 +77,7 @@ AndroidHost::~AndroidHost() {
   store_.reset();
 }
 
-// --- settings ------------------------------------------------------------------------------------
+// --- settings ---
 
 void AndroidHost::setStorageDir(std::string directory) {
   std::lock_guard lock(settingsMutex_);
@@ -109,7 +109,7 @@ void AndroidHost::setFixedStep(float seconds) {
   clock_.setFixedStep(seconds);
 }
 
-// --- the engine thread ---------------------------------------------------------------------------
+// --- the engine thread ---
 
 void AndroidHost::markEngineThread() {
   engineThread_.store(std::this_thread::get_id());
@@ -222,7 +222,7 @@ void AndroidHost::render() {
   Director::instance().mainLoop(clock_.nextStep(FrameClock::Clock::now()));
 }
 
-// --- any thread ----------------------------------------------------------------------------------
+// --- any thread ---
 
 void AndroidHost::touches(engine::TouchPhase phase, std::vector<TouchPoint> points) {
   if (points.empty()) {

@@ -87,7 +87,7 @@ class AndroidHost {
   AndroidHost(const AndroidHost&) = delete;
   AndroidHost& operator=(const AndroidHost&) = delete;
 
-  // --- settings: any thread, before the first renderer init (later changes are not used) -----
+  // --- settings: any thread, before the first renderer init (later changes are not used) ---
   // The directory of the settings file (default: the current directory).
   void setStorageDir(std::string directory);
   // The directory of the asset pack (default: the engine's, "assets" in the current directory).
@@ -102,7 +102,7 @@ class AndroidHost {
   // previous frame; 0 goes back to the real clock. Any thread, at any time.
   void setFixedStep(float seconds);
 
-  // --- the engine (GL) thread ---------------------------------------------------------------
+  // --- the engine (GL) thread ---
   // The renderer-init entry (onSurfaceCreated), with the surface size in pixels.
   void rendererInit(int width, int height);
   // The surface changed size (onSurfaceChanged).
@@ -110,7 +110,7 @@ class AndroidHost {
   // One frame (onDrawFrame). Before the first renderer init it does nothing.
   void render();
 
-  // --- any thread ---------------------------------------------------------------------------
+  // --- any thread ---
   // One touch event carrying the given touches. An empty set or a point that is not finite is
   // logged and dropped.
   void touches(engine::TouchPhase phase, std::vector<TouchPoint> points);

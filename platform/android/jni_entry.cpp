@@ -62,7 +62,7 @@ AndroidHost& host() {
   return *instance;
 }
 
-// --- NativeRenderer ------------------------------------------------------------------------------
+// --- NativeRenderer ---
 
 void setStorageDir(JNIEnv* env, jclass, jstring dir) {
   host().setStorageDir(jni::toUtf8(env, dir));
@@ -137,7 +137,7 @@ jboolean keyDown(JNIEnv*, jclass, jint keyCode) {
   return host().keyDown(keyCode) ? JNI_TRUE : JNI_FALSE;
 }
 
-// --- AndroidJNI ----------------------------------------------------------------------------------
+// --- AndroidJNI ---
 
 void scaleMyView(JNIEnv* env, jclass, jstring text) {
   if (!text) {
@@ -160,7 +160,7 @@ void sendMessage(JNIEnv* env, jclass, jstring json) {
   host().message(jni::toUtf8(env, json));
 }
 
-// --- registration --------------------------------------------------------------------------------
+// --- registration ---
 
 #define PM_NATIVE(name, signature, function)                                                 \
   JNINativeMethod {                                                                          \

@@ -108,7 +108,7 @@ std::string localeLanguage() {
 
 }  // namespace
 
-// --- the game's host operations ------------------------------------------------------------------
+// --- the game's host operations ---
 
 void JniHostBridge::call(const std::string& method, const std::string& arg) {
   if (method == "showMore" || method == "hideMore" || method == "mainScreenTrue" ||
@@ -127,7 +127,7 @@ void JniHostBridge::call(const std::string& method, const std::string& arg) {
   }
 }
 
-// --- device --------------------------------------------------------------------------------------
+// --- device ---
 
 JniDevice::JniDevice(std::string language) : language_(std::move(language)) {
   if (language_.empty()) language_ = localeLanguage();
@@ -148,7 +148,7 @@ void JniDevice::showMessageBox(const std::string& title, const std::string& text
   jni::clearException(env, "HostActivity.showMessageBox");
 }
 
-// --- audio ---------------------------------------------------------------------------------------
+// --- audio ---
 
 void JniAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
   callWithText(kAudioHostClass, "playBackgroundMusic", "(Ljava/lang/String;Z)V", file,

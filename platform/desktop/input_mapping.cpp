@@ -49,7 +49,7 @@ KeyRole keyRole(int32_t keycode) {
   }
 }
 
-// --- geometry ------------------------------------------------------------------------------------
+// --- geometry ---
 
 Vec2 InputMapper::viewFromWindow(float x, float y) const {
   float sx = surface_.windowWidth > 0 ? static_cast<float>(surface_.drawableWidth) /
@@ -66,7 +66,7 @@ Vec2 InputMapper::mirrored(Vec2 view) const {
           static_cast<float>(surface_.drawableHeight) - view.y};
 }
 
-// --- touch ids -----------------------------------------------------------------------------------
+// --- touch ids ---
 
 int InputMapper::takeId() const {
   std::vector<int> used = activeTouchIds();
@@ -106,7 +106,7 @@ void InputMapper::removeId(int id) {
                  fingers_.end());
 }
 
-// --- mouse ---------------------------------------------------------------------------------------
+// --- mouse ---
 
 void InputMapper::mouseDown(float x, float y, Events& out) {
   if (mouse_) return;  // a second press without a release in between: the finger is already down
@@ -165,7 +165,7 @@ void InputMapper::mirrorKey(int32_t keycode, bool down, Events& out) {
   }
 }
 
-// --- touchscreen ---------------------------------------------------------------------------------
+// --- touchscreen ---
 
 void InputMapper::fingerDown(int64_t finger, float nx, float ny, Events& out) {
   if (findFinger(finger)) return;
@@ -200,7 +200,7 @@ void InputMapper::fingerUp(int64_t finger, float nx, float ny, Events& out) {
   out.push_back(std::move(e));
 }
 
-// --- keys, window --------------------------------------------------------------------------------
+// --- keys, window ---
 
 void InputMapper::backKey(Events& out) const {
   InputEvent e;

@@ -51,7 +51,7 @@ class InputMapper {
   void setSurface(SurfaceMetrics metrics) { surface_ = metrics; }
   const SurfaceMetrics& surface() const { return surface_; }
 
-  // --- mouse, in window coordinates; only the left button is a finger --------------------------
+  // --- mouse, in window coordinates; only the left button is a finger ---
   void mouseDown(float x, float y, Events& out);
   void mouseMoved(float x, float y, Events& out);
   void mouseUp(float x, float y, Events& out);
@@ -60,12 +60,12 @@ class InputMapper {
   void mirrorKey(int32_t sdlKeycode, bool down, Events& out);
   bool mirrorHeld() const { return mirrorKeys_ != 0; }
 
-  // --- touchscreen: SDL finger ids, coordinates normalised to [0, 1] --------------------------
+  // --- touchscreen: SDL finger ids, coordinates normalised to [0, 1] ---
   void fingerDown(int64_t finger, float nx, float ny, Events& out);
   void fingerMoved(int64_t finger, float nx, float ny, Events& out);
   void fingerUp(int64_t finger, float nx, float ny, Events& out);
 
-  // --- keys and window -----------------------------------------------------------------------
+  // --- keys and window ---
   void backKey(Events& out) const;
   void windowChanged(WindowChange change, Events& out);
   bool inBackground() const { return minimized_ || !focused_; }

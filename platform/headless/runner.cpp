@@ -48,7 +48,7 @@ std::string lineText(const Command& c, const std::string& problem) {
 
 }  // namespace
 
-// --- GesturePlayer -------------------------------------------------------------------------------
+// --- GesturePlayer ---
 
 void GesturePlayer::tap(Vec2 point) {
   queue_.push_back({Gesture::Kind::Tap, point, point, 0});
@@ -144,7 +144,7 @@ void GesturePlayer::cancelAll(Director& director) {
   down_.clear();
 }
 
-// --- the play-through's view of the run ------------------------------------------------------
+// --- the play-through's view of the run ---
 
 class Runner::Play final : public engine::PlayContext {
  public:
@@ -178,7 +178,7 @@ class Runner::Play final : public engine::PlayContext {
   double started_;
 };
 
-// --- Runner --------------------------------------------------------------------------------------
+// --- Runner ---
 
 Runner::Runner(RunnerOptions options, EventLog& events, ApplicationFactory factory)
     : options_(std::move(options)), events_(events), factory_(std::move(factory)) {}

@@ -52,7 +52,7 @@ class ContainerTest : public actiontest::ActionTest {
   std::vector<Mark> marks;
 };
 
-// --- Sequence ------------------------------------------------------------------------------------
+// --- Sequence ---
 
 TEST_F(ContainerTest, SequenceRunsInstantsExactlyOnceWhenTheirTimeComes) {
   Ptr<Node> n = node();
@@ -160,7 +160,7 @@ TEST_F(ContainerTest, NullChildrenAreLeftOut) {
   EXPECT_EQ(marks.size(), 1u);
 }
 
-// --- Spawn ---------------------------------------------------------------------------------------
+// --- Spawn ---
 
 TEST_F(ContainerTest, SpawnLastsAsLongAsItsLongestChild) {
   std::vector<std::string> log;
@@ -196,7 +196,7 @@ TEST_F(ContainerTest, SpawnOfJumpAndMoveLikeTheSheep) {
   EXPECT_EQ(n->getPosition(), Vec2(100, 0));
 }
 
-// --- Repeat --------------------------------------------------------------------------------------
+// --- Repeat ---
 
 TEST_F(ContainerTest, RepeatRunsExactlyNTimes) {
   struct Case {
@@ -244,7 +244,7 @@ TEST_F(ContainerTest, RepeatRestartsItsActionEachRound) {
                                            "p stop"}));
 }
 
-// --- RepeatForever -------------------------------------------------------------------------------
+// --- RepeatForever ---
 
 TEST_F(ContainerTest, ForeverDoesNotDrift) {
   struct Case {
@@ -303,7 +303,7 @@ TEST_F(ContainerTest, ForeverCarriesRoundsThroughALongFrame) {
   EXPECT_NEAR(n->getPositionX(), 5.5f, 1e-4);
 }
 
-// --- running count and stopping ------------------------------------------------------------------
+// --- running count and stopping ---
 
 TEST_F(ContainerTest, RunningCountDropsToZeroWhenASequenceEnds) {
   Ptr<Node> n = node();
@@ -349,7 +349,7 @@ TEST_F(ContainerTest, StoppingMidWayLeavesTheNodeWhereItWas) {
   }
 }
 
-// --- callbacks that end their own action ---------------------------------------------------------
+// --- callbacks that end their own action ---
 
 TEST_F(ContainerTest, CallbackThatStopsItsTargetsActions) {
   struct Case {

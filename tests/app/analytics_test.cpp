@@ -158,7 +158,7 @@ TEST_F(AnalyticsTest, EmptyTagLogsNoCompletedLine) {
                                                     "Success. Thank You"}));
 }
 
-// --- against a real server on the loopback interface ---------------------------------------
+// --- against a real server on the loopback interface ---
 
 class LoopbackAnalyticsTest : public AnalyticsTest {
  protected:

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/google_analytics.h"
 #include "app_fixture.h"
 #include "engine/core/director.h"
-
-#if __has_include("menus/LevelScreen.h")
-#include "menus/LevelScreen.h"
-#define HAVE_LEVEL_SCREEN 1
-#endif
-#if __has_include("menus/SettingPanal.h")
-#include "menus/SettingPanal.h"
-#endif
+#include "engine/core/registry.h"
 
 namespace {
 
@@ -37,13 +32,33 @@ class ProbeScreen : public engine::Layer {
   ProbeScreen() = default;
 };
 
+// Stands in for the settings panel and for the level map.
+class ProbePanel : public engine::Layer {
+ public:
+  PM_SCREEN(ProbePanel)
+
+ protected:
+  ProbePanel() = default;
+};
+
 class ScaffoldTest : public apptest::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
     ProbeScreen::buildSucceeds = true;
     ProbeScreen::builds = 0;
+    if (const auto* map = engine::ScreenRegistry::find("LevelScreen")) savedMap = *map;
+    engine::ScreenRegistry::remove("LevelScreen");
+    savedPanel = scaffold::levelPanel();
   }
+  void TearDown() override {
+    scaffold::setLevelPanel(savedPanel);
+    engine::ScreenRegistry::remove("LevelScreen");
+    if (savedMap) engine::ScreenRegistry::add("LevelScreen", *savedMap);
+    AppTest::TearDown();
+  }
+  std::optional<engine::ScreenRegistry::Factory> savedMap;
+  scaffold::PanelFactory savedPanel;
 };
 
 TEST_F(ScaffoldTest, CreateRunsTheBuildStepOnAZeroFilledScreen) {
@@ -91,7 +106,8 @@ TEST_F(ScaffoldTest, ScaleFactorsComeFromTheWindowSize) {
   EXPECT_EQ(p.y, 576.0f);
 }
 
-TEST_F(ScaffoldTest, OpenLevelHidesThePromotionSendsTheHitAndAddsThePanel) {
+TEST_F(ScaffoldTest, OpenLevelHidesThePromotionSendsTheHitAndAddsTheInstalledPanel) {
+  scaffold::setLevelPanel([] { return engine::Ptr<engine::Node>(ProbePanel::create()); });
   engine::Layer* screen = runScreen();
   engine::Node* panel = scaffold::openLevel(screen, "Phase4_SheepHairCut");
   EXPECT_EQ(host.calls, (std::vector<HostCall>{{"hideMore", ""}, {"mainScreenFalse", ""}}));
@@ -101,16 +117,17 @@ TEST_F(ScaffoldTest, OpenLevelHidesThePromotionSendsTheHitAndAddsThePanel) {
     if (auto* g = dynamic_cast<GoogleAnalytics*>(child.get())) sender = g;
   ASSERT_NE(sender, nullptr);
   EXPECT_EQ(logs.count("no HTTP client: no hit for Phase4_SheepHairCut"), 1u);
-#if __has_include("menus/SettingPanal.h")
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->getParent(), screen);
   EXPECT_EQ(panel->getZOrder(), scaffold::kSettingPanelZ);
-  EXPECT_NE(dynamic_cast<SettingPanal*>(panel), nullptr);
+  EXPECT_NE(dynamic_cast<ProbePanel*>(panel), nullptr);
   // The sender comes before the panel.
   EXPECT_LT(sender->orderOfArrival(), panel->orderOfArrival());
-#else
-  EXPECT_EQ(panel, nullptr);
-#endif
+
+  scaffold::setLevelPanel({});
+  const size_t children = screen->getChildrenCount();
+  EXPECT_EQ(scaffold::openLevel(screen, "Phase4_SheepHairCut"), nullptr) << "no panel installed";
+  EXPECT_EQ(screen->getChildrenCount(), children + 1) << "only the sender";
 }
 
 TEST_F(ScaffoldTest, OpenLevelWithoutPromotionCallsMakesNoHostCall) {
@@ -120,21 +137,28 @@ TEST_F(ScaffoldTest, OpenLevelWithoutPromotionCallsMakesNoHostCall) {
   EXPECT_EQ(logs.count("no hit for Phase6_fruitCollection"), 1u);
 }
 
-TEST_F(ScaffoldTest, NavigateReplacesTheSceneWithoutTransition) {
+TEST_F(ScaffoldTest, NavigateOpensTheScreenRegisteredAsTheLevelMapWithoutTransition) {
+  engine::ScreenRegistry::add("LevelScreen", [] { return ProbePanel::scene(); });
   runScreen();
   engine::Scene* before = engine::Director::instance().getRunningScene();
   scaffold::Navigate();
   EXPECT_EQ(engine::Director::instance().getRunningScene(), before) << "at the end of the frame";
   frames(1);
   EXPECT_FALSE(engine::Director::instance().isInTransition());
-#ifdef HAVE_LEVEL_SCREEN
   engine::Scene* after = engine::Director::instance().getRunningScene();
   ASSERT_NE(after, before);
   ASSERT_EQ(after->getChildrenCount(), 1u);
-  EXPECT_NE(dynamic_cast<LevelScreen*>(after->getChildren()[0].get()), nullptr);
-#else
-  EXPECT_EQ(logs.count("Navigate: this build has no level map"), 1u);
-#endif
+  EXPECT_NE(dynamic_cast<ProbePanel*>(after->getChildren()[0].get()), nullptr);
+}
+
+TEST_F(ScaffoldTest, WithoutARegisteredLevelMapNavigateLogsAndStays) {
+  runScreen();
+  engine::Scene* before = engine::Director::instance().getRunningScene();
+  EXPECT_FALSE(scaffold::sceneOf("LevelScreen"));
+  scaffold::Navigate();
+  frames(1);
+  EXPECT_EQ(engine::Director::instance().getRunningScene(), before);
+  EXPECT_EQ(logs.count("no screen LevelScreen is registered"), 2u);
 }
 
 TEST_F(ScaffoldTest, TouchPointIsTheFirstTouchInGlCoordinates) {

@@ -121,7 +121,7 @@ TEST_F(StartupTest, DefaultLaunchOptionsGiveTheStandardHostWithHitsOn) {
   EXPECT_TRUE(gameConfig().analyticsEnabled);
 }
 
-// --- background and foreground -------------------------------------------------------------
+// --- background and foreground ---
 
 class LifecycleTest : public StartupTest {
  protected:

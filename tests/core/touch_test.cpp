@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,104 @@ TEST_F(TouchTest, LayerRegistersOnlyWhileInTheRunningScene) {
   r->setTouchEnabled(false);
   send(TouchPhase::Began, {3});
   EXPECT_EQ(j, (Journal{"r set began 2"}));
+}
+
+// "below" registers first, "popup" later; then "below" is switched off and on again, or changed.
+struct ReswitchCase {
+  const char* name;
+  TouchMode mode;
+  std::function<void(Receiver& below)> change;
+  Journal expect;
+};
+
+TEST_F(TouchTest, SwitchingOffAndOnKeepsTheReceiversPlace) {
+  const ReswitchCase cases[] = {
+      {"targeted, off and on",
+       TouchMode::OneByOne,
+       [](Receiver& r) {
+         r.setTouchEnabled(false);
+         r.setTouchEnabled(true);
+       },
+       {"popup began 1", "below began 1"}},
+      {"standard, off and on",
+       TouchMode::AllAtOnce,
+       [](Receiver& r) {
+         r.setTouchEnabled(false);
+         r.setTouchEnabled(true);
+       },
+       {"popup set began 1", "below set began 1"}},
+      {"priority changed and back: a new registration",
+       TouchMode::OneByOne,
+       [](Receiver& r) {
+         r.setTouchPriority(1);
+         r.setTouchPriority(0);
+       },
+       {"below began 1", "popup began 1"}},
+      {"priority changed while off: a new registration",
+       TouchMode::OneByOne,
+       [](Receiver& r) {
+         r.setTouchEnabled(false);
+         r.setTouchPriority(1);
+         r.setTouchPriority(0);
+         r.setTouchEnabled(true);
+       },
+       {"below began 1", "popup began 1"}},
+      {"off, left the scene, back and on: a new registration",
+       TouchMode::OneByOne,
+       [](Receiver& r) {
+         Ptr<Receiver> keep(&r);
+         Node* parent = r.getParent();
+         r.setTouchEnabled(false);
+         r.removeFromParent();
+         parent->addChild(keep);
+         r.setTouchEnabled(true);
+       },
+       {"below began 1", "popup began 1"}},
+  };
+  for (const ReswitchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    j.clear();
+    Ptr<Node> holder = Node::create();
+    scene->addChild(holder);
+    auto below = Receiver::create(&j, "below", c.mode, 0, false);
+    holder->addChild(below);
+    holder->addChild(Receiver::create(&j, "popup", c.mode, 0, false));
+    c.change(*below);
+    send(TouchPhase::Began, {1});
+    EXPECT_EQ(j, c.expect);
+    scene->removeChild(holder);
+  }
+}
+
+TEST_F(TouchTest, SwitchedOffReceiverLetsGoOfItsTouchesAndGetsNothing) {
+  auto below = Receiver::create(&j, "below", TouchMode::OneByOne, 0, true, true);
+  scene->addChild(below);
+  scene->addChild(Receiver::create(&j, "layer", TouchMode::AllAtOnce, 0));
+  auto& dispatcher = Director::instance().getTouchDispatcher();
+  send(TouchPhase::Began, {1});
+  below->setTouchEnabled(false);
+  EXPECT_FALSE(dispatcher.hasDelegate(below.get()));
+  EXPECT_TRUE(dispatcher.isRegistered(below.get()));
+  send(TouchPhase::Began, {2});
+  // The touch claimed before is no longer swallowed, and its end goes to the standard receiver.
+  below->setTouchEnabled(true);
+  send(TouchPhase::Ended, {1});
+  EXPECT_EQ(j, (Journal{"below began 1", "layer set began 2", "layer set ended 1"}));
+  below->removeFromParent();
+  EXPECT_FALSE(dispatcher.isRegistered(below.get()));
+}
+
+TEST_F(TouchTest, ResumingAsTheOtherKindEndsTheSuspendedRegistration) {
+  struct Plain : TouchDelegate {};
+  Plain d;
+  auto& dispatcher = Director::instance().getTouchDispatcher();
+  dispatcher.addStandardDelegate(&d, 0);
+  dispatcher.suspendDelegate(&d);
+  dispatcher.addTargetedDelegate(&d, 0, true);
+  EXPECT_TRUE(dispatcher.hasDelegate(&d));
+  dispatcher.removeDelegate(&d);
+  EXPECT_FALSE(dispatcher.isRegistered(&d));
+  EXPECT_EQ(dispatcher.delegateCount(), 0u);
 }
 
 TEST_F(TouchTest, TouchLocationIsConvertedToDesignSpace) {

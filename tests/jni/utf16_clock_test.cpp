@@ -82,7 +82,7 @@ TEST(Utf16RoundTrip, EveryScalarValueSurvives) {
   }
 }
 
-// --- the frame clock -----------------------------------------------------------------------------
+// --- the frame clock ---
 
 using std::chrono::milliseconds;
 

@@ -90,4 +90,85 @@ TEST_F(DragDropTest, AMissSendsTheObjectHomeByAMoveOrAtOnce) {
   EXPECT_EQ(objects[1]->getPosition(), engine::Vec2(410, 300));
 }
 
+// A basket in two parts on the ground, the back picked by either part, a strip riding 10 to its
+// right and 200 above it.
+class RiderTest : public DragDropTest {
+ protected:
+  void SetUp() override {
+    DragDropTest::SetUp();
+    for (engine::Sprite** part : {&back, &front, &strip}) {
+      *part = layer->addChild(engine::Sprite::create("piece.png"), 5);
+      (*part)->setContentSize({60, 60});
+    }
+    back->setPosition(200, 100);
+    front->setPosition(200, 100);
+    front->setContentSize({60, 120});  // reaches higher than the back
+    strip->setPosition(218, 300);
+    basket.add(back);
+    basket.addRider(0, front, {}, true);
+    basket.addRider(0, strip, {10, 0});
+  }
+  engine::Sprite* back = nullptr;
+  engine::Sprite* front = nullptr;
+  engine::Sprite* strip = nullptr;
+  kit::DragDrop basket;
+};
+
+TEST_F(RiderTest, APickingRiderPicksTheCandidateAndRidersKeepTheirDistance) {
+  struct Case {
+    const char* name;
+    kit::DragDrop::Axis axis;
+    engine::Vec2 backAt, stripAt;  // after following the finger to (500, 400)
+  };
+  const Case cases[] = {
+      {"along x", kit::DragDrop::Axis::X, {500, 100}, {500 + 10 * kSx, 300}},
+      {"along y", kit::DragDrop::Axis::Y, {200, 400}, {218, 400}},
+      {"free", kit::DragDrop::Axis::Both, {500, 400}, {500 + 10 * kSx, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    back->setPosition(200, 100);
+    front->setPosition(200, 100);
+    strip->setPosition(218, 300);
+    basket.setFollowAxis(c.axis);
+    // Above the back's box, inside the taller front's: the basket is taken; it does not move yet.
+    ASSERT_EQ(basket.pick({200, 150}, {.moveToPoint = false}), 0);
+    EXPECT_EQ(back->getPosition(), engine::Vec2(200, 100));
+    basket.follow({500, 400});
+    EXPECT_EQ(back->getPosition(), c.backAt);
+    EXPECT_EQ(front->getPosition(), c.backAt);
+    EXPECT_EQ(strip->getPosition(), c.stripAt);
+    basket.drop();
+  }
+  EXPECT_EQ(basket.hitTest({218, 300}), -1) << "a rider that does not pick is not a handle";
+}
+
+TEST_F(RiderTest, RidersGoHomeWithTheCandidate) {
+  basket.setFollowAxis(kit::DragDrop::Axis::X);
+  ASSERT_EQ(basket.pick({210, 110}, {}), 0);
+  EXPECT_EQ(back->getPosition(), engine::Vec2(210, 100)) << "the held axis holds at the pick too";
+  EXPECT_EQ(strip->getPosition(), engine::Vec2(210 + 10 * kSx, 300));
+  basket.follow({600, 500});
+  basket.sendHome(0.2f);
+  seconds(0.25);
+  EXPECT_EQ(back->getPosition(), engine::Vec2(200, 100));
+  EXPECT_EQ(front->getPosition(), engine::Vec2(200, 100));
+  EXPECT_EQ(strip->getPosition(), engine::Vec2(200 + 10 * kSx, 300));
+}
+
+TEST_F(DragDropTest, APickCanLeaveTheObjectsActionsAndParkSeveralHands) {
+  engine::Sprite* arrow = layer->addChild(engine::Sprite::create("piece.png"));
+  arrow->runAction(engine::forever(engine::rotateBy(1.0f, 90)));
+  objects[0]->runAction(engine::moveBy(1.0f, {0, 40}));
+  ASSERT_EQ(
+      drag.pick({400, 300}, {.moveToPoint = false, .stopActions = false, .hands = {hand, arrow}}),
+      0);
+  EXPECT_EQ(objects[0]->getNumberOfRunningActions(), 1u) << "a growing object goes on growing";
+  for (engine::Node* parked :
+       {static_cast<engine::Node*>(hand), static_cast<engine::Node*>(arrow)}) {
+    EXPECT_EQ(parked->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(parked->getPositionX(), kit::kParked.x * kSx);
+  }
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/actions/actions.h"
 #include "kit_fixture.h"
@@ -49,7 +52,8 @@ TEST_F(HintHandTest, GestureLoopRunsItsRowAndIsInvisibleFromTheVanishToTheNextSq
 
     float stroke = 0;
     for (const kit::PathMove& m : row.path) stroke += m.seconds;
-    const double pressed = 0.8, stroked = pressed + row.strokes * stroke;
+    const int presses = row.pressEachStroke ? row.strokes : 1;
+    const double stroked = 0.6 + presses * 0.2 + row.strokes * stroke;
     const double round = kit::gestureRoundSeconds(row);
     EXPECT_NEAR(round, stroked + row.vanish + 2.0, 1e-5);
     const engine::Vec2 end = row.path[row.path[1].seconds > 0 ? 1 : 0].to;
@@ -89,6 +93,33 @@ TEST_F(HintHandTest, GestureLoopRunsItsRowAndIsInvisibleFromTheVanishToTheNextSq
     expectAt(hand, screen(kit::kParked));
     hand->removeFromParent();
   }
+}
+
+TEST_F(HintHandTest, LevelEightsHandPullsThreeTimesARound) {
+  const kit::GestureHint& row = kit::gestureHintOf(8, "Indication_Milk");
+  engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
+  kit::runGestureHint(hand, row);
+  const engine::Vec2 press = screen(row.press), end = screen(row.path[0].to);
+  auto near = [&](engine::Vec2 p) {
+    return std::hypot(hand->getPositionX() - p.x, hand->getPositionY() - p.y) < 0.5f;
+  };
+  // The points the hand reaches in one round, in order, each counted once per visit.
+  std::vector<std::string> visits;
+  std::vector<double> pressedAt;
+  runUntil(kit::gestureRoundSeconds(row) - 1e-3, [&](double t) {
+    const char* at = near(press) ? "P" : (near(end) ? "E" : nullptr);
+    if (at && (visits.empty() || visits.back() != at)) {
+      visits.push_back(at);
+      if (*at == 'P') pressedAt.push_back(t);
+    }
+  });
+  EXPECT_EQ(visits, (std::vector<std::string>{"E", "P", "E", "P", "E", "P", "E"}));
+  // Each pull: 0.2 s down to P, 1.0 s back up.
+  ASSERT_EQ(pressedAt.size(), 3u);
+  EXPECT_NEAR(pressedAt[0], 0.8, 2.0 / 60);
+  EXPECT_NEAR(pressedAt[1] - pressedAt[0], 1.2, 2.0 / 60);
+  EXPECT_NEAR(pressedAt[2] - pressedAt[1], 1.2, 2.0 / 60);
+  EXPECT_NEAR(kit::gestureRoundSeconds(row), 0.6 + 3 * (0.2 + 1.0) + 0.1 + 2.0, 1e-5);
 }
 
 TEST_F(HintHandTest, AGivenPlaceIsWhereTheHandWaitsBeforeItsFirstRound) {

@@ -19,8 +19,8 @@
 #include "engine/services/services.h"
 #include "platform/headless/event_log.h"
 #include "platform/headless/recording_audio.h"
+#include "support/temp_dir.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_dir.h"
 
 namespace kittest {
 

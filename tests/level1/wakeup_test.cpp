@@ -27,8 +27,7 @@ void expectNear(Vec2 actual, Vec2 expected, float within = kNear) {
   EXPECT_NEAR(actual.y, expected.y, within);
 }
 
-// --- the night
-// -------------------------------------------------------------------------------------
+// --- the night ---
 
 TEST_F(WakeupTest, TheNightStartsWithSnoringAndTheSleepyLine) {
   EXPECT_EQ(run->played(), (std::vector<std::string>{kSnoring, kSleepy}));
@@ -138,8 +137,7 @@ TEST(Phase1WakeupShines, TwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
   }
 }
 
-// --- waking up
-// -------------------------------------------------------------------------------------
+// --- waking up ---
 
 TEST_F(WakeupTest, FourTapsAtLeastOneAndAHalfSecondsApartWakeTheFarmer) {
   struct Stage {
@@ -242,8 +240,7 @@ TEST_F(WakeupTest, TouchEndLogsThePoint) {
   EXPECT_EQ(level->lastTouch(), Vec2(300, 150));
 }
 
-// --- trees
-// -------------------------------------------------------------------------------------------
+// --- trees ---
 
 TEST_F(WakeupTest, TreesWobbleWhenTapped) {
   for (Obj which : {Obj::Tree1, Obj::Tree2, Obj::Tree3}) {
@@ -283,8 +280,7 @@ TEST_F(WakeupTest, ATreeOverTheFarmerTakesTheTapUntilItIsWobbling) {
   EXPECT_EQ(run->played(from), (std::vector<std::string>{kLazy, kEmotion1}));
 }
 
-// --- the morning
-// -------------------------------------------------------------------------------------
+// --- the morning ---
 
 TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(wakeOnce());
@@ -334,8 +330,7 @@ TEST_F(WakeupTest, AfterTheMorningTheFarmerIsSilentButTreesStillWobble) {
   EXPECT_TRUE(run->played(from).empty());
 }
 
-// --- the completion
-// ----------------------------------------------------------------------------------
+// --- the completion ---
 
 int completionBursts(const engine::Node* level) {
   int n = 0;

@@ -69,7 +69,7 @@ class TruckTest : public ::testing::Test {
     run("drag " + point(from) + " " + point(to) + s);
   }
 
-  // --- the level ---------------------------------------------------------------------------------
+  // --- the level ---
 
   Phase12_Car* open() {
     run("goto Phase12_Car");
@@ -143,7 +143,7 @@ class TruckTest : public ::testing::Test {
     return 1;
   }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
 
   size_t mark() const { return session->mark(); }
   size_t countPlayed(std::string_view file, size_t from = 0) const {

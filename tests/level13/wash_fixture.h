@@ -81,7 +81,7 @@ class WashTest : public ::testing::Test {
   void up(Vec2 p, int id = 1) { run("up " + std::to_string(id) + " " + point(p)); }
   void tap(Vec2 p) { run("tap " + point(p)); }
 
-  // --- the level ---------------------------------------------------------------------------------
+  // --- the level ---
 
   Phase13_Wash* open() {
     run("goto Phase13_Wash");
@@ -136,7 +136,7 @@ class WashTest : public ::testing::Test {
     return out;
   }
 
-  // --- carrying tools ----------------------------------------------------------------------------
+  // --- carrying tools ---
 
   // From the finger to the tool's working part: the middle of the carried picture (held at its
   // bottom-right corner), or where the shower's water lands.
@@ -185,7 +185,7 @@ class WashTest : public ::testing::Test {
     carry(kTowel, points, 8);
   }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
 
   size_t mark() const { return session->mark(); }
   std::vector<Played> played(size_t from = 0) const {

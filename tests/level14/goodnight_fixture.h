@@ -68,7 +68,7 @@ class GoodNightTest : public ::testing::Test {
     return {box.midX(), box.midY()};
   }
 
-  // --- the level ---------------------------------------------------------------------------------
+  // --- the level ---
 
   Phase14_GoodNight* open() {
     run("goto Phase14_GoodNight");
@@ -102,7 +102,7 @@ class GoodNightTest : public ::testing::Test {
     wait(Phase14_GoodNight::kSleepyAfter + 0.05);
   }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
 
   size_t mark() const { return session->mark(); }
   size_t countPlayed(std::string_view file, size_t from = 0) const {

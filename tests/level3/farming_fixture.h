@@ -78,7 +78,7 @@ class FarmingTest : public ::testing::Test {
   void move(Vec2 p) { run("move 1 " + point(p)); }
   void up(Vec2 p) { run("up 1 " + point(p)); }
 
-  // --- the level ---------------------------------------------------------------------------------
+  // --- the level ---
 
   Phase3_Farming* open() {
     run("goto Phase3_Farming");
@@ -135,7 +135,7 @@ class FarmingTest : public ::testing::Test {
   }
   static float b() { return 1.0f; }
 
-  // --- tool moves as a player makes them -----------------------------------------------------
+  // --- tool moves as a player makes them ---
 
   // Where the finger ends when a tool held by its top-left corner covers a point with its middle.
   static Vec2 holdingCornerOver(const engine::Node* tool, Vec2 target) {
@@ -217,7 +217,7 @@ class FarmingTest : public ::testing::Test {
     drag(centre(carrot(n)), place, 0.4);
   }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
 
   size_t mark() const { return session->mark(); }
   std::vector<Played> played(size_t from = 0) const {

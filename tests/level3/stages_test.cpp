@@ -11,7 +11,7 @@ Vec2 placeOf(const engine::Sprite* inBasket) {
   return inBasket->getParent()->convertToWorldSpace(inBasket->getPosition());
 }
 
-// --- watering ------------------------------------------------------------------------------------
+// --- watering ---
 
 using Watering = FarmingTest;
 
@@ -59,7 +59,28 @@ TEST_F(Watering, OneMoveWatersEveryFilledHoleUnderTheCan) {
   EXPECT_EQ(countPlayed("P3_you see the little plants growing up.mp3", later), 0u);
 }
 
-// --- carrots -------------------------------------------------------------------------------------
+TEST_F(Watering, TheCanPoursAboveTheRaisedShovelAndTheSprayJustBelowTheCan) {
+  open();
+  reachWatering();
+  // The can's entry raised the mounds over the shovel and the shovel over the mounds.
+  for (int hole = 0; hole < 4; ++hole)
+    EXPECT_EQ(nearest("Khadda_Up.png", kHoles[hole])->getZOrder(), 6) << hole;
+  EXPECT_EQ(sprite("Phase_3_Bg_1.png")->getZOrder(), 4);
+  EXPECT_EQ(shovel()->getZOrder(), 7);
+
+  waterAt(0);
+  EXPECT_EQ(can()->getZOrder(), shovel()->getZOrder() + 3);
+  engine::ParticleSystem* spray = nullptr;
+  for (const auto& child : farming()->getChildren())
+    if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get()))
+      if (p->getFileName() == "SeedPartical.plist") spray = p;
+  ASSERT_NE(spray, nullptr);
+  EXPECT_EQ(spray->getZOrder(), can()->getZOrder() - 1);
+  // Over the raised first background, the mounds and the shovel.
+  EXPECT_GT(spray->getZOrder(), shovel()->getZOrder());
+}
+
+// --- carrots ---
 
 using Carrots = FarmingTest;
 
@@ -100,7 +121,7 @@ TEST_F(Carrots, EachCarrotDropsOnlyIntoItsOwnPlace) {
   EXPECT_GT(burst->getParticleCount(), 0u) << "the burst has just been restarted";
 }
 
-// --- completion ----------------------------------------------------------------------------------
+// --- completion ---
 
 using Completion = FarmingTest;
 
@@ -152,7 +173,7 @@ TEST_F(Completion, TheBurstFallsFromTheTopEdgeOverEverything) {
   EXPECT_EQ(burst->getScaleY(), 1.0f);
 }
 
-// --- praise --------------------------------------------------------------------------------------
+// --- praise ---
 
 using Praise = FarmingTest;
 
@@ -198,7 +219,7 @@ TEST_F(Praise, TheFirstPromptIsNotProtected) {
         << "the prompt keeps playing";
 }
 
-// --- hint ----------------------------------------------------------------------------------------
+// --- hint ---
 
 using Hint = FarmingTest;
 

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  nullptr}),
     [](const ::testing::TestParamInfo<ShovelStep>& row) { return std::string(row.param.name); });
 
-// --- busy tools ----------------------------------------------------------------------------------
+// --- busy tools ---
 
 using BusyTools = FarmingTest;
 

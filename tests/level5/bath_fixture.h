@@ -63,7 +63,7 @@ class BathTest : public ::testing::Test {
     run("drag " + point(from) + " " + point(to) + s);
   }
 
-  // --- the level ---------------------------------------------------------------------------------
+  // --- the level ---
 
   Phase5* open() {
     run("goto Phase5");
@@ -142,7 +142,7 @@ class BathTest : public ::testing::Test {
     wait(1.2);
   }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
 
   size_t mark() const { return session->mark(); }
   size_t countPlayed(std::string_view file, size_t from = 0) const {

@@ -13,7 +13,7 @@ bool shown(engine::Sprite* s) {
   return s->isVisible();
 }
 
-// --- the opening ---------------------------------------------------------------------------------
+// --- the opening ---
 
 using Opening = BathTest;
 
@@ -31,7 +31,7 @@ TEST_F(Opening, TheTwoLinesAreCutToTheirSoundActions) {
   EXPECT_NEAR(stoppedAt - start, 0.5 + 2.14, 2.5 / 60);
 }
 
-// --- the hint ----------------------------------------------------------------------------------
+// --- the hint ---
 
 using Hint = BathTest;
 
@@ -70,7 +70,7 @@ TEST_F(Hint, TheHandShowsTheWayToTheTubThenPointsAtTheNextTool) {
   EXPECT_FLOAT_EQ(hand->getPositionY(), 170);
 }
 
-// --- pigs ----------------------------------------------------------------------------------------
+// --- pigs ---
 
 using Pigs = BathTest;
 
@@ -159,7 +159,7 @@ TEST_F(Pigs, TheGruntPlaysAtMostOncePerThrottle) {
   EXPECT_LT(grunts.size(), 11u);
 }
 
-// --- tools ---------------------------------------------------------------------------------------
+// --- tools ---
 
 using Tools = BathTest;
 
@@ -275,7 +275,7 @@ TEST_F(Tools, EachStageNeedsAllTwentyAndEndsOnce) {
   EXPECT_EQ(countPlayed("Ph5_tap button.mp3", after), 0u);
 }
 
-// --- the end -------------------------------------------------------------------------------------
+// --- the end ---
 
 using Finale = BathTest;
 

@@ -64,7 +64,7 @@ class MangoTest : public ::testing::Test {
   void move(Vec2 p) { run("move 1 " + point(p)); }
   void up(Vec2 p) { run("up 1 " + point(p)); }
 
-  // --- the level ---------------------------------------------------------------------------------
+  // --- the level ---
 
   Phase7_Mango* open() {
     run("goto Phase7_Mango");
@@ -98,7 +98,7 @@ class MangoTest : public ::testing::Test {
   }
   void savePuppy() { drag(centre(level()->puppyBody()), kIntoBag); }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
 
   size_t mark() const { return session->mark(); }
   std::vector<std::string> played(size_t from = 0) const { return session->played(from); }

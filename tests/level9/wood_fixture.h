@@ -52,7 +52,7 @@ class WoodTest : public ::testing::Test {
   void move(Vec2 p) { run("move 1 " + point(p)); }
   void up(Vec2 p) { run("up 1 " + point(p)); }
 
-  // --- the level ---------------------------------------------------------------------------------
+  // --- the level ---
 
   Phase9_Wood* open() {
     run("goto Phase9_Wood");
@@ -109,7 +109,7 @@ class WoodTest : public ::testing::Test {
     up(to);
   }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
 
   size_t mark() const { return session->mark(); }
   size_t countPlayed(std::string_view file, size_t from = 0) const {

@@ -9,7 +9,7 @@
 namespace woodtest {
 namespace {
 
-// --- the number wanted ---------------------------------------------------------------------------
+// --- the number wanted ---
 
 using Count = WoodTest;
 
@@ -33,7 +33,7 @@ TEST_F(Count, TheLabelShowsTheRandomNumberWantedInTheGamesFont) {
   EXPECT_GE(seen.size(), 2u) << "the number is drawn at random";
 }
 
-// --- sawing --------------------------------------------------------------------------------------
+// --- sawing ---
 
 using Sawing = WoodTest;
 
@@ -145,7 +145,7 @@ TEST_F(Sawing, AfterTheFifthCutTheSawIsGone) {
   for (int tag = 10000; tag < 10005; ++tag) EXPECT_NE(piece(tag), nullptr) << tag;
 }
 
-// --- pieces --------------------------------------------------------------------------------------
+// --- pieces ---
 
 using Pieces = WoodTest;
 
@@ -201,7 +201,7 @@ TEST_F(Pieces, EachPieceInTheBasketCountsDownOnceAndStaysThere) {
   EXPECT_EQ(wood()->piecesWanted(), wanted - 1);
 }
 
-// --- the end -------------------------------------------------------------------------------------
+// --- the end ---
 
 using Completion = WoodTest;
 

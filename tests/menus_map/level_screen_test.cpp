@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/registry.h"
 #include "map_fixture.h"
@@ -202,6 +203,59 @@ TEST_F(LevelScreenTest, BackKeyClosesTheLanguagePopupFirst) {
   ASSERT_EQ(fades.size(), 1u);
   EXPECT_EQ(fades[0].value("to", ""), "StartScreen");
   EXPECT_DOUBLE_EQ(fades[0].value("duration", 0.0), 0.5);
+}
+
+// A point of `under` that no button of the pop-up covers, searched on a grid over its box.
+std::optional<engine::Vec2> freePointOf(const engine::Node* under, const LanguageSelection* popup) {
+  const engine::Rect box = under->worldBoundingBox();
+  for (float fy = 0.1f; fy < 1.0f; fy += 0.1f) {
+    for (float fx = 0.1f; fx < 1.0f; fx += 0.1f) {
+      const engine::Vec2 p{box.origin.x + fx * box.size.width, box.origin.y + fy * box.size.height};
+      bool covered = popup->closeItem()->worldBoundingBox().containsPoint(p);
+      for (int id = 0; id < LanguageSelection::kLanguageCount && !covered; ++id)
+        covered = popup->languageItem(id)->worldBoundingBox().containsPoint(p);
+      if (!covered) return p;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(LevelScreenTest, PopupKeepsItsTapsWhenTheButtonsBelowComeBackOn) {
+  // Next switches the level and paging menus off for a second; the pop-up opens within that
+  // second, so the menus are switched on again under an open pop-up.
+  LevelScreen* map = openMap(5, true);
+  wait(1.05);
+  tapOn(map->nextButton());
+  ASSERT_EQ(map->mapPage(), 6);
+  wait(0.3);
+  const engine::Rect language = map->languageButton()->boundingBox();
+  tap({language.midX(), language.midY()});
+  ASSERT_TRUE(multi_lang_open);
+  LanguageSelection* popup = multi1;
+  ASSERT_NE(popup, nullptr);
+  wait(1.0);
+  ASSERT_TRUE(map->nextMenu()->isTouchEnabled());
+  ASSERT_TRUE(map->levelMenu(6)->isTouchEnabled());
+
+  const std::optional<engine::Vec2> onNext = freePointOf(map->nextButton(), popup);
+  const std::optional<engine::Vec2> onLevel = freePointOf(map->levelButton(6), popup);
+  ASSERT_TRUE(onNext && onLevel);
+  const size_t from = mark();
+  tap(*onNext);
+  tap(*onLevel);
+  wait(0.6);
+  EXPECT_TRUE(effectsSince(from).empty());
+  EXPECT_EQ(map->mapPage(), 6);
+  EXPECT_EQ(Current_Level, 5);
+  EXPECT_TRUE(scenesSince(from).empty());
+  EXPECT_EQ(runningMap(), map);
+  EXPECT_TRUE(multi_lang_open);
+
+  // Closed, the pop-up lets the buttons below answer again.
+  tapOn(popup->closeItem());
+  EXPECT_FALSE(multi_lang_open);
+  tap(*onNext);
+  EXPECT_EQ(map->mapPage(), 7);
 }
 
 TEST_F(LevelScreenTest, LanguageButtonWaitsForTheOpeningMove) {

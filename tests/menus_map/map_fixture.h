@@ -128,7 +128,7 @@ class MapTest : public ::testing::Test {
   }
   LevelScreen* runningMap() const { return screen<LevelScreen>(); }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
   size_t mark() const { return events.events().size(); }
   std::vector<nlohmann::json> eventsSince(size_t from, std::string_view ev) const {
     std::vector<nlohmann::json> out;

@@ -15,8 +15,7 @@ namespace {
 using engine::Vec2;
 using starttest::kFrame;
 
-// --- the start screen's language
-// -------------------------------------------------------------------
+// --- the start screen's language ---
 
 struct LanguageCase {
   const char* name;
@@ -69,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "LanguageID IsLocalAppLanguage true -1"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// --- the pop-up on its own
-// --------------------------------------------------------------------------
+// --- the pop-up on its own ---
 
 class PopupTest : public starttest::StartTest {
  protected:
@@ -140,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Openers, PopupCloseTest,
                                            CloseCase{21, {"showMore"}},
                                            CloseCase{-1, {"showMore"}}));
 
-// --- the pop-up over the start screen
-// ---------------------------------------------------------------
+// --- the pop-up over the start screen ---
 
 class StartPopupTest : public starttest::StartTest {
  protected:
@@ -229,6 +226,41 @@ TEST_F(StartPopupTest, TheBackgroundTakesTapsMeantForTheScreenBelow) {
   EXPECT_EQ(current<StartScreen>(), screen);
   EXPECT_EQ(screen->title()->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(screen->getChildrenCount(), 4u) << "no second pop-up";
+}
+
+TEST_F(StartPopupTest, ThePictureSwitchedOnUnderTheOpenPopupStaysStill) {
+  // The pop-up opens before the zoom controller is switched on at 4.0 s.
+  screen = run<StartScreen>(StartScreen::scene());
+  ASSERT_NE(screen, nullptr);
+  at(1.0);
+  tap(centreOf(screen->languageButton()));
+  wait(0.4);
+  LanguageSelection* popup = multi;
+  ASSERT_NE(popup, nullptr);
+  at(7.0);
+  ASSERT_TRUE(screen->zoomController()->isTouchEnabled());
+
+  engine::Node* picture = screen->zoomController()->getNode();
+  const Vec2 where = picture->getPosition();
+  const float scale = picture->getScale();
+  const size_t sounds = effectsPlayed().size();
+  const Vec2 from{900, 120}, to{900, 600};
+  for (int id = 0; id < LanguageSelection::kLanguageCount; ++id) {
+    ASSERT_FALSE(popup->languageItem(id)->worldBoundingBox().containsPoint(from)) << id;
+    ASSERT_FALSE(popup->languageItem(id)->worldBoundingBox().containsPoint(to)) << id;
+  }
+  touch(engine::TouchPhase::Began, from);
+  for (int i = 1; i <= 20; ++i) {
+    frames(1);
+    touch(engine::TouchPhase::Moved, from + (to - from) * (float(i) / 20));
+  }
+  touch(engine::TouchPhase::Ended, to);
+  wait(1.0);
+
+  EXPECT_EQ(picture->getPosition(), where);
+  EXPECT_EQ(picture->getScale(), scale);
+  EXPECT_EQ(effectsPlayed().size(), sounds);
+  EXPECT_TRUE(multi_lang_open);
 }
 
 TEST_F(StartPopupTest, ClosedPopupLetsTapsThrough) {

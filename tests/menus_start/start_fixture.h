@@ -83,7 +83,7 @@ class StartTest : public ::testing::Test {
     store.setInt("MyMultiLanguageID", id);
   }
 
-  // --- time -------------------------------------------------------------------------------------
+  // --- time ---
   static double now() { return engine::Director::instance().getTotalTime(); }
   static int64_t framesRun() {
     return static_cast<int64_t>(engine::Director::instance().getTotalFrames());
@@ -96,7 +96,7 @@ class StartTest : public ::testing::Test {
   // Runs frames until `t` seconds have passed since the start.
   static void at(double t) { frames(std::llround(t * 60.0) - framesRun()); }
 
-  // --- input ------------------------------------------------------------------------------------
+  // --- input ---
   static void touch(engine::TouchPhase phase, engine::Vec2 design, int id = 1) {
     engine::InputEvent e;
     e.kind = engine::InputEvent::Kind::Touch;
@@ -118,7 +118,7 @@ class StartTest : public ::testing::Test {
     frames(1);
   }
 
-  // --- screens ----------------------------------------------------------------------------------
+  // --- screens ---
   template <class Screen>
   static Screen* run(engine::Ptr<engine::Scene> scene) {
     engine::Director::instance().runWithScene(scene);
@@ -137,7 +137,7 @@ class StartTest : public ::testing::Test {
     return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
   }
 
-  // --- records ----------------------------------------------------------------------------------
+  // --- records ---
   std::vector<nlohmann::json> eventsOf(const std::string& ev) const {
     std::vector<nlohmann::json> out;
     for (const auto& e : events.events())

@@ -31,8 +31,7 @@ Plist still(int max = 1, double life = 10) {
   return p;
 }
 
-// --- life cycle
-// ------------------------------------------------------------------------------------
+// --- life cycle ---
 
 TEST_F(ParticleTest, BurstEmitsThenFinishes) {
   // 60 particles / 0.5 s = 120 per second, for 0.1 s: about 12 particles.
@@ -214,8 +213,7 @@ TEST_F(ParticleTest, TotalParticlesBoundsTheLivingOnes) {
   EXPECT_FALSE(ps->isActive());  // nothing to emit into
 }
 
-// --- motion
-// ----------------------------------------------------------------------------------------
+// --- motion ---
 
 // The centre of the one particle drawn.
 Vec2 onlyCentre(const std::vector<QuadCollector::Item>& items) {
@@ -389,8 +387,7 @@ TEST_F(ParticleTest, SetStartAndEndSize) {
   EXPECT_NEAR(QuadCollector::width(items[0].quad), 5, 0.1);
 }
 
-// --- position types
-// --------------------------------------------------------------------------------
+// --- position types ---
 
 TEST_F(ParticleTest, PositionTypeDecidesWhatParticlesFollow) {
   const struct {
@@ -454,8 +451,7 @@ TEST_F(ParticleTest, GroupedParticlesScaleAndTurnWithTheSystem) {
   EXPECT_NEAR(QuadCollector::width(items[0].quad), 20, 1e-3);
 }
 
-// --- drawing
-// ---------------------------------------------------------------------------------------
+// --- drawing ---
 
 TEST_F(ParticleTest, OneQuadPerVisibleParticle) {
   ParticleSystem* ps = add(still(100, 10).real("speed", 20).real("angleVariance", 180));
@@ -639,8 +635,7 @@ TEST_F(ParticleTest, SettersRefuseNonFiniteValues) {
   EXPECT_EQ(ps->getStartSize(), kMaxParticleMagnitude);
 }
 
-// --- determinism
-// -----------------------------------------------------------------------------------
+// --- determinism ---
 
 TEST_F(ParticleTest, SameSeedSameParticles) {
   write("busy.plist", Plist()
@@ -672,8 +667,7 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
   EXPECT_NE(a, c);
 }
 
-// --- broken files
-// ----------------------------------------------------------------------------------
+// --- broken files ---
 
 TEST_F(ParticleTest, BrokenFilesGiveASafeSystemAndOneLogLine) {
   const std::string full = Plist().integer("maxParticles", 80).text();

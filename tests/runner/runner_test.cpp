@@ -276,7 +276,7 @@ TEST_F(RunnerTest, ARunWithoutAnApplicationFailsAtLineZero) {
   EXPECT_EQ(errors[0]["line"], 0);
 }
 
-// --- scene dumps -----------------------------------------------------------------------------
+// --- scene dumps ---
 
 class Farmer : public engine::Node {
  public:

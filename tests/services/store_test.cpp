@@ -29,7 +29,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// ---- the file format ----------------------------------------------------------------------------
+// --- the file format ---
 
 struct ParseCase {
   const char* name;
@@ -178,7 +178,7 @@ TEST(StoreFileFormat, FloatsAreWrittenInTheirShortestForm) {
             "{\"key\":\"Scale_Ratio\",\"type\":\"float\",\"value\":1.0}\n");
 }
 
-// ---- reading values -----------------------------------------------------------------------------
+// --- reading values ---
 
 struct ReadCase {
   const char* name;
@@ -246,7 +246,7 @@ TEST(UserDefaults, ObserverSeesEveryWriteWithTypeAndValue) {
                                             "Scale_Ratio float 0.9", "name string \"Zeve\""}));
 }
 
-// ---- the file store -----------------------------------------------------------------------------
+// --- the file store ---
 
 class FileStore : public testing::Test {
  protected:
@@ -333,7 +333,7 @@ TEST_F(FileStore, FailingFlushIsLoggedOnceAndKeepsTheValues) {
   EXPECT_EQ(log.count("cannot save"), 1u);
 }
 
-// ---- crash safety -------------------------------------------------------------------------------
+// --- crash safety ---
 
 std::string payloadFor(int32_t n) {
   // A few KiB, so that a torn write would be visible.

@@ -85,7 +85,7 @@ class GameSession {
     return headless::screenClassOf(engine::Director::instance().getRunningScene());
   }
 
-  // --- events ------------------------------------------------------------------------------------
+  // --- events ---
   size_t mark() const { return events.events().size(); }
   // The events of the kind since `from`, in order.
   std::vector<nlohmann::json> since(size_t from, std::string_view ev) const {

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/base/files.h"
 #include "engine/texture/png.h"
-#include "tests/support/temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -55,7 +58,8 @@ std::pair<size_t, size_t> imageData(const std::vector<uint8_t>& png) {
 // A PNG file put together by hand: the header's size, bit depth and colour type, and `rows` of
 // filtered image data (each row starts with its filter byte).
 std::vector<uint8_t> handMadePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t colourType,
-                                 const std::vector<uint8_t>& rows) {
+                                 const std::vector<uint8_t>& rows, uint8_t interlace = 0,
+                                 uint32_t gamma = 0) {
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   auto chunk = [&out](const char* type, const std::vector<uint8_t>& body) {
     const uint32_t n = uint32_t(body.size());
@@ -69,8 +73,13 @@ std::vector<uint8_t> handMadePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t 
   std::vector<uint8_t> ihdr;
   for (uint32_t v : {w, h})
     for (int i = 0; i < 4; ++i) ihdr.push_back(uint8_t(v >> (24 - 8 * i)));
-  ihdr.insert(ihdr.end(), {depth, colourType, 0, 0, 0});
+  ihdr.insert(ihdr.end(), {depth, colourType, 0, 0, interlace});
   chunk("IHDR", ihdr);
+  if (gamma) {
+    std::vector<uint8_t> g;
+    for (int i = 0; i < 4; ++i) g.push_back(uint8_t(gamma >> (24 - 8 * i)));
+    chunk("gAMA", g);
+  }
   std::vector<uint8_t> packed(compressBound(uLong(rows.size())));
   uLongf packedSize = uLongf(packed.size());
   EXPECT_EQ(compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), 9), Z_OK);
@@ -78,6 +87,128 @@ std::vector<uint8_t> handMadePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t 
   chunk("IDAT", packed);
   chunk("IEND", {});
   return out;
+}
+
+// The image data of a w x h image, row by row (interlace 0) or in the seven passes of Adam7
+// (interlace 1), every row unfiltered. `pixel(x, y)` gives the stored bytes of one pixel.
+template <class PixelBytes>
+std::vector<uint8_t> storedRows(int w, int h, bool adam7, PixelBytes pixel) {
+  struct Pass {
+    int x0, y0, dx, dy;
+  };
+  static const Pass kWhole[] = {{0, 0, 1, 1}};
+  static const Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  std::vector<uint8_t> out;
+  for (const Pass& p : adam7 ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole)) {
+    if (p.x0 >= w) continue;  // a pass without columns has no rows either
+    for (int y = p.y0; y < h; y += p.dy) {
+      out.push_back(0);
+      for (int x = p.x0; x < w; x += p.dx) {
+        const std::vector<uint8_t> bytes = pixel(x, y);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+      }
+    }
+  }
+  return out;
+}
+
+TEST(Png, SixteenBitImagesDecodeInterlacedOrNot) {
+  // Rows of clearly different colours with sharp edges between them, alpha across the columns.
+  // Each 16-bit sample is an 8-bit value times 257, so its 8-bit form is exact.
+  const int w = 37, h = 29;
+  auto straight = [](int x, int y) -> std::array<uint8_t, 4> {
+    return {uint8_t(y * 53 + (x > 20 ? 100 : 0)), uint8_t(255 - y * 7), uint8_t(x * 6),
+            uint8_t(x == 0 ? 255 : 55 + x * 5)};
+  };
+  const struct {
+    const char* name;
+    uint8_t colourType;
+    std::vector<int> channels;  // which of R, G, B, A are stored, in order
+  } kinds[] = {
+      {"RGBA", 6, {0, 1, 2, 3}},
+      {"RGB", 2, {0, 1, 2}},
+      {"grey and alpha", 4, {1, 3}},
+      {"grey", 0, {1}},
+  };
+  for (const auto& kind : kinds) {
+    for (const bool adam7 : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (adam7 ? ", interlaced" : ""));
+      const std::vector<uint8_t> rows = storedRows(w, h, adam7, [&](int x, int y) {
+        std::vector<uint8_t> bytes;
+        for (int c : kind.channels) bytes.insert(bytes.end(), 2, straight(x, y)[size_t(c)]);
+        return bytes;
+      });
+      const std::vector<uint8_t> png = handMadePng(w, h, 16, kind.colourType, rows, adam7 ? 1 : 0);
+      std::string error;
+      std::optional<Image> img = decodePng(png.data(), png.size(), &error);
+      ASSERT_TRUE(img) << error;
+      ASSERT_EQ(img->width, w);
+      ASSERT_EQ(img->height, h);
+      int wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          std::array<uint8_t, 4> want = straight(x, y);
+          const bool grey = kind.channels.size() <= 2;
+          if (grey) want[0] = want[2] = want[1];
+          if (kind.channels.size() % 2 == 1) want[3] = 255;
+          for (int c = 0; c < 3; ++c)
+            want[size_t(c)] = uint8_t((want[size_t(c)] * want[3] + 127) / 255);
+          const uint8_t* got = &img->rgba[(size_t(y) * w + size_t(x)) * 4];
+          bool same = true;
+          for (size_t c = 0; c < 4; ++c) same = same && std::abs(int(got[c]) - int(want[c])) <= 1;
+          if (!same && ++wrong <= 3)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << int(got[0]) << " "
+                          << int(got[1]) << " " << int(got[2]) << " " << int(got[3]) << ", not "
+                          << int(want[0]) << " " << int(want[1]) << " " << int(want[2]) << " "
+                          << int(want[3]);
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+TEST(Png, GammaOfSixteenBitImagesIsConvertedLikeThatOfEightBitOnes) {
+  // A grey ramp stored as linear light (gAMA 1.0), once in 8 and once in 16 bits per sample.
+  const int w = 64, h = 3;
+  auto value = [](int x, int) { return uint8_t(x * 4); };
+  const std::vector<uint8_t> rows8 =
+      storedRows(w, h, false, [&](int x, int y) { return std::vector<uint8_t>{value(x, y)}; });
+  const std::vector<uint8_t> rows16 = storedRows(w, h, true, [&](int x, int y) {
+    return std::vector<uint8_t>{value(x, y), value(x, y)};
+  });
+  const std::vector<uint8_t> png8 = handMadePng(w, h, 8, 0, rows8, 0, 100000);
+  const std::vector<uint8_t> png16 = handMadePng(w, h, 16, 0, rows16, 1, 100000);
+  std::optional<Image> a = decodePng(png8.data(), png8.size());
+  std::optional<Image> b = decodePng(png16.data(), png16.size());
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->rgba.size(), b->rgba.size());
+  // Linear light comes out brighter in sRGB: a quarter is about half way up.
+  EXPECT_NEAR(a->rgba[size_t(16) * 4], 137, 2);
+  for (size_t i = 0; i < a->rgba.size(); ++i)
+    ASSERT_LE(std::abs(int(a->rgba[i]) - int(b->rgba[i])), 1)
+        << "byte " << i << ": " << int(a->rgba[i]) << " " << int(b->rgba[i]);
+}
+
+TEST(Png, BrokenSixteenBitImagesFail) {
+  const int w = 20, h = 20;
+  const std::vector<uint8_t> rows =
+      storedRows(w, h, true, [](int x, int y) { return std::vector<uint8_t>(8, uint8_t(x + y)); });
+  const std::vector<uint8_t> png = handMadePng(w, h, 16, 6, rows, 1);
+  ASSERT_TRUE(decodePng(png.data(), png.size()));
+  const auto [begin, end] = imageData(png);
+  for (size_t cut : {size_t(40), begin + 2, (begin + end) / 2, end - 1}) {
+    SCOPED_TRACE(cut);
+    std::string error;
+    EXPECT_FALSE(decodePng(png.data(), cut, &error));
+    EXPECT_FALSE(error.empty());
+  }
+  std::vector<uint8_t> corrupt = png;
+  corrupt[(begin + end) / 2] ^= 0x55;
+  std::string error;
+  EXPECT_FALSE(decodePng(corrupt.data(), corrupt.size(), &error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(Png, HeaderClaimingMoreThanTheDataCanHoldIsRefused) {

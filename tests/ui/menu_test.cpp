@@ -88,8 +88,7 @@ class MenuTest : public uitest::UiTest {
   Ptr<Screen> screen_;
 };
 
-// --- which touches fire an item
-// --------------------------------------------------------------------
+// --- which touches fire an item ---
 
 struct Step {
   TouchPhase phase;
@@ -163,8 +162,7 @@ TEST_F(MenuTest, PressedItemShowsItsSelectedImage) {
   touch(TouchPhase::Ended, {200, 200});
 }
 
-// --- gating
-// -------------------------------------------------------------------------------------------
+// --- gating ---
 
 struct GateCase {
   const char* name;
@@ -235,8 +233,7 @@ TEST_F(MenuTest, SwitchingOffWhilePressedReleasesTheItemWithoutFiring) {
   EXPECT_EQ(counters_.fired, (std::vector<int>{4, 4}));
 }
 
-// --- swallowing and order
-// -------------------------------------------------------------------------
+// --- swallowing and order ---
 
 TEST_F(MenuTest, TouchOnAnItemIsSwallowedButOneBesideReachesTheLayer) {
   addButton(1);
@@ -292,8 +289,7 @@ TEST_F(MenuTest, SecondFingerOnTheSameMenuIsNotClaimed) {
   EXPECT_EQ(fired, std::vector<int>{1});
 }
 
-// --- callbacks
-// ---------------------------------------------------------------------------------------
+// --- callbacks ---
 
 TEST_F(MenuTest, CallbackGetsTheTappedItemWithItsTag) {
   const struct {
@@ -383,8 +379,7 @@ TEST_F(MenuTest, CallbackBoundToADestroyedTargetDoesNothing) {
   EXPECT_EQ(counters_.layerBegan, 0);  // still claimed and swallowed by the menu
 }
 
-// --- geometry
-// -------------------------------------------------------------------------------------
+// --- geometry ---
 
 TEST_F(MenuTest, MenuPositionIsWhereItsOriginItemIsCentred) {
   Ptr<MenuItemImage> item = MenuItemImage::create("btn.png", "", MenuItem::Callback{});

@@ -94,7 +94,7 @@ void lookTubFront(Ctx& c) {
   c.box(0.15f, 0.35f, 0.85f, 0.4f, 3, Ctx::flat(withAlpha(kWhite, 0.45f)));
 }
 
-// --- tools ---------------------------------------------------------------------------------------
+// --- tools ---
 
 // A bar of soap with bubbles on top.
 void lookSoap(Ctx& c) {
@@ -137,7 +137,7 @@ void lookToolShadow(Ctx& c) {
   c.pt.ellipse(c.W * 0.5f, c.H * 0.5f, c.W * 0.5f - 0.5f, c.H * 0.5f - 0.5f, Ctx::flat(c.c1));
 }
 
-// --- the pigs ------------------------------------------------------------------------------------
+// --- the pigs ---
 
 // Body and head in one: the body on the left, the head (param 0: its centre across, param 1: its
 // radius as a part of the height) on the right. The eyes and the snout are sprites of their own.

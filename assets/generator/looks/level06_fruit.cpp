@@ -18,7 +18,7 @@ float rolling(float wx, float seed) {
   return std::sin(wx / 260 + seed) * 0.6f + std::sin(wx / 117 + seed * 2.3f) * 0.4f;
 }
 
-// --- the landscape ----------------------------------------------------------------------------
+// --- the landscape ---
 
 // Sky from deep blue to a pale horizon, with a far blue range of mountains.
 void lookSky(Ctx& c) {
@@ -135,7 +135,7 @@ void lookMillFan(Ctx& c) {
   c.pt.circle(centre.x, centre.y, c.m * 0.06f, Ctx::paint(Rgba{0.85f, 0.4f, 0.35f, 1}));
 }
 
-// --- trees and fruit --------------------------------------------------------------------------
+// --- trees and fruit ---
 
 // A fruit tree: a trunk with two branches and a crown of leaf puffs. The crown's middle and radii
 // (params 1 to 4, fractions of the image) give its core; the pairs after them are the places where
@@ -207,7 +207,7 @@ void lookFruit(Ctx& c) {
   drawFruit(c, fruitOf(c), 0.04f, 0.03f, 0.96f, 0.98f);
 }
 
-// --- crates -----------------------------------------------------------------------------------
+// --- crates ---
 
 // A wooden crate filling the bottom `height` of the image: three slats with dark gaps.
 void drawCrate(Ctx& c, float height) {
@@ -262,7 +262,7 @@ void lookBale(Ctx& c) {
   c.box(0.3f, 0.04f, 0.36f, 0.94f, 2, Ctx::flat(Rgba{0.85f, 0.4f, 0.35f, 1}));
 }
 
-// --- the tractor ------------------------------------------------------------------------------
+// --- the tractor ---
 
 const Rgba kTractorRed{0.93f, 0.42f, 0.38f, 1};
 const Rgba kSteel{0.72f, 0.75f, 0.82f, 1};
@@ -340,7 +340,7 @@ void lookTyre(Ctx& c) {
   c.pt.circle(mid.x, mid.y, r * 0.16f, Ctx::paint(kSteel));
 }
 
-// --- the farmer -------------------------------------------------------------------------------
+// --- the farmer ---
 
 // The farmer's head under a straw hat, turned to the viewer; `closed` blinks.
 void lookFarmerFace(Ctx& c) {

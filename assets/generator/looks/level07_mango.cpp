@@ -11,7 +11,7 @@
 namespace assetgen {
 namespace {
 
-// --- the world -------------------------------------------------------------------------------
+// --- the world ---
 
 // Sky from the top colour to colour2, with a grass field of the given height (fraction) below.
 void lookPh7Sky(Ctx& c) {
@@ -138,7 +138,7 @@ void lookPh7Mango(Ctx& c) {
   c.pt.ellipse(c.X(0.72f), c.Y(0.86f), c.W * 0.2f, c.H * 0.07f, Ctx::paint(kLeaf));
 }
 
-// --- the farmer and the bag --------------------------------------------------------------------
+// --- the farmer and the bag ---
 
 // A face without eyes (they are sprites of their own): hair cap, cheeks and a smile.
 void lookPh7Face(Ctx& c) {
@@ -191,8 +191,7 @@ void lookPh7Torso(Ctx& c) {
     c.pt.circle(c.X(0.5f), c.Y(v), c.W * 0.035f, Ctx::flat(darker(c.c1, 0.3f)));
 }
 
-// --- the bird
-// -------------------------------------------------------------------------------------
+// --- the bird ---
 
 void lookPh7Bird(Ctx& c) {
   const Rgba feathers = c.c1, beak = c.second(Rgba{1, 0.7f, 0.28f, 1});
@@ -210,8 +209,7 @@ void lookPh7Wing(Ctx& c) {
   c.cap(0.2f, 0.45f, 0.7f, 0.5f, std::max(1.0f, c.H * 0.04f), Ctx::flat(darker(c.c1, 0.2f)));
 }
 
-// --- the puppy
-// ------------------------------------------------------------------------------------
+// --- the puppy ---
 
 void lookPh7DogBody(Ctx& c) {
   c.pt.ellipse(c.X(0.5f), c.Y(0.5f), c.W * 0.46f, c.H * 0.42f, Ctx::shaded(c.c1, 0.1f));

@@ -52,8 +52,7 @@ Box everything(const Ctx& c) {
   return {0, 0, c.W, c.H};
 }
 
-// --- the yard
-// -------------------------------------------------------------------------------------
+// --- the yard ---
 
 void lookYard(Ctx& c) {
   Paint sky = Ctx::flat(Rgba{0.74f, 0.89f, 0.98f, 1});
@@ -82,8 +81,7 @@ void lookYard(Ctx& c) {
   }
 }
 
-// --- the big cow
-// ----------------------------------------------------------------------------------
+// --- the big cow ---
 
 // The torso (its top beyond the screen), the neck down to the head, two front legs and the near
 // hind leg, with dark patches on the coat.
@@ -221,8 +219,7 @@ void lookCowEye(Ctx& c) {
   c.pt.ellipse(c.W * 0.5f, c.H * 0.5f, c.W * 0.46f, c.H * 0.44f, Ctx::paint(kWhite));
 }
 
-// --- the bucket and the bottles
-// --------------------------------------------------------------------
+// --- the bucket and the bottles ---
 
 constexpr float kRimV = 0.88f, kRimRy = 0.1f;
 
@@ -288,7 +285,7 @@ void lookMilkStream(Ctx& c) {
   c.pt.circle(c.X(0.5f), c.Y(0.1f), c.W * 0.44f, milk);
 }
 
-// --- the small cow behind -----------------------------------------------------------------------
+// --- the small cow behind ---
 
 // Side-on, facing left, standing on its four legs; its face is a sprite of its own.
 void lookBackCow(Ctx& c) {

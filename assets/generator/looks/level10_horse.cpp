@@ -62,7 +62,7 @@ void lookShutEye(Ctx& c) {
   c.cap(0.15f, 0.45f, 0.85f, 0.45f, std::max(1.0f, c.H * 0.08f), Ctx::flat(kInk));
 }
 
-// --- the trough -------------------------------------------------------------------------------
+// --- the trough ---
 
 // The trough's back: its inner back wall, seen above the water, and its rim.
 void lookTroughBack(Ctx& c) {
@@ -96,7 +96,7 @@ void lookTroughStand(Ctx& c) {
   c.box(0.08f, 0.45f, 0.92f, 0.58f, c.m * 0.05f, Ctx::shaded(darker(c.c1, 0.1f), 0.1f));
 }
 
-// --- grass --------------------------------------------------------------------------------------
+// --- grass ---
 
 // The heap of hay the bundles lie on.
 void lookHayHeap(Ctx& c) {
@@ -130,7 +130,7 @@ void lookCountBoard(Ctx& c) {
   c.box(0.14f, 0.34f, 0.86f, 0.86f, c.m * 0.1f, Ctx::flat(lighter(c.c1, 0.45f)));
 }
 
-// --- the horse ----------------------------------------------------------------------------------
+// --- the horse ---
 
 // The body: a round barrel with the neck rising to the upper right, towards the head.
 void lookHorseBody(Ctx& c) {

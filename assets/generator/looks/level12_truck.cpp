@@ -5,7 +5,7 @@
 namespace assetgen {
 namespace {
 
-// --- the yard --------------------------------------------------------------------------------
+// --- the yard ---
 
 // Sky, far hills with round trees, the road the truck stops on (y 255..320 of 768) and the grass
 // where the sacks stand.
@@ -70,7 +70,7 @@ void lookYardFront(Ctx& c) {
   }
 }
 
-// --- the truck -------------------------------------------------------------------------------
+// --- the truck ---
 
 // Facing left: the cab with its window and lamp at the front, the chassis, wheel arches for the
 // two wheels, and a low wooden cargo bed at the back. Above the bed's wall the image is clear, so
@@ -113,7 +113,7 @@ void lookNumberBoard(Ctx& c) {
   c.box(0.13f, 0.28f, 0.87f, 0.9f, c.m * 0.14f, Ctx::shaded(c.c1, 0.1f));
 }
 
-// --- sacks and crates -------------------------------------------------------------------------
+// --- sacks and crates ---
 
 // The back of a sack: its open inside, darker, standing behind the pieces.
 void lookSackBack(Ctx& c) {
@@ -165,7 +165,7 @@ void lookSackFront(Ctx& c) {
   }
 }
 
-// --- pieces ------------------------------------------------------------------------------------
+// --- pieces ---
 
 void lookWoolTuft(Ctx& c) {
   const std::pair<float, float> puffs[] = {{0.3f, 0.4f},   {0.7f, 0.4f},   {0.5f, 0.62f},

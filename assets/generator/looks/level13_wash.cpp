@@ -34,7 +34,7 @@ void softEllipse(Ctx& c, float ru) {
     }
 }
 
-// --- the yard ------------------------------------------------------------------------------------
+// --- the yard ---
 
 void lookWashYard(Ctx& c) {
   Paint sky = Ctx::flat(Rgba{0.72f, 0.87f, 0.98f, 1});
@@ -92,7 +92,7 @@ void lookWashYard(Ctx& c) {
   c.box(0.04f, 0.135f, 0.96f, 0.295f, c.H * 0.02f, Ctx::flat(Rgba{1, 0.93f, 0.74f, 1}));
 }
 
-// --- the truck -----------------------------------------------------------------------------------
+// --- the truck ---
 
 constexpr float kWellU[] = {0.146f, 0.841f};
 constexpr float kWellV[] = {0.113f, 0.134f};
@@ -189,7 +189,7 @@ void lookWashShadow(Ctx& c) {
   softEllipse(c, 0.49f);
 }
 
-// --- the trolley ---------------------------------------------------------------------------------
+// --- the trolley ---
 
 // The cart body: a frame of two posts and rails. Open, its inside shows dark behind the frame;
 // the front panel covers the opening.
@@ -248,7 +248,7 @@ void lookWashEmptyWheel(Ctx& c) {
   }
 }
 
-// --- the tools -----------------------------------------------------------------------------------
+// --- the tools ---
 
 void lookWashSoap(Ctx& c) {
   const bool carried = c.s.variant == "move";
@@ -324,7 +324,7 @@ void lookWashToolShadow(Ctx& c) {
   softEllipse(c, 0.46f);
 }
 
-// --- water and foam ------------------------------------------------------------------------------
+// --- water and foam ---
 
 void lookWashDrop(Ctx& c) {
   const Vec centre = c.P(0.5f, 0.36f);

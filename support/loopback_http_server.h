@@ -2,6 +2,9 @@
 // byte (the request line, headers and body) and answers with what a handler returns. Connections
 // are kept alive; a reply with answer = false keeps the connection open without ever answering,
 // which is how tests reach a client's timeout.
+//
+// support/ holds what tests and benchmarks share (tests/support/ keeps the fixtures only tests
+// use).
 #pragma once
 
 #include <arpa/inet.h>

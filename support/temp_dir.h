@@ -1,4 +1,7 @@
 // A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end of the test.
+//
+// support/ holds what tests and benchmarks share (tests/support/ keeps the fixtures only tests
+// use).
 #pragma once
 
 #include <cstdlib>
