@@ -939,17 +939,6 @@ const std::map<std::string, Look>& looks() {
   return table;
 }
 
-void cornerLabel(Canvas& canvas, const std::string& label) {
-  float size = std::clamp(canvas.height() * 0.1f, 9.0f, 14.0f);
-  TextExtent e = measureText(label, size);
-  if (e.width + 4 > canvas.width()) return;
-  float x = 3, baseline = canvas.height() - 3 - e.descent;
-  Rgba halo{1, 1, 1, 0.55f};
-  for (float dx : {-1.0f, 1.0f}) drawText(canvas, label, size, x + dx, baseline, halo);
-  for (float dy : {-1.0f, 1.0f}) drawText(canvas, label, size, x, baseline + dy, halo);
-  drawText(canvas, label, size, x, baseline, Rgba{0.17f, 0.17f, 0.24f, 0.9f});
-}
-
 }  // namespace
 
 std::vector<std::string> knownLooks() {
@@ -971,21 +960,20 @@ Canvas renderImage(const ImageSpec& spec) {
   Painter painter(canvas, outline);
   Ctx ctx{painter, spec, float(spec.width), float(spec.height), m, spec.colour};
   it->second.draw(ctx);
-  if (!spec.label.empty()) {
-    if (it->second.label == LabelStyle::Centre) {
-      Box box{spec.width * 0.14f, spec.height * 0.2f, spec.width * 0.86f, spec.height * 0.8f};
-      if (spec.look == "banner")
-        box = {spec.width * 0.14f, spec.height * 0.12f, spec.width * 0.86f, spec.height * 0.64f};
-      if (spec.look == "splash")
-        box = {spec.width * 0.15f, spec.height * 0.25f, spec.width * 0.85f, spec.height * 0.55f};
-      // A tile's first parameter stretches its text, for tiles shown at an uneven scale.
-      float stretch = spec.look == "tile" && !spec.params.empty() ? spec.params[0] : 1.0f;
-      float maxSize = spec.look == "tile" ? spec.height * 0.32f : spec.height * 0.6f;
-      drawTextFitted(canvas, spec.label, box, maxSize, Rgba{0.17f, 0.17f, 0.24f, 1},
-                     Rgba{1, 1, 1, 0.6f}, stretch);
-    } else if (it->second.label == LabelStyle::Corner && spec.width >= 48 && spec.height >= 28) {
-      cornerLabel(canvas, spec.label);
-    }
+  // Text only where the image is text by nature (titles, language names, numbers): the looks
+  // whose label is centred. Every other look is drawn without its name.
+  if (!spec.label.empty() && it->second.label == LabelStyle::Centre) {
+    Box box{spec.width * 0.14f, spec.height * 0.2f, spec.width * 0.86f, spec.height * 0.8f};
+    if (spec.look == "banner")
+      box = {spec.width * 0.14f, spec.height * 0.12f, spec.width * 0.86f, spec.height * 0.64f};
+    if (spec.look == "splash")
+      box = {spec.width * 0.15f, spec.height * 0.25f, spec.width * 0.85f, spec.height * 0.55f};
+    // A tile's first parameter stretches its text, for tiles shown at an uneven scale.
+    float stretch = spec.look == "tile" && !spec.params.empty() ? spec.params[0] : 1.0f;
+    float maxSize = spec.look == "tile" ? spec.height * 0.32f : spec.height * 0.6f;
+    // The variant of a text look is the language of its text.
+    drawTextFitted(canvas, spec.label, box, maxSize, Rgba{0.17f, 0.17f, 0.24f, 1},
+                   Rgba{1, 1, 1, 0.6f}, stretch, spec.variant);
   }
   return canvas;
 }
