@@ -9,6 +9,7 @@
 #include "asset_checks.h"
 #include "assets/generator/looks.h"
 #include "assets/generator/manifest.h"
+#include "assets/generator/sheet.h"
 #include "assets/generator/text.h"
 
 namespace {
@@ -157,6 +158,36 @@ TEST(Text, EveryTitleBannerAndLanguageButtonShowsTheOwnName) {
   }
   for (size_t i = 0; i < banners.size(); ++i)
     for (size_t j = i + 1; j < banners.size(); ++j) EXPECT_NE(banners[i], banners[j]) << i << j;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sheet, EveryImageGetsACellAndAFailureStaysInItsOwn) {
+  auto m = assetgen::parseManifest(
+      "a.png\timage\t300x100\troundrect\t#a8dc8a\n"
+      "b.png\timage\t40x40\tbutton:banana\tred\n"
+      "c.mp3\tvoice\n"
+      "d.png\timage\t40x80\tellipse\tblue\n");
+  ASSERT_TRUE(m.errors.empty());
+  assetgen::SheetOptions options;
+  options.cell = 60;
+  options.columns = 2;
+  std::vector<std::string> errors;
+  assetgen::Canvas sheet = assetgen::contactSheet(m, options, &errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("b.png: ", 0), 0u) << errors[0];
+  // Three images in two columns: two lines of cells, each with its name under it.
+  EXPECT_GT(sheet.height(), 2 * 60 + 2 * 20);
+  EXPECT_LT(sheet.height(), 3 * (60 + 20));
+  // The wide image is scaled down to the cell: green across the cell's whole width.
+  int green = 0;
+  for (int x = 0; x < 80; ++x) {
+    assetgen::Rgba p = sheet.pixel(x, 8 + 30);
+    green += p.g > p.r + 0.1f && p.g > p.b + 0.1f;
+  }
+  EXPECT_GT(green, 50);
 }
 
 }  // namespace
