@@ -21,4 +21,9 @@ inline void addLooks(LookTable& table, std::initializer_list<std::pair<const cha
 
 // --- the sets, in the order of the game ---
 
+void addMenuLooks(LookTable& table);    // looks/menus.cpp: title, buttons, the start screen
+void addFarmLooks(LookTable& table);    // looks/farm.cpp: hens, eggs, farmyard, house (levels 1, 2)
+void addBasketLooks(LookTable& table);  // looks/baskets.cpp: woven baskets in back and front
+void addLevel3Looks(LookTable& table);  // looks/level03_carrots.cpp: field, tools, soil, carrots
+
 }  // namespace assetgen

@@ -934,6 +934,10 @@ const std::map<std::string, Look>& looks() {
         {"ellipse", {lookEllipse, LabelStyle::Corner, true}},
     };
     // The sets of the game's areas, each in assets/generator/looks/.
+    addMenuLooks(t);
+    addFarmLooks(t);
+    addBasketLooks(t);
+    addLevel3Looks(t);
     return t;
   }();
   return table;
