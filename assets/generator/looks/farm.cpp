@@ -8,7 +8,8 @@
 //   hentail:left|right    three tail feathers fanning out that way from their root
 //   egg                   an egg standing on its round end
 //   farmyard              sky, hills, a barn and the hens' path along the bank; grass below
-//   farmhouse, shed       a house with a roof, a door and windows; a small barn
+//   farmhouse[:DOOR]      a house with a roof, windows and its door at DOOR of the width (0.5)
+//   shed                  a small red barn
 #include <cmath>
 #include <tuple>
 
@@ -103,13 +104,13 @@ void lookHen(Ctx& c) {
 
 void lookHenHead(Ctx& c) {
   c.mirrored = facesRight(c);
-  const float r = 0.29f * c.m;
-  const float hu = 0.56f, hv = 0.42f;
+  const float r = 0.31f * c.m;
+  const float hu = 0.56f, hv = 0.5f;
   headFeatures(c, hu, hv, r);
   c.pt.circle(c.X(hu), c.Y(hv), r, Ctx::shaded(lighter(c.c1, 0.05f), 0.1f));
   c.ell(hu - 0.08f, hv + 0.14f, 0.08f, 0.05f, shine(0.45f));
   beakAndWattle(c, hu, hv, r);
-  c.circ(hu + 0.1f, hv - 0.14f, 0.05f, Ctx::flat(withAlpha(kPink, 0.7f)));
+  c.circ(hu + 0.04f, hv - 0.16f, 0.06f, Ctx::flat(withAlpha(kPink, 0.7f)));
 }
 
 void lookHenBody(Ctx& c) {
@@ -221,7 +222,19 @@ void lookFarmyard(Ctx& c) {
   barn(c, 0.05f, 0.24f, 0.66f, 0.93f);
   // A tree behind the bank on the right.
   c.box(0.83f, 0.66f, 0.85f, 0.82f, 3, Ctx::shaded(kBark, 0.1f));
-  c.circ(0.84f, 0.85f, 0.07f, Ctx::shaded(lighter(kLeaf, 0.05f), 0.12f));
+  Vec crown = c.P(0.84f, 0.86f);
+  float cr = 0.055f * c.W;
+  c.shape(
+      [&](Vec q) {
+        float d = sdCircle(q, crown, cr);
+        d = sdSmoothUnion(d, sdCircle(q, {crown.x - cr * 0.8f, crown.y + cr * 0.45f}, cr * 0.75f),
+                          6);
+        return sdSmoothUnion(d, sdCircle(q, {crown.x + cr * 0.85f, crown.y + cr * 0.4f}, cr * 0.7f),
+                             6);
+      },
+      Ctx::shaded(lighter(kLeaf, 0.05f), 0.12f));
+  for (auto [du, dv] : {std::pair{-0.02f, 0.02f}, {0.015f, -0.01f}, {0.025f, 0.03f}})
+    c.circ(0.84f + du, 0.86f + dv, 0.008f, Ctx::flat(darker(kLeaf, 0.15f)));
   // The fence along the hens' path.
   Paint wood = Ctx::shaded(Rgba{0.88f, 0.72f, 0.52f, 1}, 0.1f);
   c.box(0.0f, 0.73f, 1.0f, 0.745f, 3, wood);
@@ -254,17 +267,19 @@ void lookFarmyard(Ctx& c) {
 // A house filling its image: roof, walls, a door in the middle, two windows.
 void lookFarmhouse(Ctx& c) {
   Rgba wall = c.c1, roof = c.second(kRoof);
+  const float door = c.param(0, 0.5f);
   c.box(0.7f, 0.62f, 0.8f, 0.95f, 2, Ctx::shaded(Rgba{0.75f, 0.55f, 0.45f, 1}, 0.1f));
   c.box(0.1f, 0.02f, 0.9f, 0.6f, 3, Ctx::shaded(wall, 0.1f));
   c.poly({{0.02f, 0.56f}, {0.5f, 0.98f}, {0.98f, 0.56f}}, Ctx::shaded(roof, 0.12f));
-  c.box(0.4f, 0.02f, 0.6f, 0.38f, c.m * 0.04f, Ctx::shaded(Rgba{0.7f, 0.48f, 0.32f, 1}, 0.1f));
-  c.circ(0.56f, 0.18f, 0.015f, Ctx::flat(kInk));
-  for (float u : {0.16f, 0.66f}) {
-    c.box(u, 0.28f, u + 0.18f, 0.48f, 2, Ctx::paint(kGlass));
-    c.cap(u + 0.09f, 0.28f, u + 0.09f, 0.48f, 1.2f, Ctx::flat(darker(kGlass, 0.4f)));
-    c.cap(u, 0.38f, u + 0.18f, 0.38f, 1.2f, Ctx::flat(darker(kGlass, 0.4f)));
+  c.box(door - 0.11f, 0.02f, door + 0.11f, 0.44f, c.m * 0.04f,
+        Ctx::shaded(Rgba{0.7f, 0.48f, 0.32f, 1}, 0.1f));
+  c.circ(door + 0.07f, 0.22f, 0.015f, Ctx::flat(kInk));
+  for (float u : {door < 0.5f ? 0.56f : 0.16f, door < 0.5f ? 0.74f : 0.66f}) {
+    c.box(u, 0.28f, u + 0.14f, 0.48f, 2, Ctx::paint(kGlass));
+    c.cap(u + 0.07f, 0.28f, u + 0.07f, 0.48f, 1.2f, Ctx::flat(darker(kGlass, 0.4f)));
+    c.cap(u, 0.38f, u + 0.14f, 0.38f, 1.2f, Ctx::flat(darker(kGlass, 0.4f)));
   }
-  c.circ(0.5f, 0.72f, 0.06f, Ctx::paint(kGlass));
+  c.circ(door < 0.5f ? 0.64f : 0.5f, 0.7f, 0.05f, Ctx::paint(kGlass));
 }
 
 void lookShed(Ctx& c) {
