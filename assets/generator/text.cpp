@@ -203,13 +203,18 @@ Line shape(FontState& s, std::string_view line, float pixelSize, std::string_vie
   // A line whose first run reads right to left is laid out from the right.
   if (!runs.empty() && runs.front().script == Script::Arabic)
     std::reverse(runs.begin(), runs.end());
+  // The line is as high as the Latin font's line, or as the ink of its glyphs where that
+  // reaches further: the script fonts' own line heights make room for marks the text may lack.
+  if (Face* f = openFace(s, s.primary)) {
+    setSize(f, pixelSize);
+    out.ascent = f->ft->size->metrics.ascender / 64.0f;
+    out.descent = -f->ft->size->metrics.descender / 64.0f;
+  }
   hb_buffer_t* buf = hb_buffer_create();
   for (const Run& run : runs) {
     Face* face = faceFor(s, run.script, language);
     if (!face) continue;
     setSize(face, pixelSize);
-    out.ascent = std::max(out.ascent, face->ft->size->metrics.ascender / 64.0f);
-    out.descent = std::max(out.descent, -face->ft->size->metrics.descender / 64.0f);
     hb_buffer_clear_contents(buf);
     hb_buffer_add_utf8(buf, line.data(), static_cast<int>(line.size()),
                        static_cast<unsigned>(run.begin), static_cast<int>(run.end - run.begin));
@@ -225,17 +230,16 @@ Line shape(FontState& s, std::string_view line, float pixelSize, std::string_vie
       out.glyphs.push_back({face, info[i].codepoint, info[i].cluster,
                             out.advance + pos[i].x_offset * stretch / 64.0f,
                             pos[i].y_offset / 64.0f});
+      if (FT_Load_Glyph(face->ft, info[i].codepoint, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+        const FT_Glyph_Metrics& gm = face->ft->glyph->metrics;
+        const float top = gm.horiBearingY / 64.0f + out.glyphs.back().y;
+        out.ascent = std::max(out.ascent, top);
+        out.descent = std::max(out.descent, gm.height / 64.0f - top);
+      }
       out.advance += pos[i].x_advance * stretch / 64.0f;
     }
   }
   hb_buffer_destroy(buf);
-  if (out.ascent == 0 && out.descent == 0) {
-    if (Face* f = openFace(s, s.primary)) {
-      setSize(f, pixelSize);
-      out.ascent = f->ft->size->metrics.ascender / 64.0f;
-      out.descent = -f->ft->size->metrics.descender / 64.0f;
-    }
-  }
   return out;
 }
 

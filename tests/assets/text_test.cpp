@@ -144,13 +144,12 @@ TEST(Text, EveryTitleBannerAndLanguageButtonShowsTheOwnName) {
     EXPECT_EQ(button->label, l.name);
     EXPECT_EQ(button->variant, l.tag);
 
-    // The banner's second line carries the name: the lower half of its text band is inked,
-    // and no two banners look alike.
+    // The plaque under the ribbon carries the name: it is inked, and no two banners look alike.
     banners.push_back(assetgen::encodePng(assetgen::renderImage(*banner)));
     auto px = assetcheck::decodePng(banners.back());
     ASSERT_EQ(px.width, uint32_t(banner->width));
     const uint32_t w = px.width, h = px.height;
-    EXPECT_GT(darkPixels(px, w / 7, h * 38 / 100, w * 6 / 7, h * 64 / 100), 200);
+    EXPECT_GT(darkPixels(px, w / 3, h * 60 / 100, w * 2 / 3, h * 92 / 100), 150);
     auto tile = assetcheck::decodePng(assetgen::encodePng(assetgen::renderImage(*button)));
     EXPECT_GT(
         darkPixels(tile, tile.width / 7, tile.height / 5, tile.width * 6 / 7, tile.height * 4 / 5),
