@@ -190,3 +190,25 @@ TEST(Sheet, EveryImageGetsACellAndAFailureStaysInItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Captions, OnlyTheTextLooksDrawTheirLabel) {
+  const std::vector<std::string> textLooks = {"badge", "banner", "splash", "tile", "title"};
+  for (const std::string& look : assetgen::knownLooks()) {
+    SCOPED_TRACE(look);
+    assetgen::ImageSpec spec;
+    spec.width = 120;
+    spec.height = 80;
+    spec.look = look;
+    spec.colour = {0.6f, 0.8f, 0.9f, 1};
+    if (look == "button") spec.variant = "play";
+    if (look == "arrow") spec.variant = "left";
+    const auto plain = assetgen::encodePng(assetgen::renderImage(spec));
+    spec.label = "Farmer";
+    const bool text = std::find(textLooks.begin(), textLooks.end(), look) != textLooks.end();
+    EXPECT_EQ(assetgen::encodePng(assetgen::renderImage(spec)) != plain, text);
+  }
+}
+
+}  // namespace
