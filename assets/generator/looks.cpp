@@ -420,16 +420,27 @@ void lookFace(Ctx& c) {
   drawFace(c, {c.W * 0.5f, c.H - r - ow * 0.5f}, r, c.c1, c.second(kBark), c.s.variant != "closed");
 }
 
+// A body in a shirt and dungarees, standing on two booted legs; with `head` > 0 the top part of
+// that height is the head.
 void lookFigure(Ctx& c) {
   float head = c.param(0, 0.0f);
   float torsoTop = 1 - head;
-  Rgba legs = c.second(kDenim);
-  float lr = c.W * 0.12f;
-  c.cap(0.36f, 0.4f, 0.36f, 0.0f + lr / c.H, lr, Ctx::paint(legs));
-  c.cap(0.64f, 0.4f, 0.64f, 0.0f + lr / c.H, lr, Ctx::paint(legs));
+  Rgba legs = c.second(kDenim), boots{0.52f, 0.38f, 0.3f, 1};
+  float lr = c.W * 0.13f;
+  for (float u : {0.36f, 0.64f}) c.cap(u, 0.4f, u, 0.06f + lr / c.H, lr, Ctx::shaded(legs, 0.1f));
+  for (float u : {0.33f, 0.67f})
+    c.ell(u, 0.045f, 0.16f, 0.04f + c.pt.outlineWidth() / c.H, Ctx::shaded(boots, 0.1f));
   c.box(0.2f, 0.34f, 0.8f, torsoTop, c.W * 0.22f, Ctx::shaded(c.c1, 0.1f));
-  c.cap(0.5f, torsoTop - 0.03f, 0.5f, 0.4f, std::max(0.6f, c.W * 0.03f),
-        Ctx::flat(darker(c.c1, 0.25f)));
+  // The dungarees' bib and straps over the shirt.
+  float bibTop = 0.34f + (torsoTop - 0.34f) * 0.62f;
+  c.box(0.27f, 0.32f, 0.73f, bibTop, c.W * 0.08f, Ctx::shaded(legs, 0.08f));
+  float strap = std::max(0.8f, c.W * 0.04f);
+  c.cap(0.32f, bibTop - 0.01f, 0.3f, torsoTop - 0.04f, strap, Ctx::flat(darker(legs, 0.12f)));
+  c.cap(0.68f, bibTop - 0.01f, 0.7f, torsoTop - 0.04f, strap, Ctx::flat(darker(legs, 0.12f)));
+  for (float u : {0.34f, 0.66f})
+    c.circ(u, bibTop - 0.02f, std::max(0.02f, 0.035f), Ctx::flat(Rgba{0.98f, 0.86f, 0.55f, 1}));
+  c.box(0.4f, 0.36f + (bibTop - 0.36f) * 0.2f, 0.6f, 0.36f + (bibTop - 0.36f) * 0.6f, 1.5f,
+        Ctx::flat(darker(legs, 0.1f)));
   if (head > 0) {
     float r = std::min(head * c.H * 0.5f, c.W * 0.42f);
     drawFace(c, {c.W * 0.5f, r + c.pt.outlineWidth() * 0.5f}, r, kSkin, kBark, true);

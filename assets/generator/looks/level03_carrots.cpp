@@ -252,13 +252,28 @@ void lookCarrotPlant(Ctx& c) {
   };
   const Stalk tips[] = {{0.2f, 0.92f}, {0.5f, 0.99f}, {0.8f, 0.9f}};
   for (const Stalk& s : tips) {
-    c.cap(0.5f, rootTop, s.u, s.v - 0.04f, sr, stalk);
-    for (int k = 1; k <= 3; ++k) {
-      float t = 0.35f + 0.22f * k;
-      float u = 0.5f + (s.u - 0.5f) * t, v = rootTop + (s.v - rootTop) * t;
-      float lr = (0.13f - 0.015f * k) * c.W;
-      c.pt.circle(c.X(u), c.Y(v), lr, Ctx::shaded(lighter(leaf, 0.05f), 0.1f));
+    c.cap(0.5f, rootTop, s.u, s.v - 0.03f, sr, stalk);
+    // Feathery leaflets in pairs along the stalk, growing towards its tip.
+    Vec a = c.P(0.5f, rootTop), b = c.P(s.u, s.v - 0.03f);
+    float angle = std::atan2(b.y - a.y, b.x - a.x);
+    for (int k = 1; k <= 4; ++k) {
+      float t = 0.3f + 0.18f * k;
+      Vec p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+      float len = (0.1f + 0.02f * k) * c.W + 0.02f * c.H, wid = 0.07f * c.W;
+      for (float side : {-1.0f, 1.0f}) {
+        float turn = angle + side * 0.75f;
+        Vec centre{p.x + std::cos(turn) * len * 0.8f, p.y + std::sin(turn) * len * 0.8f};
+        Paint leaflet = Ctx::shaded(lighter(leaf, 0.06f * k), 0.08f);
+        leaflet.outline = c.pt.outlineWidth() * 0.6f;
+        c.shape([&](Vec q) { return sdEllipseTurned(q, centre, len, wid, turn); }, leaflet);
+      }
     }
+    Vec tip = b;
+    c.pt.fill(
+        [&](Vec q) {
+          return sdEllipseTurned(q, tip, 0.1f * c.W + 0.02f * c.H, 0.08f * c.W, angle);
+        },
+        {0, 0, c.W, c.H}, Ctx::shaded(lighter(leaf, 0.25f), 0.08f));
   }
   Vec top = c.P(0.5f, rootTop);
   float half = 0.42f * c.W - ow, length = top.y - (c.H * 0.02f + ow);
