@@ -482,7 +482,12 @@ void lookCharacter(Ctx& c) {
   c.cap(0.86f, 0.62f, 0.9f, 0.42f, lr, Ctx::paint(shirt));
   c.pt.circle(c.X(0.9f), c.Y(0.41f), lr * 1.1f, Ctx::paint(kSkin));
   c.box(0.56f, 0.34f, 0.86f, 0.66f, c.W * 0.06f, Ctx::shaded(shirt, 0.1f));
-  c.box(0.6f, 0.34f, 0.82f, 0.52f, c.W * 0.03f, Ctx::paint(kDenim));
+  c.box(0.6f, 0.34f, 0.82f, 0.55f, c.W * 0.03f, Ctx::shaded(kDenim, 0.08f));
+  c.cap(0.62f, 0.54f, 0.61f, 0.65f, std::max(0.8f, c.W * 0.012f), Ctx::flat(darker(kDenim, 0.12f)));
+  c.cap(0.8f, 0.54f, 0.81f, 0.65f, std::max(0.8f, c.W * 0.012f), Ctx::flat(darker(kDenim, 0.12f)));
+  for (float u : {0.63f, 0.79f})
+    c.pt.circle(c.X(u), c.Y(0.535f), std::max(1.0f, c.W * 0.012f),
+                Ctx::flat(Rgba{0.98f, 0.86f, 0.55f, 1}));
   c.cap(0.58f, 0.63f, 0.47f, 0.8f, lr, Ctx::paint(shirt));
   c.pt.circle(c.X(0.47f), c.Y(0.81f), lr * 1.15f, Ctx::paint(kSkin));
   float r = c.W * 0.16f;
@@ -708,21 +713,26 @@ void lookFence(Ctx& c) {
   }
 }
 
+// A flame: a teardrop with its tip up, orange outside and yellow inside; the frame number sways
+// the tip and stretches the flame a little.
 void lookFire(Ctx& c) {
   float k = c.param(0, 1);
-  float tip = 0.5f + 0.1f * std::sin(k * 1.7f), height = 0.9f + 0.08f * std::sin(k * 2.3f);
   Rgba outer = c.c1, inner = c.second(Rgba{0.99f, 0.93f, 0.6f, 1});
-  c.poly({{0.12f, 0.3f},
-          {0.25f, 0.55f + 0.05f * std::sin(k)},
-          {tip, height},
-          {0.75f, 0.58f},
-          {0.88f, 0.3f},
-          {0.7f, 0.08f},
-          {0.3f, 0.08f}},
-         Ctx::shaded(outer, 0.05f));
-  c.poly(
-      {{0.32f, 0.22f}, {0.5f + 0.4f * (tip - 0.5f), height * 0.65f}, {0.68f, 0.22f}, {0.5f, 0.12f}},
-      Ctx::flat(inner));
+  auto drop = [&](float cu, float cv, float halfW, float height, float sway) {
+    std::vector<Vec> pts;
+    for (int i = 0; i < 48; ++i) {
+      float t = 2 * kPi * i / 48;
+      float x = std::sin(t) * std::pow(std::sin(t * 0.5f), 1.4f);
+      float y = std::cos(t);  // 1 at the tip
+      float rise = (y + 1) * 0.5f;
+      pts.push_back(
+          c.P(cu + halfW * x + sway * rise * rise, cv + height * 0.5f * (y - 1) + height));
+    }
+    return pts;
+  };
+  float sway = 0.08f * std::sin(k * 1.7f), stretch = 0.85f + 0.1f * std::sin(k * 2.3f);
+  c.pt.polygon(drop(0.5f, 0.06f, 0.46f, 0.9f * stretch, sway), Ctx::shaded(outer, 0.1f));
+  c.pt.polygon(drop(0.5f, 0.1f, 0.26f, 0.55f * stretch, sway * 0.6f), Ctx::flat(inner));
 }
 
 void lookSteamboat(Ctx& c) {
