@@ -634,12 +634,34 @@ void lookTail(Ctx& c) {
 
 // ---------------------------------------------------------------- machines and buildings
 
+// A windmill's tower: a tapering wall of boards, a cap roof on top (where the sails turn), an
+// arched door and a round window.
 void lookTower(Ctx& c) {
   Rgba wall = c.c1, roof = c.second(Rgba{0.95f, 0.6f, 0.6f, 1});
-  c.poly({{0.1f, 0.0f}, {0.9f, 0.0f}, {0.72f, 0.86f}, {0.28f, 0.86f}}, Ctx::shaded(wall, 0.1f));
-  c.poly({{0.18f, 0.84f}, {0.82f, 0.84f}, {0.5f, 0.995f}}, Ctx::paint(roof));
-  c.box(0.4f, 0.0f, 0.6f, 0.18f, c.W * 0.08f, Ctx::paint(kBark));
-  c.pt.circle(c.X(0.5f), c.Y(0.5f), c.m * 0.1f, Ctx::paint(kGlass));
+  auto body = [&](Vec q) {
+    return sdPolygon(q, {c.P(0.12f, 0.0f), c.P(0.88f, 0.0f), c.P(0.72f, 0.84f), c.P(0.28f, 0.84f)});
+  };
+  c.shape(body, Ctx::shaded(wall, 0.12f));
+  Paint board = Ctx::flat(withAlpha(darker(wall, 0.2f), 0.7f));
+  for (float v = 0.12f; v < 0.8f; v += 0.12f)
+    c.pt.fill([&](Vec q) { return std::max(body(q) + 2, std::fabs(q.y - c.Y(v)) - 0.8f); },
+              {0, c.Y(v) - 2, c.W, c.Y(v) + 2}, board);
+  c.shape(
+      [&](Vec q) {
+        float cap = sdEllipse(q, c.P(0.5f, 0.84f), 0.34f * c.W, 0.15f * c.H);
+        return std::max(cap, q.y - c.Y(0.82f));
+      },
+      Ctx::shaded(roof, 0.12f));
+  c.box(0.2f, 0.8f, 0.8f, 0.85f, 2, Ctx::paint(darker(roof, 0.15f)));
+  c.shape(
+      [&](Vec q) {
+        float arch = sdCircle(q, c.P(0.5f, 0.16f), 0.12f * c.W);
+        return sdUnion(arch, sdRoundRect(q, c.X(0.38f), c.Y(0.16f), c.X(0.62f), c.H, 1));
+      },
+      Ctx::shaded(kBark, 0.1f));
+  c.pt.circle(c.X(0.5f), c.Y(0.5f), c.m * 0.12f, Ctx::paint(kGlass));
+  c.pt.capsule(c.P(0.5f, 0.5f), {c.X(0.5f), c.Y(0.5f) - c.m * 0.1f}, 0.6f,
+               Ctx::flat(darker(kGlass, 0.4f)));
 }
 
 void lookBlades(Ctx& c) {
