@@ -64,9 +64,10 @@ struct FontState {
   std::map<std::string, std::unique_ptr<Face>> faces;  // by key; null: cannot be opened
 };
 
+// Lives for the whole process, with its open faces.
 FontState& state() {
-  static FontState s;
-  return s;
+  static FontState* s = new FontState;
+  return *s;
 }
 
 // Opens (once) the face of a file, or the face of a collection whose family is `family`.

@@ -25,7 +25,17 @@ void lookCarrotField(Ctx& c) {
   Paint sky = Ctx::flat(c.c1);
   sky.fillBottom = lighter(c.c1, 0.6f);
   c.pt.roundRect(0, 0, c.W, c.H, 0, sky);
-  c.circ(0.12f, 0.92f, 0.06f, Ctx::paint(Rgba{0.99f, 0.9f, 0.55f, 1}));
+  Vec sun = c.P(0.12f, 0.9f);
+  float r = 0.05f * c.W;
+  for (int i = 0; i < 12; ++i) {
+    float a = i * kPi / 6, b = 0.13f;
+    auto at = [&](float ang, float rad) {
+      return Vec{sun.x + std::cos(ang) * rad, sun.y + std::sin(ang) * rad};
+    };
+    c.pt.polygon({at(a - b, r * 1.1f), at(a, r * 1.55f), at(a + b, r * 1.1f)},
+                 Ctx::paint(Rgba{0.99f, 0.85f, 0.5f, 1}));
+  }
+  c.pt.circle(sun.x, sun.y, r, Ctx::shaded(Rgba{0.99f, 0.92f, 0.6f, 1}, 0.08f));
   Rgba grass = c.second(Rgba{0.66f, 0.84f, 0.5f, 1});
   regionBelow(
       c, [&](float x) { return c.Y(0.84f) + 0.03f * c.H * wave(x / c.W, 0.6f); },
@@ -174,24 +184,30 @@ void lookHole(Ctx& c) {
   float ow = c.pt.outlineWidth();
   Rgba soil = c.c1;
   Vec centre{c.W * 0.5f, c.H * 0.5f};
-  float rx = c.W * 0.5f - ow, ry = c.H * 0.5f - ow;
-  Paint rim = Ctx::shaded(lighter(soil, 0.35f), 0.1f);
-  c.pt.ellipse(centre.x, centre.y, rx, ry, rim);
-  Paint inside = Ctx::flat(darker(soil, 0.5f));
-  inside.fillBottom = darker(soil, 0.15f);
-  c.pt.ellipse(centre.x, centre.y + ry * 0.1f, rx * 0.8f, ry * 0.68f, inside);
-  // The lit far wall just under the upper rim.
+  float rx = c.W * 0.5f - ow - 0.03f * c.m, ry = c.H * 0.5f - ow - 0.03f * c.m;
+  // Loose soil thrown up round the edge: a lumpy ring, lighter than the ground.
+  auto lumpy = [&](Vec q) {
+    float a = std::atan2((q.y - centre.y) / ry, (q.x - centre.x) / rx);
+    return sdEllipse(q, centre, rx, ry) - 0.03f * c.m * (1 + std::sin(7 * a + 0.5f));
+  };
+  c.shape(lumpy, Ctx::shaded(lighter(soil, 0.28f), 0.12f));
+  Paint inside = Ctx::flat(darker(soil, 0.55f));
+  inside.fillBottom = darker(soil, 0.3f);
+  c.pt.ellipse(centre.x, centre.y + ry * 0.08f, rx * 0.78f, ry * 0.66f, inside);
+  // The far wall, lit from above, inside the upper edge.
   c.pt.fill(
       [&](Vec q) {
-        return std::max(sdEllipse(q, {centre.x, centre.y + ry * 0.1f}, rx * 0.8f, ry * 0.68f),
-                        q.y - (centre.y - ry * 0.05f));
+        return std::max(sdEllipse(q, {centre.x, centre.y + ry * 0.08f}, rx * 0.78f, ry * 0.66f),
+                        q.y - (centre.y - ry * 0.12f));
       },
-      {0, 0, c.W, c.H}, Ctx::flat(withAlpha(soil, 0.9f)));
+      {0, 0, c.W, c.H}, Ctx::flat(darker(soil, 0.1f)));
   Noise n(static_cast<uint32_t>(c.s.width));
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 10; ++i) {
     float a = n.next() * 2 * kPi;
-    c.pt.circle(centre.x + std::cos(a) * rx * 0.9f, centre.y + std::sin(a) * ry * 0.86f,
-                std::max(1.5f, c.m * 0.05f), Ctx::paint(lighter(soil, 0.25f)));
+    float k = 0.84f + 0.1f * n.next();
+    c.pt.circle(centre.x + std::cos(a) * rx * k, centre.y + std::sin(a) * ry * k,
+                std::max(1.2f, c.m * (0.03f + 0.02f * n.next())),
+                Ctx::flat(i % 2 ? lighter(soil, 0.4f) : darker(soil, 0.05f)));
   }
 }
 
