@@ -288,6 +288,24 @@ void drawLine(FontState& s, Canvas& canvas, std::string_view utf8, float pixelSi
 
 }  // namespace
 
+std::string textFontsIdentity() {
+  FontState& s = state();
+  std::string paths;
+  {
+    std::lock_guard lock(s.mutex);
+    paths = s.primary;
+  }
+  std::string out;
+  for (const std::string& p :
+       {paths, std::string(kNotoDir) + "NotoSansArabic-Bold.ttf",
+        std::string(kNotoDir) + "NotoSansDevanagari-Bold.ttf", std::string(kCjkCollection)}) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p, ec);
+    out += p + " " + (ec ? std::string("-") : std::to_string(size)) + "\n";
+  }
+  return out;
+}
+
 bool setLabelFont(const std::string& path) {
   FontState& s = state();
   std::lock_guard lock(s.mutex);

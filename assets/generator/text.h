@@ -25,6 +25,9 @@ struct TextExtent {
 bool setLabelFont(const std::string& path);
 const std::string& labelFontPath();
 
+// The files of every font text may be set in, with their sizes, for the pack's fingerprints.
+std::string textFontsIdentity();
+
 // One glyph of a shaped line, in visual order (left to right on the page).
 struct PlacedGlyph {
   uint32_t glyph = 0;    // glyph index in its font; 0 is the font's missing-glyph box
