@@ -44,28 +44,28 @@ void lookCarrotField(Ctx& c) {
       c, [&](float x) { return c.Y(0.78f) + 0.02f * c.H * wave(x / c.W, 0.15f); },
       Ctx::shaded(grass, 0.1f));
   // The ploughed field: wider towards the front, furrows running across it.
-  Rgba earth = Rgba{0.76f, 0.58f, 0.4f, 1};
+  Rgba earth = Rgba{0.72f, 0.52f, 0.36f, 1};
   auto field = [&](Vec q) {
     return sdPolygon(q, {c.P(0.1f, 0.7f), c.P(0.9f, 0.7f), c.P(1.04f, 0.06f), c.P(-0.04f, 0.06f)}) -
            10;
   };
   c.shape(field, Ctx::shaded(lighter(earth, 0.06f), 0.1f));
-  Paint furrow = Ctx::flat(darker(earth, 0.3f));
-  Paint ridge = Ctx::flat(lighter(earth, 0.25f));
-  for (int i = 0; i < 9; ++i) {
-    float v = 0.1f + 0.066f * i;
-    float t = (0.7f - v) / 0.64f;
-    float u0 = 0.1f - 0.14f * t + 0.02f, u1 = 0.9f + 0.14f * t - 0.02f;
-    float thick = 2.0f + 4.0f * t;
-    c.pt.fill(
-        [&](Vec q) { return std::max(field(q) + 4, sdSegment(q, c.P(u0, v), c.P(u1, v), thick)); },
-        {0, c.Y(v) - 8, c.W, c.Y(v) + 8}, furrow);
-    c.pt.fill(
-        [&](Vec q) {
-          return std::max(field(q) + 4,
-                          sdSegment(q, c.P(u0, v + 0.014f), c.P(u1, v + 0.014f), thick * 0.9f));
-        },
-        {0, c.Y(v + 0.012f) - 8, c.W, c.Y(v + 0.012f) + 8}, ridge);
+  // Furrows run from the front up to the far edge, closing in with the distance.
+  Paint furrow = Ctx::flat(withAlpha(darker(earth, 0.28f), 0.85f));
+  Paint ridge = Ctx::flat(withAlpha(lighter(earth, 0.2f), 0.9f));
+  const int rows = 12;
+  for (int i = 1; i < rows; ++i) {
+    float t = i / float(rows);
+    float ub = -0.04f + 1.08f * t, ut = 0.1f + 0.8f * t;
+    auto strip = [&](float offset, float wBottom, float wTop, const Paint& p) {
+      std::vector<Vec> quad{c.P(ub + offset - wBottom, 0.04f), c.P(ub + offset + wBottom, 0.04f),
+                            c.P(ut + offset * 0.3f + wTop, 0.7f),
+                            c.P(ut + offset * 0.3f - wTop, 0.7f)};
+      c.pt.fill([&](Vec q) { return std::max(field(q) + 3, sdPolygon(q, quad)); }, {0, 0, c.W, c.H},
+                p);
+    };
+    strip(0.0f, 0.006f, 0.0015f, furrow);
+    strip(0.018f, 0.009f, 0.002f, ridge);
   }
   Noise n(5);
   for (int i = 0; i < 50; ++i) {
