@@ -1017,7 +1017,7 @@ Canvas renderImage(const ImageSpec& spec) {
       box = {spec.width * 0.15f, spec.height * 0.25f, spec.width * 0.85f, spec.height * 0.55f};
     // A tile's first parameter stretches its text, for tiles shown at an uneven scale.
     float stretch = spec.look == "tile" && !spec.params.empty() ? spec.params[0] : 1.0f;
-    float maxSize = spec.look == "tile" ? spec.height * 0.32f : spec.height * 0.6f;
+    float maxSize = spec.look == "tile" ? spec.height * 0.26f : spec.height * 0.6f;
     // The variant of a text look is the language of its text.
     drawTextFitted(canvas, spec.label, box, maxSize, Rgba{0.17f, 0.17f, 0.24f, 1},
                    Rgba{1, 1, 1, 0.6f}, stretch, spec.variant);
