@@ -51,8 +51,10 @@ struct Ctx {
   const ImageSpec& s;
   float W, H, m;
   Rgba c1;  // the row's main colour; second() gives colour2 or a look's own default
+  // Set by a look that faces both ways: u runs from the right edge, so one drawing serves both.
+  bool mirrored = false;
 
-  float X(float u) const { return u * W; }
+  float X(float u) const { return (mirrored ? 1 - u : u) * W; }
   float Y(float v) const { return (1 - v) * H; }
   Vec P(float u, float v) const { return {X(u), Y(v)}; }
   Rgba second(const Rgba& fallback) const { return s.colour2 ? *s.colour2 : fallback; }
@@ -79,7 +81,18 @@ struct Ctx {
   }
   // Rounded box in normalised coordinates (v0 < v1), radius in pixels.
   void box(float u0, float v0, float u1, float v1, float r, const Paint& p) {
-    pt.roundRect(X(u0), Y(v1), X(u1), Y(v0), r, p);
+    pt.roundRect(std::min(X(u0), X(u1)), Y(v1), std::max(X(u0), X(u1)), Y(v0), r, p);
+  }
+  // Ellipse about (u, v) with radii given as fractions of the width and height.
+  void ell(float u, float v, float ru, float rv, const Paint& p) {
+    pt.ellipse(X(u), Y(v), ru * W, rv * H, p);
+  }
+  // Circle about (u, v), radius as a fraction of the smaller side.
+  void circ(float u, float v, float r, const Paint& p) { pt.circle(X(u), Y(v), r * m, p); }
+  // Fills a distance function of pixel points over the whole canvas.
+  template <class Sdf>
+  void shape(const Sdf& sdf, const Paint& p) {
+    pt.fill(sdf, {0, 0, W, H}, p);
   }
   void cap(float u0, float v0, float u1, float v1, float r, const Paint& p) {
     pt.capsule(P(u0, v0), P(u1, v1), r, p);
@@ -90,6 +103,27 @@ struct Ctx {
     pt.polygon(pts, p);
   }
 };
+
+// Smooth union of two distances: the shapes melt into each other over about k pixels.
+inline float sdSmoothUnion(float a, float b, float k) {
+  float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
+  return b + (a - b) * h - k * h * (1 - h);
+}
+
+// Ellipse turned by `angle` radians (clockwise on the page, y down).
+inline float sdEllipseTurned(Vec p, Vec c, float rx, float ry, float angle) {
+  float ca = std::cos(angle), sa = std::sin(angle);
+  float dx = p.x - c.x, dy = p.y - c.y;
+  return sdEllipse({dx * ca + dy * sa, -dx * sa + dy * ca}, {0, 0}, rx, ry);
+}
+
+// A soft white shine (no outline), the light from the top left on round things.
+inline Paint shine(float alpha = 0.45f) {
+  Paint p;
+  p.fill = withAlpha(kWhite, alpha);
+  p.outline = 0;
+  return p;
+}
 
 // Fills everything below the curve y = top(x) (pixel coordinates, y down).
 template <class Top>

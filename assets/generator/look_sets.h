@@ -21,16 +21,20 @@ inline void addLooks(LookTable& table, std::initializer_list<std::pair<const cha
 
 // --- the sets, in the order of the game ---
 
+void addMenuLooks(LookTable& table);    // looks/menus.cpp: title, buttons, the start screen
+void addFarmLooks(LookTable& table);    // looks/farm.cpp: hens, eggs, farmyard, house (levels 1, 2)
+void addBasketLooks(LookTable& table);  // looks/baskets.cpp: woven baskets in back and front
+void addLevel3Looks(LookTable& table);  // looks/level03_carrots.cpp: field, tools, soil, carrots
 void addLevel4Looks(LookTable& t);
-void addLevel8Looks(LookTable& t);
-void addLevel7Looks(LookTable& t);
-void addLevel11Looks(LookTable& t);
-void addLevel13Looks(LookTable& t);  // truck wash
-void addLevel6Looks(LookTable& t);
-void addLevel10Looks(LookTable& t);
-void addLevel12Looks(LookTable& t);
-void addLevel14Looks(LookTable& t);
 void addLevel5Looks(LookTable& t);
+void addLevel6Looks(LookTable& t);
+void addLevel7Looks(LookTable& t);
+void addLevel8Looks(LookTable& t);
 void addLevel9Looks(LookTable& t);
+void addLevel10Looks(LookTable& t);
+void addLevel11Looks(LookTable& t);
+void addLevel12Looks(LookTable& t);
+void addLevel13Looks(LookTable& t);
+void addLevel14Looks(LookTable& t);
 
 }  // namespace assetgen

@@ -420,16 +420,27 @@ void lookFace(Ctx& c) {
   drawFace(c, {c.W * 0.5f, c.H - r - ow * 0.5f}, r, c.c1, c.second(kBark), c.s.variant != "closed");
 }
 
+// A body in a shirt and dungarees, standing on two booted legs; with `head` > 0 the top part of
+// that height is the head.
 void lookFigure(Ctx& c) {
   float head = c.param(0, 0.0f);
   float torsoTop = 1 - head;
-  Rgba legs = c.second(kDenim);
-  float lr = c.W * 0.12f;
-  c.cap(0.36f, 0.4f, 0.36f, 0.0f + lr / c.H, lr, Ctx::paint(legs));
-  c.cap(0.64f, 0.4f, 0.64f, 0.0f + lr / c.H, lr, Ctx::paint(legs));
+  Rgba legs = c.second(kDenim), boots{0.52f, 0.38f, 0.3f, 1};
+  float lr = c.W * 0.13f;
+  for (float u : {0.36f, 0.64f}) c.cap(u, 0.4f, u, 0.06f + lr / c.H, lr, Ctx::shaded(legs, 0.1f));
+  for (float u : {0.33f, 0.67f})
+    c.ell(u, 0.045f, 0.16f, 0.04f + c.pt.outlineWidth() / c.H, Ctx::shaded(boots, 0.1f));
   c.box(0.2f, 0.34f, 0.8f, torsoTop, c.W * 0.22f, Ctx::shaded(c.c1, 0.1f));
-  c.cap(0.5f, torsoTop - 0.03f, 0.5f, 0.4f, std::max(0.6f, c.W * 0.03f),
-        Ctx::flat(darker(c.c1, 0.25f)));
+  // The dungarees' bib and straps over the shirt.
+  float bibTop = 0.34f + (torsoTop - 0.34f) * 0.62f;
+  c.box(0.27f, 0.32f, 0.73f, bibTop, c.W * 0.08f, Ctx::shaded(legs, 0.08f));
+  float strap = std::max(0.8f, c.W * 0.04f);
+  c.cap(0.32f, bibTop - 0.01f, 0.3f, torsoTop - 0.04f, strap, Ctx::flat(darker(legs, 0.12f)));
+  c.cap(0.68f, bibTop - 0.01f, 0.7f, torsoTop - 0.04f, strap, Ctx::flat(darker(legs, 0.12f)));
+  for (float u : {0.34f, 0.66f})
+    c.circ(u, bibTop - 0.02f, std::max(0.02f, 0.035f), Ctx::flat(Rgba{0.98f, 0.86f, 0.55f, 1}));
+  c.box(0.4f, 0.36f + (bibTop - 0.36f) * 0.2f, 0.6f, 0.36f + (bibTop - 0.36f) * 0.6f, 1.5f,
+        Ctx::flat(darker(legs, 0.1f)));
   if (head > 0) {
     float r = std::min(head * c.H * 0.5f, c.W * 0.42f);
     drawFace(c, {c.W * 0.5f, r + c.pt.outlineWidth() * 0.5f}, r, kSkin, kBark, true);
@@ -471,7 +482,12 @@ void lookCharacter(Ctx& c) {
   c.cap(0.86f, 0.62f, 0.9f, 0.42f, lr, Ctx::paint(shirt));
   c.pt.circle(c.X(0.9f), c.Y(0.41f), lr * 1.1f, Ctx::paint(kSkin));
   c.box(0.56f, 0.34f, 0.86f, 0.66f, c.W * 0.06f, Ctx::shaded(shirt, 0.1f));
-  c.box(0.6f, 0.34f, 0.82f, 0.52f, c.W * 0.03f, Ctx::paint(kDenim));
+  c.box(0.6f, 0.34f, 0.82f, 0.55f, c.W * 0.03f, Ctx::shaded(kDenim, 0.08f));
+  c.cap(0.62f, 0.54f, 0.61f, 0.65f, std::max(0.8f, c.W * 0.012f), Ctx::flat(darker(kDenim, 0.12f)));
+  c.cap(0.8f, 0.54f, 0.81f, 0.65f, std::max(0.8f, c.W * 0.012f), Ctx::flat(darker(kDenim, 0.12f)));
+  for (float u : {0.63f, 0.79f})
+    c.pt.circle(c.X(u), c.Y(0.535f), std::max(1.0f, c.W * 0.012f),
+                Ctx::flat(Rgba{0.98f, 0.86f, 0.55f, 1}));
   c.cap(0.58f, 0.63f, 0.47f, 0.8f, lr, Ctx::paint(shirt));
   c.pt.circle(c.X(0.47f), c.Y(0.81f), lr * 1.15f, Ctx::paint(kSkin));
   float r = c.W * 0.16f;
@@ -618,12 +634,34 @@ void lookTail(Ctx& c) {
 
 // ---------------------------------------------------------------- machines and buildings
 
+// A windmill's tower: a tapering wall of boards, a cap roof on top (where the sails turn), an
+// arched door and a round window.
 void lookTower(Ctx& c) {
   Rgba wall = c.c1, roof = c.second(Rgba{0.95f, 0.6f, 0.6f, 1});
-  c.poly({{0.1f, 0.0f}, {0.9f, 0.0f}, {0.72f, 0.86f}, {0.28f, 0.86f}}, Ctx::shaded(wall, 0.1f));
-  c.poly({{0.18f, 0.84f}, {0.82f, 0.84f}, {0.5f, 0.995f}}, Ctx::paint(roof));
-  c.box(0.4f, 0.0f, 0.6f, 0.18f, c.W * 0.08f, Ctx::paint(kBark));
-  c.pt.circle(c.X(0.5f), c.Y(0.5f), c.m * 0.1f, Ctx::paint(kGlass));
+  auto body = [&](Vec q) {
+    return sdPolygon(q, {c.P(0.12f, 0.0f), c.P(0.88f, 0.0f), c.P(0.72f, 0.84f), c.P(0.28f, 0.84f)});
+  };
+  c.shape(body, Ctx::shaded(wall, 0.12f));
+  Paint board = Ctx::flat(withAlpha(darker(wall, 0.2f), 0.7f));
+  for (float v = 0.12f; v < 0.8f; v += 0.12f)
+    c.pt.fill([&](Vec q) { return std::max(body(q) + 2, std::fabs(q.y - c.Y(v)) - 0.8f); },
+              {0, c.Y(v) - 2, c.W, c.Y(v) + 2}, board);
+  c.shape(
+      [&](Vec q) {
+        float cap = sdEllipse(q, c.P(0.5f, 0.84f), 0.34f * c.W, 0.15f * c.H);
+        return std::max(cap, q.y - c.Y(0.82f));
+      },
+      Ctx::shaded(roof, 0.12f));
+  c.box(0.2f, 0.8f, 0.8f, 0.85f, 2, Ctx::paint(darker(roof, 0.15f)));
+  c.shape(
+      [&](Vec q) {
+        float arch = sdCircle(q, c.P(0.5f, 0.16f), 0.12f * c.W);
+        return sdUnion(arch, sdRoundRect(q, c.X(0.38f), c.Y(0.16f), c.X(0.62f), c.H, 1));
+      },
+      Ctx::shaded(kBark, 0.1f));
+  c.pt.circle(c.X(0.5f), c.Y(0.5f), c.m * 0.12f, Ctx::paint(kGlass));
+  c.pt.capsule(c.P(0.5f, 0.5f), {c.X(0.5f), c.Y(0.5f) - c.m * 0.1f}, 0.6f,
+               Ctx::flat(darker(kGlass, 0.4f)));
 }
 
 void lookBlades(Ctx& c) {
@@ -697,21 +735,26 @@ void lookFence(Ctx& c) {
   }
 }
 
+// A flame: a teardrop with its tip up, orange outside and yellow inside; the frame number sways
+// the tip and stretches the flame a little.
 void lookFire(Ctx& c) {
   float k = c.param(0, 1);
-  float tip = 0.5f + 0.1f * std::sin(k * 1.7f), height = 0.9f + 0.08f * std::sin(k * 2.3f);
   Rgba outer = c.c1, inner = c.second(Rgba{0.99f, 0.93f, 0.6f, 1});
-  c.poly({{0.12f, 0.3f},
-          {0.25f, 0.55f + 0.05f * std::sin(k)},
-          {tip, height},
-          {0.75f, 0.58f},
-          {0.88f, 0.3f},
-          {0.7f, 0.08f},
-          {0.3f, 0.08f}},
-         Ctx::shaded(outer, 0.05f));
-  c.poly(
-      {{0.32f, 0.22f}, {0.5f + 0.4f * (tip - 0.5f), height * 0.65f}, {0.68f, 0.22f}, {0.5f, 0.12f}},
-      Ctx::flat(inner));
+  auto drop = [&](float cu, float cv, float halfW, float height, float sway) {
+    std::vector<Vec> pts;
+    for (int i = 0; i < 48; ++i) {
+      float t = 2 * kPi * i / 48;
+      float x = std::sin(t) * std::pow(std::sin(t * 0.5f), 1.4f);
+      float y = std::cos(t);  // 1 at the tip
+      float rise = (y + 1) * 0.5f;
+      pts.push_back(
+          c.P(cu + halfW * x + sway * rise * rise, cv + height * 0.5f * (y - 1) + height));
+    }
+    return pts;
+  };
+  float sway = 0.08f * std::sin(k * 1.7f), stretch = 0.85f + 0.1f * std::sin(k * 2.3f);
+  c.pt.polygon(drop(0.5f, 0.06f, 0.46f, 0.9f * stretch, sway), Ctx::shaded(outer, 0.1f));
+  c.pt.polygon(drop(0.5f, 0.1f, 0.26f, 0.55f * stretch, sway * 0.6f), Ctx::flat(inner));
 }
 
 void lookSteamboat(Ctx& c) {
@@ -934,31 +977,24 @@ const std::map<std::string, Look>& looks() {
         {"ellipse", {lookEllipse, LabelStyle::Corner, true}},
     };
     // The sets of the game's areas, each in assets/generator/looks/.
+    addMenuLooks(t);
+    addFarmLooks(t);
+    addBasketLooks(t);
+    addLevel3Looks(t);
     addLevel4Looks(t);
-    addLevel8Looks(t);
-    addLevel7Looks(t);
-    addLevel11Looks(t);
-    addLevel13Looks(t);
-    addLevel6Looks(t);
-    addLevel10Looks(t);
-    addLevel12Looks(t);
-    addLevel14Looks(t);
     addLevel5Looks(t);
+    addLevel6Looks(t);
+    addLevel7Looks(t);
+    addLevel8Looks(t);
     addLevel9Looks(t);
+    addLevel10Looks(t);
+    addLevel11Looks(t);
+    addLevel12Looks(t);
+    addLevel13Looks(t);
+    addLevel14Looks(t);
     return t;
   }();
   return table;
-}
-
-void cornerLabel(Canvas& canvas, const std::string& label) {
-  float size = std::clamp(canvas.height() * 0.1f, 9.0f, 14.0f);
-  TextExtent e = measureText(label, size);
-  if (e.width + 4 > canvas.width()) return;
-  float x = 3, baseline = canvas.height() - 3 - e.descent;
-  Rgba halo{1, 1, 1, 0.55f};
-  for (float dx : {-1.0f, 1.0f}) drawText(canvas, label, size, x + dx, baseline, halo);
-  for (float dy : {-1.0f, 1.0f}) drawText(canvas, label, size, x, baseline + dy, halo);
-  drawText(canvas, label, size, x, baseline, Rgba{0.17f, 0.17f, 0.24f, 0.9f});
 }
 
 }  // namespace
@@ -982,21 +1018,20 @@ Canvas renderImage(const ImageSpec& spec) {
   Painter painter(canvas, outline);
   Ctx ctx{painter, spec, float(spec.width), float(spec.height), m, spec.colour};
   it->second.draw(ctx);
-  if (!spec.label.empty()) {
-    if (it->second.label == LabelStyle::Centre) {
-      Box box{spec.width * 0.14f, spec.height * 0.2f, spec.width * 0.86f, spec.height * 0.8f};
-      if (spec.look == "banner")
-        box = {spec.width * 0.14f, spec.height * 0.12f, spec.width * 0.86f, spec.height * 0.64f};
-      if (spec.look == "splash")
-        box = {spec.width * 0.15f, spec.height * 0.25f, spec.width * 0.85f, spec.height * 0.55f};
-      // A tile's first parameter stretches its text, for tiles shown at an uneven scale.
-      float stretch = spec.look == "tile" && !spec.params.empty() ? spec.params[0] : 1.0f;
-      float maxSize = spec.look == "tile" ? spec.height * 0.32f : spec.height * 0.6f;
-      drawTextFitted(canvas, spec.label, box, maxSize, Rgba{0.17f, 0.17f, 0.24f, 1},
-                     Rgba{1, 1, 1, 0.6f}, stretch);
-    } else if (it->second.label == LabelStyle::Corner && spec.width >= 48 && spec.height >= 28) {
-      cornerLabel(canvas, spec.label);
-    }
+  // Text only where the image is text by nature (titles, language names, numbers): the looks
+  // whose label is centred. Every other look is drawn without its name.
+  if (!spec.label.empty() && it->second.label == LabelStyle::Centre) {
+    Box box{spec.width * 0.14f, spec.height * 0.2f, spec.width * 0.86f, spec.height * 0.8f};
+    if (spec.look == "banner")
+      box = {spec.width * 0.14f, spec.height * 0.12f, spec.width * 0.86f, spec.height * 0.64f};
+    if (spec.look == "splash")
+      box = {spec.width * 0.15f, spec.height * 0.25f, spec.width * 0.85f, spec.height * 0.55f};
+    // A tile's first parameter stretches its text, for tiles shown at an uneven scale.
+    float stretch = spec.look == "tile" && !spec.params.empty() ? spec.params[0] : 1.0f;
+    float maxSize = spec.look == "tile" ? spec.height * 0.26f : spec.height * 0.6f;
+    // The variant of a text look is the language of its text.
+    drawTextFitted(canvas, spec.label, box, maxSize, Rgba{0.17f, 0.17f, 0.24f, 1},
+                   Rgba{1, 1, 1, 0.6f}, stretch, spec.variant);
   }
   return canvas;
 }

@@ -15,6 +15,7 @@
 #include "assets/generator/audio.h"
 #include "assets/generator/looks.h"
 #include "assets/generator/particles.h"
+#include "assets/generator/text.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,8 @@ std::string fingerprintSource(const Row& row, const Manifest& manifest) {
     std::error_code ec;
     source += "\n" + std::to_string(fs::file_size(row.fontSource, ec));
   }
+  // Text is drawn with the installed fonts: a picture with a label is redrawn when they change.
+  if (row.kind == Kind::Image && !row.image.label.empty()) source += "\n" + textFontsIdentity();
   return source;
 }
 

@@ -33,13 +33,14 @@ struct CatchCase {
 
 TEST_F(EggTest, AnEggCountsOnlyWhereItMeetsTheStripAboveTheCatchLine) {
   quiet();
-  // The strip is 252 wide, an egg 40: they meet while the egg's centre is within 146 of the
-  // strip's centre. The strip stands 18 to the right of the basket until the basket is dragged.
+  // The strip is 277.2 wide, an egg 40 (48 while it sways): they meet while the egg's centre is
+  // within 158.6 of the strip's centre. The strip stands 18 to the right of the basket until the
+  // basket is dragged.
   const CatchCase cases[] = {
       {"straight into the middle", 0, 420, true, 18},
       {"near the right end: the offset is held to 50", 120, 420, true, 50},
       {"near the left end: the offset is held to -50", -140, 420, true, -50},
-      {"beside the strip", 150, 420, false, 0},
+      {"beside the strip", 168, 420, false, 0},
       {"meets the strip only below the line", 0, 339, false, 0},
   };
   const float basketX = egg->basketFront()->getPositionX();
@@ -79,6 +80,37 @@ TEST_F(EggTest, AnEggCountsOnlyWhereItMeetsTheStripAboveTheCatchLine) {
     run->run("wait 1");
     EXPECT_EQ(egg->getChildByTag(tag), dropped);
     EXPECT_EQ(run->count(kSplat, from), 0u);
+  }
+}
+
+// The basket's picture: its opening is 277 wide about the basket's middle (x 373..651 while the
+// basket stands at 512), its rim 156 from the middle on either side.
+constexpr float kOpeningHalf = 138;
+constexpr float kBasketHalf = 156;
+
+TEST_F(EggTest, AnEggFallingIntoAnyPartOfTheOpeningIsCaughtAndNoneBesideTheBasket) {
+  quiet();
+  struct Case {
+    const char* name;
+    float dx;  // from the basket's middle
+    bool caught;
+  };
+  const Case cases[] = {
+      {"its middle just inside the left end of the opening", -kOpeningHalf + 2, true},
+      {"over the left part of the opening", -kOpeningHalf * 0.7f, true},
+      {"its middle just inside the right end of the opening", kOpeningHalf - 2, true},
+      {"beside the basket on the left", -kBasketHalf - 25, false},
+      {"beside the basket on the right", kBasketHalf + 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float basketX = egg->basketFront()->getPositionX();
+    const int tag = dropEggAt({basketX + c.dx, 420})->getTag();
+    const int slot = waitForCatch(tag, 2.5);
+    EXPECT_EQ(slot >= 0, c.caught);
+    if (!c.caught) {
+      EXPECT_TRUE(waitUntilGone(*run, egg, tag));
+    }
   }
 }
 
