@@ -73,7 +73,6 @@ class PigBath final : public engine::PlayThrough {
     view_.look(ctx.screen());
     const double now = ctx.now();
     if (!path_.empty()) {
-      // Once the tool has gone pale its stage is over: the finger comes up.
       // Once the tool has gone pale its stage is over, and a tool that did not come along with
       // the finger was not taken: either way the finger comes up.
       const Shown* tool = view_.find(kToolImages[toolInHand_]);
