@@ -146,8 +146,12 @@ engine::Ptr<SoundAction> say(const char* file, float seconds) {
   return SoundAction::create(file, seconds);
 }
 
+// Whether the square of `side` design units about `centre` (side · sx wide, side · sy high) holds
+// the point.
 bool boxHolds(Vec2 centre, float side, Vec2 point) {
-  return engine::Rect(centre.x - side / 2, centre.y - side / 2, side, side).containsPoint(point);
+  const auto [sx, sy, b] = scaffold::screenScale();
+  const float w = side * sx, h = side * sy;
+  return engine::Rect(centre.x - w / 2, centre.y - h / 2, w, h).containsPoint(point);
 }
 
 }  // namespace
@@ -445,7 +449,7 @@ void Phase5::rub(Vec2 at) {
 
   const Vec2 onPig = inTubPig(at);
   for (engine::Sprite* bubble : bubbles_) {
-    if (bubble->isVisible() || !boxHolds(bubble->getPosition(), kSoapReach * sx, onPig)) continue;
+    if (bubble->isVisible() || !boxHolds(bubble->getPosition(), kSoapReach, onPig)) continue;
     bubble->setOpacity(255);
     bubble->setVisible(true);
     const float dx = float(engine::randomU32() % 11u), dy = float(engine::randomU32() % 11u);
@@ -490,7 +494,7 @@ void Phase5::rinse(Vec2 at) {
   for (int k = 0; k < kBubbleCount && toolStage_ == kShowerStage; ++k) {
     engine::Sprite* bubble = bubbles_[size_t(k)];
     if (!bubble->isVisible() || washed_[size_t(k)] ||
-        !boxHolds(bubble->getPosition(), kShowerReach * sx, onPig))
+        !boxHolds(bubble->getPosition(), kShowerReach, onPig))
       continue;
     bubble->runAction(engine::fadeOut(1.0f));
     ++stepCount_;
@@ -543,7 +547,7 @@ void Phase5::dry(Vec2 at) {
   for (int k = 0; k < kBubbleCount && toolStage_ == kTowelStage; ++k) {
     engine::Sprite* drop = drops_[size_t(k)];
     if (!drop->isVisible() || dried_[size_t(k)] ||
-        !boxHolds(drop->getPosition(), kTowelReach * sx, onPig))
+        !boxHolds(drop->getPosition(), kTowelReach, onPig))
       continue;
     drop->stopAllActions();
     drop->setVisible(false);

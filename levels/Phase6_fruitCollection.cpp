@@ -5,7 +5,6 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/services/services.h"
 #include "widgets/MyEffect.h"
 
 using namespace engine;
@@ -414,7 +413,7 @@ void Phase6_fruitCollection::PutPartical(Vec2 point) {
 
 void Phase6_fruitCollection::Navigate() {
   kit::stopEffect(standSoundId_);
-  if (AudioEngine* audio = services().audio) audio->stopAllEffects();
+  kit::stopAllEffects();
   scaffold::Navigate();
 }
 
@@ -506,6 +505,7 @@ void Phase6_fruitCollection::pickAt(Vec2 point) {
     for (int i = 0; i < kFruitGroups[k].fruits; ++i) {
       Sprite* fruit = fruits_[size_t(k)][size_t(i)];
       if (fruit->getTag() == kPlaced || !fruit->boundingBox().containsPoint(point)) continue;
+      // Like a box, a fruit still flying home from a release is caught where it is.
       fruit->stopAllActions();
       MyEffect::BouncingJelly(fruit, 0.1f, 0);
       kit::playEffect(kTapSound);

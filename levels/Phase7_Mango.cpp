@@ -308,11 +308,8 @@ void Phase7_Mango::Create_Mango() {
 
 // For ever the squash, then a wait of 4 + 3 r seconds drawn now.
 void Phase7_Mango::Mango_Idle(Sprite* mango) {
-  const auto [sx, sy, b] = scaffold::screenScale();
   const float wait = kMangoIdleWait + kMangoIdleSpread * randomUnit();
-  mango->runAction(
-      forever(seq(scaleTo(0.1f, 0.95f * sx, 1.05f * sy), scaleTo(0.1f, 1.05f * sx, 0.95f * sy),
-                  scaleTo(0.1f, sx, sy), delay(wait))));
+  mango->runAction(forever(seq(kit::squash(), delay(wait))));
 }
 
 // --- voice, hints, bursts ---

@@ -11,7 +11,6 @@ namespace {
 
 using engine::FiniteActionPtr;
 
-constexpr float kSquashStep = 0.1f;
 constexpr float kSquashHold = 0.3f;
 constexpr float kPressSeconds = 0.2f;
 constexpr float kGestureRest = 2.0f;
@@ -33,6 +32,13 @@ FiniteActionPtr strokeOf(const GestureHint& row) {
 }
 
 }  // namespace
+
+engine::FiniteActionPtr squash() {
+  const auto [sx, sy, b] = scaffold::screenScale();
+  return engine::seq(engine::scaleTo(kSquashStep, 0.95f * sx, 1.05f * sy),
+                     engine::scaleTo(kSquashStep, 1.05f * sx, 0.95f * sy),
+                     engine::scaleTo(kSquashStep, sx, sy));
+}
 
 void park(engine::Node* node, engine::Vec2 at) {
   if (node) node->setPosition(onScreen(at));
@@ -67,7 +73,6 @@ void runGestureHint(engine::Node* hand, const GestureHint& row) {
     engine::log("gesture hint %s: no hand", row.member);
     return;
   }
-  const auto [sx, sy, b] = scaffold::screenScale();
   hand->stopAllActions();
   hand->setPosition(onScreen(row.place.value_or(row.start)));
   hand->setScaleY(0);
@@ -75,9 +80,7 @@ void runGestureHint(engine::Node* hand, const GestureHint& row) {
   std::vector<FiniteActionPtr> round;
   round.push_back(engine::moveTo(0, onScreen(row.start)));
   if (row.startAngle) round.push_back(engine::rotateTo(0, *row.startAngle));
-  round.push_back(engine::scaleTo(kSquashStep, 0.95f * sx, 1.05f * sy));
-  round.push_back(engine::scaleTo(kSquashStep, 1.05f * sx, 0.95f * sy));
-  round.push_back(engine::scaleTo(kSquashStep, sx, sy));
+  round.push_back(squash());
   round.push_back(engine::delay(kSquashHold));
   const unsigned strokes = unsigned(row.strokes > 0 ? row.strokes : 1);
   if (row.pressEachStroke) {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/actions/actions.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
@@ -39,6 +40,14 @@ inline constexpr float kGeneralHandScale = 0.6f;
 void park(engine::Node* node, engine::Vec2 at = kParked);
 // Stops the hand's actions and parks it.
 void parkHand(engine::Node* hand);
+
+// --- the squash ---
+
+inline constexpr float kSquashStep = 0.1f;
+
+// A sprite showing itself: to (0.95 sx, 1.05 sy), to (1.05 sx, 0.95 sy), back to (sx, sy),
+// kSquashStep each. The gesture loop opens every round with it; level 7's mangoes repeat it.
+engine::FiniteActionPtr squash();
 
 // --- the Little-Kids gesture loop ---
 

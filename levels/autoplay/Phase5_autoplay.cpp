@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@ using engine::Rect;
 using engine::Vec2;
 
 constexpr int kPigs = 3;
+constexpr Stillness::Watch kByMiddle = Stillness::Watch::Middle;
 constexpr int kFinger = 1;
 constexpr const char* kTubImage = "Phs5_bath_tub1.png";
 constexpr std::array<const char*, 3> kToolImages{"phs5_Tool1.png", "phs5_Tool2.png",
@@ -45,35 +45,12 @@ std::string partOf(int pig, std::string_view part) {
   return "phs5_char" + std::to_string(pig) + "_" + std::string(part) + ".png";
 }
 
-// Where something is, watched over the frames: it is still when its middle has not moved.
-class Rest {
- public:
-  void see(std::optional<Vec2> at, double now) {
-    if (!at) {
-      known_ = false;
-      return;
-    }
-    if (!known_ || std::fabs(at->x - at_.x) > 0.5f || std::fabs(at->y - at_.y) > 0.5f) {
-      at_ = *at;
-      since_ = now;
-      known_ = true;
-    }
-  }
-  bool restedFor(double seconds, double now) const { return known_ && now - since_ >= seconds; }
-
- private:
-  Vec2 at_;
-  double since_ = 0;
-  bool known_ = false;
-};
-
 class PigBath final : public engine::PlayThrough {
  public:
   void step(PlayContext& ctx) override {
     view_.look(ctx.screen());
     const double now = ctx.now();
     if (!path_.empty()) {
-      // Once the tool has gone pale its stage is over: the finger comes up.
       // Once the tool has gone pale its stage is over, and a tool that did not come along with
       // the finger was not taken: either way the finger comes up.
       const Shown* tool = view_.find(kToolImages[toolInHand_]);
@@ -87,10 +64,10 @@ class PigBath final : public engine::PlayThrough {
       moveFinger(ctx);
       return;
     }
-    for (int n = 1; n <= kPigs; ++n) pigRest_[size_t(n - 1)].see(middleOf(belly(n)), now);
+    for (int n = 1; n <= kPigs; ++n) pigRest_[size_t(n - 1)].see(belly(n), now);
     for (size_t t = 0; t < kToolImages.size(); ++t) {
       const Shown* tool = view_.findPresent(kToolImages[t]);
-      toolRest_[t].see(middleOf(tool), now);
+      toolRest_[t].see(tool, now);
       const bool bright = tool && tool->opacity == kBright;
       if (!bright)
         brightSince_[t] = -1;
@@ -122,12 +99,8 @@ class PigBath final : public engine::PlayThrough {
   }
 
  private:
-  static std::optional<Vec2> middleOf(const Shown* s) {
-    if (!s) return std::nullopt;
-    return centreOf(s->box);
-  }
   template <size_t N>
-  static bool rested(const std::array<Rest, N>& rests, int n, double seconds, double now) {
+  static bool rested(const std::array<Stillness, N>& rests, int n, double seconds, double now) {
     return rests[size_t(n - 1)].restedFor(seconds, now);
   }
   const Shown* belly(int n) const { return view_.findPresent(partOf(n, "belly")); }
@@ -226,8 +199,11 @@ class PigBath final : public engine::PlayThrough {
   Vec2 toolStart_;
   int sweptSteps_ = 0;
   std::array<double, kToolImages.size()> brightSince_{-1, -1, -1};
-  std::array<Rest, kPigs> pigRest_;
-  std::array<Rest, kToolImages.size()> toolRest_;
+  // The pigs breathe and the next tool pulses: what counts is that their middles stand still.
+  std::array<Stillness, kPigs> pigRest_{Stillness(kByMiddle), Stillness(kByMiddle),
+                                        Stillness(kByMiddle)};
+  std::array<Stillness, kToolImages.size()> toolRest_{Stillness(kByMiddle), Stillness(kByMiddle),
+                                                      Stillness(kByMiddle)};
 };
 
 }  // namespace

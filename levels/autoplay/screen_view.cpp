@@ -1,6 +1,7 @@
 #include "levels/autoplay/screen_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/menu.h"
 #include "engine/scene/node.h"
@@ -91,11 +92,16 @@ void Stillness::see(const Shown* seen, double now) {
     known_ = false;
     return;
   }
-  if (!known_ || !(seen->box == box_)) {
+  if (!known_ || moved(seen->box)) {
     box_ = seen->box;
     since_ = now;
     known_ = true;
   }
+}
+
+bool Stillness::moved(const engine::Rect& box) const {
+  if (watch_ == Watch::Box) return !(box == box_);
+  return std::fabs(box.midX() - box_.midX()) > 0.5f || std::fabs(box.midY() - box_.midY()) > 0.5f;
 }
 
 }  // namespace autoplay

@@ -87,11 +87,19 @@ engine::Vec2 clampToScreen(engine::Vec2 p, float margin = 5);
 // How long something has stood where it is.
 class Stillness {
  public:
+  // What counts as a move: any change of the box, or only a shift of its middle by more than half
+  // a design unit, so that a thing breathing or pulsing in place stands still.
+  enum class Watch : uint8_t { Box, Middle };
+  explicit Stillness(Watch watch = Watch::Box) : watch_(watch) {}
+
   // What is seen of the thing this frame; null when it is not seen.
   void see(const Shown* seen, double now);
   bool restedFor(double seconds, double now) const { return known_ && now - since_ >= seconds; }
 
  private:
+  bool moved(const engine::Rect& box) const;
+
+  Watch watch_;
   engine::Rect box_;
   double since_ = 0;
   bool known_ = false;

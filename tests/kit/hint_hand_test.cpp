@@ -122,6 +122,32 @@ TEST_F(HintHandTest, LevelEightsHandPullsThreeTimesARound) {
   EXPECT_NEAR(kit::gestureRoundSeconds(row), 0.6 + 3 * (0.2 + 1.0) + 0.1 + 2.0, 1e-5);
 }
 
+TEST_F(HintHandTest, TheSquashStretchesTallThenWideAndSettlesAtTheWindowScale) {
+  // A sprite at the uniform scale b, as level 7's mangoes are made, squashed in place.
+  engine::Sprite* mango = kit::addLittleKidsHand(scene.get());
+  mango->setPosition(200, 300);
+  mango->setScale(kittest::kB);
+  mango->runAction(kit::squash());
+  struct Step {
+    double t;
+    float x, y;  // of the window scale
+  };
+  const Step steps[] = {{0.1, 0.95f, 1.05f}, {0.2, 1.05f, 0.95f}, {0.3, 1.0f, 1.0f}};
+  int checked = 0;
+  runUntil(0.3, [&](double t) {
+    for (const Step& s : steps) {
+      if (std::abs(t - s.t) > 1e-6) continue;
+      SCOPED_TRACE(s.t);
+      EXPECT_NEAR(mango->getScaleX(), s.x * kSx, 1e-4f);
+      EXPECT_NEAR(mango->getScaleY(), s.y * kSy, 1e-4f);
+      ++checked;
+    }
+  });
+  EXPECT_EQ(checked, 3);
+  EXPECT_EQ(mango->getNumberOfRunningActions(), 0u) << "0.3 s in all";
+  expectAt(mango, {200, 300});
+}
+
 TEST_F(HintHandTest, AGivenPlaceIsWhereTheHandWaitsBeforeItsFirstRound) {
   engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
   kit::GestureHint basket{.level = 9,

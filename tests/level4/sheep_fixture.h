@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +11,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "levels/Phase4_SheepHairCut.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace sheeptest {
 
@@ -27,34 +25,8 @@ inline constexpr const char* kCareful = "be careful.mp3";
 inline constexpr const char* kGoodJob = "good job.mp3";
 inline constexpr const char* kPuff = "food_particle_left1.plist";
 
-class SheepTest : public ::testing::Test {
+class SheepTest : public pmtest::LevelTest {
  public:
-  void SetUp() override { startRunner(1); }
-  void TearDown() override { session.reset(); }
-
-  void startRunner(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
-  }
-
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  double now() const { return session->now(); }
-
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void down(Vec2 p) { run("down 1 " + point(p)); }
-  void move(Vec2 p) { run("move 1 " + point(p)); }
-  void up(Vec2 p) { run("up 1 " + point(p)); }
-
   Phase4_SheepHairCut* open() {
     run("goto Phase4_SheepHairCut");
     Phase4_SheepHairCut* level = sheep();
@@ -99,20 +71,12 @@ class SheepTest : public ::testing::Test {
     for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) move(fingerOver(tuftAt(i)));
   }
 
-  size_t mark() const { return session->mark(); }
-  size_t countPlayed(const std::string& file, size_t from = 0) const {
-    size_t n = 0;
-    for (const std::string& f : session->played(from)) n += f == file;
-    return n;
-  }
   std::vector<nlohmann::json> stops(size_t from = 0) const {
     std::vector<nlohmann::json> out;
     for (const auto& e : session->since(from, "sound"))
       if (e.value("op", "") == "stop") out.push_back(e);
     return out;
   }
-
-  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace sheeptest

@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/sprite.h"
 #include "levels/Phase5.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace bathtest {
 
@@ -31,37 +29,10 @@ inline constexpr Vec2 kIntoTub[] = {{610, 270}, {400, 270}, {170, 270}};
 // The pig in the tub (pigs 2 and 3 are narrower than pig 1).
 inline constexpr Rect kPigInTub{690, 420, 310, 200};
 
-class BathTest : public ::testing::Test {
+class BathTest : public pmtest::LevelTest {
  public:
-  void SetUp() override { startRunner(1); }
-  void TearDown() override { session.reset(); }
-
-  void startRunner(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
-  }
-
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  double now() const { return session->now(); }
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void down(Vec2 p) { run("down 1 " + point(p)); }
-  void move(Vec2 p) { run("move 1 " + point(p)); }
-  void up(Vec2 p) { run("up 1 " + point(p)); }
-  void drag(Vec2 from, Vec2 to, double seconds = 0.5) {
-    char s[32];
-    std::snprintf(s, sizeof s, " %.3f", seconds);
-    run("drag " + point(from) + " " + point(to) + s);
-  }
+  using LevelTest::drag;
+  void drag(Vec2 from, Vec2 to) { drag(from, to, 0.5); }
 
   // --- the level ---
 
@@ -92,10 +63,6 @@ class BathTest : public ::testing::Test {
     int n = 0;
     for (engine::Sprite* s : all) n += test(s);
     return n;
-  }
-  static Vec2 centre(const engine::Node* node) {
-    const Rect box = node->worldBoundingBox();
-    return {box.midX(), box.midY()};
   }
 
   // Drags pig n from its row over the tub and lets go; waits until it has landed.
@@ -141,21 +108,6 @@ class BathTest : public ::testing::Test {
     for (int t = 1; t <= 3; ++t) finishStage(t);
     wait(1.2);
   }
-
-  // --- events ---
-
-  size_t mark() const { return session->mark(); }
-  size_t countPlayed(std::string_view file, size_t from = 0) const {
-    size_t n = 0;
-    for (const std::string& f : session->played(from)) n += f == file;
-    return n;
-  }
-  double timeOf(const std::string& file, size_t from = 0) const {
-    const nlohmann::json e = session->playOf(file, from);
-    return e.is_null() ? -1 : e.value("t", -1.0);
-  }
-
-  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace bathtest

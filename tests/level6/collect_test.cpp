@@ -1,5 +1,7 @@
 // Collecting: each fruit into its own box once, a full box onto the trailer once, what a release
 // sends back, and the completion at the end of the drive.
+#include <functional>
+
 #include "fruit_fixture.h"
 
 namespace fruittest {
@@ -74,6 +76,49 @@ TEST_F(Collect, AFruitLetGoOutsideItsBoxFliesHome) {
   // Back home it can be taken again and goes into its own box.
   drag(centre(fruit), fingerFor(level->box(0)));
   EXPECT_EQ(level->boxCount(0), 1);
+}
+
+// A fruit or a full box let go flies back for 0.5 s; a finger that takes it again on the way has
+// it for good: the flight does not pull it home from under the finger.
+TEST_F(Collect, WhatIsTakenAgainOnItsWayBackStaysWithTheFinger) {
+  ASSERT_TRUE(driveToNextStage());
+  wait(1.0);
+  for (int i = 1; i < 7; ++i) {
+    drag(centre(level->fruit(0, i)), fingerFor(level->box(0)));
+    wait(0.2);
+  }
+  ASSERT_EQ(level->boxCount(0), 6);
+
+  struct Case {
+    const char* what;
+    std::function<engine::Sprite*()> sprite;
+    Vec2 held;  // where it hangs from the finger (world units from the finger's world point)
+  };
+  const Case cases[] = {{"fruit", [&] { return level->fruit(0, 0); }, {10, -10}},
+                        {"full box", [&] { return level->box(0); }, {0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.sprite() == level->box(0)) {
+      drag(centre(level->fruit(0, 0)), fingerFor(level->box(0)));
+      wait(1.2);
+      ASSERT_EQ(level->boxCount(0), 7);
+    }
+    engine::Sprite* s = c.sprite();
+    drag(centre(s), {600, 650});
+    ASSERT_EQ(s->getTag(), Level::kLetGo);
+    wait(0.15);
+    ASSERT_GT(s->getNumberOfRunningActions(), 0u) << "on its way back";
+    const Vec2 finger{500, 600};
+    down(centre(s));
+    ASSERT_EQ(s->getTag(), Level::kHeld);
+    move(finger);
+    wait(0.6);  // past the end of the flight
+    const Vec2 expected = level->worldLayer()->convertToNodeSpace(finger) + c.held;
+    EXPECT_NEAR(s->getPositionX(), expected.x, 0.01f);
+    EXPECT_NEAR(s->getPositionY(), expected.y, 0.01f);
+    up(finger);
+    wait(0.6);
+  }
 }
 
 TEST_F(Collect, AFullBoxAsksForTheTrailerAndIsDeliveredOnce) {

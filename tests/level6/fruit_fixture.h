@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "levels/Phase6_fruitCollection.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace fruittest {
 
@@ -31,40 +29,22 @@ inline const std::vector<std::string> kDeliveryLines = {"good job.mp3", "such fr
                                                         "very good.mp3"};
 inline constexpr int kFruits[] = {7, 8, 7};
 
-class FruitTest : public ::testing::Test {
+class FruitTest : public pmtest::LevelTest {
  protected:
   void SetUp() override { start(1); }
-  void TearDown() override { session.reset(); }
 
+  // A session with the seed, on the level.
   void start(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
+    startRunner(seed);
     ASSERT_TRUE(session->run("goto Phase6_fruitCollection"));
     level = session->screen<Level>();
     ASSERT_NE(level, nullptr);
   }
 
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void tap(Vec2 p = kSky) { run("tap " + point(p)); }
-  void down(Vec2 p) { run("down 1 " + point(p)); }
-  void move(Vec2 p) { run("move 1 " + point(p)); }
-  void up(Vec2 p) { run("up 1 " + point(p)); }
-  void drag(Vec2 from, Vec2 to, double seconds = 0.3) {
-    char s[32];
-    std::snprintf(s, sizeof s, " %.3f", seconds);
-    run("drag " + point(from) + " " + point(to) + s);
-  }
+  using LevelTest::drag;
+  using LevelTest::tap;
+  void tap() { tap(kSky); }
+  void drag(Vec2 from, Vec2 to) { drag(from, to, 0.3); }
 
   // Taps the sky, a few a second, until the stage tag changes; false when it did not within the
   // number of taps.
@@ -80,10 +60,6 @@ class FruitTest : public ::testing::Test {
   // Where a node stands on the screen.
   static Vec2 onScreen(const engine::Node* node) {
     return node->getParent()->convertToWorldSpace(node->getPosition());
-  }
-  static Vec2 centre(const engine::Node* node) {
-    const Rect box = node->worldBoundingBox();
-    return {box.midX(), box.midY()};
   }
   // A held fruit hangs by its lower-left corner 10 right of and 10 below the finger: this finger
   // point puts the corner on the middle of the box.
@@ -102,7 +78,6 @@ class FruitTest : public ::testing::Test {
     wait(0.3);
   }
 
-  size_t mark() const { return session->mark(); }
   size_t count(const std::string& file, size_t from = 0) const {
     return session->plays({file}, from).size();
   }
@@ -110,7 +85,6 @@ class FruitTest : public ::testing::Test {
     return session->plays(files, from).size();
   }
 
-  std::unique_ptr<pmtest::GameSession> session;
   Level* level = nullptr;
 };
 

@@ -30,6 +30,31 @@ TEST_F(Puppy, ReleasedOffTheBagThePuppyIsWholeInTheTreeAgain) {
   EXPECT_FALSE(l->puppySaved());
 }
 
+// The puppy sits above the part of the tree the screen shows until the second climb: a finger
+// anywhere on the screen cannot take it before then, and takes it at once after.
+TEST_F(Puppy, CannotBeTouchedBeforeTheSecondClimb) {
+  Phase7_Mango* l = open();
+  auto tapEverywhere = [&] {
+    const size_t from = mark();
+    for (float x = 16; x < 1024; x += 48)
+      for (float y = 16; y < 768; y += 48) {
+        if (x > 900 && y > 620) continue;  // the settings gear
+        tap({x, y});
+      }
+    return countPlayed("Ph7_dog yell.mp3", from);
+  };
+  EXPECT_EQ(tapEverywhere(), 0u) << "at the foot of the tree";
+  reachMiddle();
+  ASSERT_EQ(l->mangoCount(), 3);
+  EXPECT_EQ(tapEverywhere(), 0u) << "after the first climb";
+  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
+
+  bagAndClimb(3, 5);
+  const size_t from = mark();
+  tap(centre(l->puppyBody()));
+  EXPECT_EQ(countPlayed("Ph7_dog yell.mp3", from), 1u) << "after the second climb";
+}
+
 TEST_F(Puppy, SavedItsHeadPeeksOutOfTheBagAndTheLineIsProtected) {
   Phase7_Mango* l = open();
   reachTop();

@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/sprite.h"
 #include "levels/Phase8_CowMilk.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace cowtest {
 
@@ -34,33 +32,8 @@ inline bool isPraise(const std::string& file) {
          std::end(kPraiseLines);
 }
 
-class CowTest : public ::testing::Test {
+class CowTest : public pmtest::LevelTest {
  public:
-  void SetUp() override { startRunner(1); }
-  void TearDown() override { session.reset(); }
-
-  void startRunner(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
-  }
-
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  void frames(int n) { session->frames(n); }
-  double now() const { return session->now(); }
-
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void tap(Vec2 p) { run("tap " + point(p)); }
-
   Phase8_CowMilk* open() {
     run("goto Phase8_CowMilk");
     Phase8_CowMilk* level = cow();
@@ -89,12 +62,6 @@ class CowTest : public ::testing::Test {
     }
   }
 
-  size_t mark() const { return session->mark(); }
-  size_t countPlayed(std::string_view file, size_t from = 0) const {
-    size_t n = 0;
-    for (const std::string& f : session->played(from)) n += f == file;
-    return n;
-  }
   size_t countPraise(size_t from = 0) const {
     size_t n = 0;
     for (const std::string& f : session->played(from)) n += isPraise(f);
@@ -112,8 +79,6 @@ class CowTest : public ::testing::Test {
     return out;
   }
   bool isParked(const engine::Node* node) const { return node->getPositionX() > 10000; }
-
-  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace cowtest
