@@ -16,7 +16,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "levels/Phase3_Farming.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace farmtest {
 
@@ -41,43 +41,8 @@ struct Played {
 };
 
 // The helpers are public so that case tables can name them.
-class FarmingTest : public ::testing::Test {
+class FarmingTest : public pmtest::LevelTest {
  public:
-  void SetUp() override { startRunner(1); }
-
-  void TearDown() override { session.reset(); }
-
-  // A fresh run with its own seed in place of the current one.
-  void startRunner(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
-  }
-
-  // Runs script lines; a failing line fails the test.
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  void frames(int n) { session->frames(n); }
-  double now() const { return session->now(); }
-
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void drag(Vec2 from, Vec2 to, double seconds = 0.3) {
-    char s[32];
-    std::snprintf(s, sizeof s, " %.3f", seconds);
-    run("drag " + point(from) + " " + point(to) + s);
-  }
-  void down(Vec2 p) { run("down 1 " + point(p)); }
-  void move(Vec2 p) { run("move 1 " + point(p)); }
-  void up(Vec2 p) { run("up 1 " + point(p)); }
-
   // --- the level ---
 
   Phase3_Farming* open() {
@@ -87,7 +52,6 @@ class FarmingTest : public ::testing::Test {
     return level;
   }
   Phase3_Farming* farming() const { return session->screen<Phase3_Farming>(); }
-  std::string runningScreen() const { return session->runningScreen(); }
 
   // The level's sprites showing the image, in scene order (shown or not).
   std::vector<engine::Sprite*> sprites(std::string_view image) const {
@@ -219,17 +183,12 @@ class FarmingTest : public ::testing::Test {
 
   // --- events ---
 
-  size_t mark() const { return session->mark(); }
+  // The sounds played since `from`, with their times.
   std::vector<Played> played(size_t from = 0) const {
     std::vector<Played> out;
     for (const auto& e : session->since(from, "sound"))
       if (e.value("op", "") == "play") out.push_back({e.value("t", 0.0), e.value("file", "")});
     return out;
-  }
-  size_t countPlayed(std::string_view file, size_t from = 0) const {
-    size_t n = 0;
-    for (const Played& p : played(from)) n += p.file == file;
-    return n;
   }
   size_t countPraise(size_t from = 0) const {
     size_t n = 0;
@@ -239,8 +198,6 @@ class FarmingTest : public ::testing::Test {
   std::vector<nlohmann::json> eventsOf(std::string_view ev, size_t from = 0) const {
     return session->since(from, ev);
   }
-
-  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace farmtest

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,11 +49,12 @@ class LevelTest : public ::testing::Test {
     return s;
   }
   void tap(engine::Vec2 p) { run("tap " + point(p)); }
-  void down(engine::Vec2 p) { run("down 1 " + point(p)); }
-  void move(engine::Vec2 p) { run("move 1 " + point(p)); }
-  void up(engine::Vec2 p) { run("up 1 " + point(p)); }
+  // Touch `id` (1 unless a test needs a second finger) goes down, moves, lifts.
+  void down(engine::Vec2 p, int id = 1) { run("down " + std::to_string(id) + " " + point(p)); }
+  void move(engine::Vec2 p, int id = 1) { run("move " + std::to_string(id) + " " + point(p)); }
+  void up(engine::Vec2 p, int id = 1) { run("up " + std::to_string(id) + " " + point(p)); }
   // Down at `from`, a move every frame for `seconds`, up at `to`.
-  void drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+  void drag(engine::Vec2 from, engine::Vec2 to, double seconds = 0.3) {
     char s[32];
     std::snprintf(s, sizeof s, " %.3f", seconds);
     run("drag " + point(from) + " " + point(to) + s);
@@ -62,6 +65,12 @@ class LevelTest : public ::testing::Test {
     const engine::Rect box = node->worldBoundingBox();
     return {box.midX(), box.midY()};
   }
+  static void expectNear(engine::Vec2 actual, engine::Vec2 expected, float within = 0.5f) {
+    EXPECT_NEAR(actual.x, expected.x, within);
+    EXPECT_NEAR(actual.y, expected.y, within);
+  }
+  // The class of the running screen ("LevelScreen" once a level has given way to the map).
+  std::string runningScreen() const { return session->runningScreen(); }
 
   // --- sounds ---
   size_t mark() const { return session->mark(); }
@@ -70,6 +79,27 @@ class LevelTest : public ::testing::Test {
     size_t n = 0;
     for (const std::string& f : played(from)) n += f == file;
     return n;
+  }
+  template <size_t N>
+  size_t countAnyOf(const char* const (&files)[N], size_t from = 0) const {
+    size_t n = 0;
+    for (const std::string& p : played(from))
+      n += std::find(std::begin(files), std::end(files), p) != std::end(files);
+    return n;
+  }
+  std::vector<nlohmann::json> sounds(size_t from = 0) const {
+    return session->since(from, "sound");
+  }
+  // Runs frame by frame until the sound has played since `from` (at most `limit` seconds); the
+  // time it played, or -1 with a failure.
+  double waitForSound(std::string_view file, size_t from, double limit = 20) {
+    for (int frame = 0; frame < int(limit * 60); ++frame) {
+      const nlohmann::json e = session->playOf(std::string(file), from);
+      if (!e.is_null()) return e.value("t", 0.0);
+      session->frames(1);
+    }
+    ADD_FAILURE() << file << " did not play within " << limit << " s";
+    return -1;
   }
   // When the file first played since `from`; -1 when it did not.
   double timeOf(const std::string& file, size_t from = 0) const {
