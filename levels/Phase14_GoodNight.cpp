@@ -8,6 +8,8 @@ using namespace engine;
 
 namespace {
 
+using farm::FigurePart;
+
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
 constexpr const char* kFeedHimLine = "let's feed him something.mp3";
@@ -54,20 +56,14 @@ constexpr Vec2 kMilkChangeRate{0, 1};
 constexpr int kChairCharacterZ = 3;
 constexpr Vec2 kChairBodyPivot{0.5f, 0.2f};
 
-struct ChairPart {
-  const char* image;
-  Vec2 at;
-  Vec2 anchor;
-};
-
-constexpr ChairPart kChairBody{"phase14_chair_body.png", {182, 251}, kCentre};
-constexpr ChairPart kChairFace{"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}};
-constexpr ChairPart kChairLeftHand{"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}};
-constexpr ChairPart kChairRightHand{"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}};
-constexpr ChairPart kChairLeftEye{"phase1_char1_eyeop_L.png", {175, 366}, {1.0f, 1.0f}};
-constexpr ChairPart kChairRightEye{"phase1_char1_eyeop_R.png", {202, 366}, {1.0f, 1.0f}};
+constexpr FigurePart kChairBody{"phase14_chair_body.png", {182, 251}, kCentre};
+constexpr FigurePart kChairFace{"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}};
+constexpr FigurePart kChairLeftHand{"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}};
+constexpr FigurePart kChairRightHand{"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}};
+constexpr FigurePart kChairLeftEye{"phase1_char1_eyeop_L.png", {175, 366}, {1.0f, 1.0f}};
+constexpr FigurePart kChairRightEye{"phase1_char1_eyeop_R.png", {202, 366}, {1.0f, 1.0f}};
 // The lips' position is the mouth point.
-constexpr ChairPart kLips{"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}};
+constexpr FigurePart kLips{"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}};
 
 // The eyes and the face lean towards the finger by these fractions of the way.
 constexpr float kEyeFollow = 0.008f;
@@ -87,7 +83,7 @@ constexpr Vec2 kDrinkingAt{216, 327};
 constexpr float kTipAngle = -50;
 constexpr float kTipSeconds = 0.3f;
 constexpr float kDrainSeconds = 1.0f;
-constexpr float kHoldSeconds = 1.0f;
+constexpr float kHoldSeconds = 1.0f;  // from the tip, the milk's draining time
 constexpr float kBackSeconds = 0.1f;
 constexpr float kLipsSipAngle = 20;
 constexpr float kLipsSipTurn = 0.2f;
@@ -109,10 +105,6 @@ constexpr float kMoonRise = 1.0f;
 
 Vec2 design(Vec2 p) {
   return scaffold::designPoint(p.x, p.y);
-}
-
-Sprite* addPart(Node* parent, const ChairPart& part) {
-  return farm::addPart(parent, part.image, part.at, part.anchor);
 }
 
 Sprite* addScaled(Node* parent, const char* image, Vec2 at, int z) {
@@ -185,13 +177,13 @@ void Phase14_GoodNight::CreateChairCharacter() {
   chairBodyLayer_->setAnchorPoint(kChairBodyPivot);
   chairHeadLayer_ = addChild(Layer::create(), kChairCharacterZ);
 
-  chairBody_ = addPart(chairBodyLayer_, kChairBody);
-  chairFace_ = addPart(chairHeadLayer_, kChairFace);
-  chairLeftHand_ = addPart(chairBodyLayer_, kChairLeftHand);
-  chairRightHand_ = addPart(chairBodyLayer_, kChairRightHand);
-  chairLeftEye_ = addPart(chairHeadLayer_, kChairLeftEye);
-  chairRightEye_ = addPart(chairHeadLayer_, kChairRightEye);
-  lips_ = addPart(chairHeadLayer_, kLips);
+  chairBody_ = farm::addPart(chairBodyLayer_, kChairBody);
+  chairFace_ = farm::addPart(chairHeadLayer_, kChairFace);
+  chairLeftHand_ = farm::addPart(chairBodyLayer_, kChairLeftHand);
+  chairRightHand_ = farm::addPart(chairBodyLayer_, kChairRightHand);
+  chairLeftEye_ = farm::addPart(chairHeadLayer_, kChairLeftEye);
+  chairRightEye_ = farm::addPart(chairHeadLayer_, kChairRightEye);
+  lips_ = farm::addPart(chairHeadLayer_, kLips);
 }
 
 void Phase14_GoodNight::EyeBlinking() {
@@ -239,19 +231,21 @@ void Phase14_GoodNight::Drink_Milk() {
   bottle->stopAllActions();
   bottle->setAnchorPoint(kCentre);
   bottle->setPosition(design(kDrinkingAt));
-  bottle->runAction(seq(rotateTo(kTipSeconds, kTipAngle), delay(kHoldSeconds),
-                        rotateTo(kBackSeconds, 0),
-                        moveTo(kBackSeconds, design(kFoodRows[MilkBottle - 1].place))));
+  bottle->runAction(rotateTo(kTipSeconds, kTipAngle));
   milkLevel_->runAction(progressFromTo(kDrainSeconds, 100, 0));
+  // Alongside the tip: the bottle stays at the mouth while the milk drains, then goes back.
+  bottle->runAction(seq(delay(kHoldSeconds), rotateTo(kBackSeconds, 0),
+                        moveTo(kBackSeconds, design(kFoodRows[MilkBottle - 1].place))));
   lips_->stopAllActions();
   lips_->runAction(
       seq(rotateTo(kLipsSipTurn, kLipsSipAngle), delay(kLipsSipHold), rotateTo(kLipsSipTurn, 0)));
   ++eatenCount_;
 }
 
-// Only eating ends here: once all four are gone the state stays with the bedtime.
+// Eating is over. After the last food this frees the state too, for the second before he gets
+// sleepy: nothing is left on the table to take, but his eyes may blink once more.
 void Phase14_GoodNight::setMove() {
-  if (dragState_ == Eating) dragState_ = Free;
+  dragState_ = Free;
 }
 
 void Phase14_GoodNight::Follow_Finger(Vec2 t) {
