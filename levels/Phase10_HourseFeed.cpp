@@ -87,17 +87,6 @@ constexpr float kBreathIn = 0.99f;
 constexpr float kBreathSeconds = 1;
 constexpr float kTailSwish = -3;
 
-// The parts that follow the finger, and how far: rest + (finger − rest) × factor.
-struct Follower {
-  Part part;
-  float factor;
-};
-constexpr Follower kFollowers[] = {{Part::Pupil, 0.008f},
-                                   {Part::Ear, 0.003f},
-                                   {Part::Mane, 0.003f},
-                                   {Part::Lips, 0.005f},
-                                   {Part::Face, 0.0015f}};
-
 // --- eating ------------------------------------------------------------------------------------
 
 constexpr Vec2 kMouth{354, 384};  // the lips' rest point
@@ -217,6 +206,13 @@ void Phase10_HourseFeed::SetCharacter() {
   part(Part::EyeBlink)->setVisible(false);
   part(Part::EyeBlink)->runAction(blinkForever());
   part(Part::Tail)->runAction(forever(seq(rotateTo(1, 0), rotateTo(1, kTailSwish))));
+
+  // The parts that follow the finger a little.
+  faceLean_.add(part(Part::Pupil), kit::fingerLeanOf(kLevel, "pupil"));
+  faceLean_.add(part(Part::Ear), kit::fingerLeanOf(kLevel, "ear"));
+  faceLean_.add(part(Part::Mane), kit::fingerLeanOf(kLevel, "mane"));
+  faceLean_.add(part(Part::Lips), kit::fingerLeanOf(kLevel, "lips"));
+  faceLean_.add(part(Part::Face), kit::fingerLeanOf(kLevel, "face"));
 }
 
 void Phase10_HourseFeed::createHint() {
@@ -314,7 +310,7 @@ void Phase10_HourseFeed::xtTouchesMoved(const TouchSet& touches, Event*) {
     b->setPosition(touch_);
     if (b->boundingBox().containsPoint(P(kMouth)) && foodCount_ > 0) eat(b);
   }
-  if (dragIndex_ != kLocked && foodCount_ != kAtTrough) followFinger(touch_);
+  if (dragIndex_ != kLocked && foodCount_ != kAtTrough) faceLean_.towards(touch_);
 }
 
 void Phase10_HourseFeed::eat(Sprite* b) {
@@ -356,20 +352,6 @@ void Phase10_HourseFeed::eat(Sprite* b) {
   scheduleOnce(&Self::showHint, kHintAfterLastMeal);
 }
 
-void Phase10_HourseFeed::followFinger(Vec2 point) {
-  for (const Follower& f : kFollowers) {
-    const Vec2 rest = restPoint(f.part);
-    part(f.part)->setPosition(rest + (point - rest) * f.factor);
-  }
-}
-
-void Phase10_HourseFeed::restFace() {
-  for (const Follower& f : kFollowers) {
-    part(f.part)->stopAllActions();
-    part(f.part)->setPosition(restPoint(f.part));
-  }
-}
-
 void Phase10_HourseFeed::xtTouchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
   if (dragIndex_ >= 1 && dragIndex_ <= kBundles) {
@@ -378,6 +360,6 @@ void Phase10_HourseFeed::xtTouchesEnded(const TouchSet& touches, Event*) {
     b->setAnchorPoint(kCentre);
     dragIndex_ = 0;
   }
-  if (dragIndex_ != kLocked) restFace();
+  if (dragIndex_ != kLocked) faceLean_.backToRest();
   scaffold::logTouchPoint(touch_);
 }

@@ -65,10 +65,6 @@ constexpr FigurePart kChairRightEye{"phase1_char1_eyeop_R.png", {202, 366}, {1.0
 // The lips' position is the mouth point.
 constexpr FigurePart kLips{"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}};
 
-// The eyes and the face lean towards the finger by these fractions of the way.
-constexpr float kEyeFollow = 0.008f;
-constexpr float kFaceFollow = 0.0015f;
-
 // Chewing: the lips go down 5 and back twice, the head down 2 and back five times, 0.3 s a move.
 constexpr float kChewStep = 0.3f;
 constexpr float kLipsChew = 5;
@@ -184,6 +180,11 @@ void Phase14_GoodNight::CreateChairCharacter() {
   chairLeftEye_ = farm::addPart(chairHeadLayer_, kChairLeftEye);
   chairRightEye_ = farm::addPart(chairHeadLayer_, kChairRightEye);
   lips_ = farm::addPart(chairHeadLayer_, kLips);
+
+  // His eyes and face follow the finger a little.
+  faceLean_.add(chairRightEye_, kit::fingerLeanOf(14, "right eye"));
+  faceLean_.add(chairLeftEye_, kit::fingerLeanOf(14, "left eye"));
+  faceLean_.add(chairFace_, kit::fingerLeanOf(14, "face"));
 }
 
 void Phase14_GoodNight::EyeBlinking() {
@@ -246,16 +247,6 @@ void Phase14_GoodNight::Drink_Milk() {
 // sleepy: nothing is left on the table to take, but his eyes may blink once more.
 void Phase14_GoodNight::setMove() {
   dragState_ = Free;
-}
-
-void Phase14_GoodNight::Follow_Finger(Vec2 t) {
-  auto lean = [&](Vec2 rest, float by) {
-    const Vec2 p = design(rest);
-    return Vec2(p.x + (t.x - p.x) * by, p.y + (t.y - p.y) * by);
-  };
-  chairRightEye_->setPosition(lean(kChairRightEye.at, kEyeFollow));
-  chairLeftEye_->setPosition(lean(kChairLeftEye.at, kEyeFollow));
-  chairFace_->setPosition(lean(kChairFace.at, kFaceFollow));
 }
 
 // --- bedtime -------------------------------------------------------------------------------------
@@ -361,7 +352,7 @@ void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
     scheduleOnce(&Phase14_GoodNight::milkComplete, kSleepyAfter);
     eatenCount_ = kAllCounted;
   }
-  if (eatenCount_ != kAllCounted) Follow_Finger(touch_);
+  if (eatenCount_ != kAllCounted) faceLean_.towards(touch_);
 }
 
 void Phase14_GoodNight::xtTouchesEnded(const TouchSet& touches, Event*) {
@@ -372,10 +363,6 @@ void Phase14_GoodNight::xtTouchesEnded(const TouchSet& touches, Event*) {
     held->setPosition(design(kFoodRows[dragState_ - 1].place));
     dragState_ = Free;
   }
-  chairLeftEye_->stopAllActions();
-  chairRightEye_->stopAllActions();
-  chairRightEye_->setPosition(design(kChairRightEye.at));
-  chairLeftEye_->setPosition(design(kChairLeftEye.at));
-  chairFace_->setPosition(design(kChairFace.at));
+  faceLean_.backToRest();
   scaffold::logTouchPoint(touch_);
 }
