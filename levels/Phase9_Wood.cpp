@@ -258,6 +258,8 @@ void Phase9_Wood::touchesMoved(const engine::TouchSet& touches, engine::Event*) 
   } else if (dragMode_ == DragMode::Piece) {
     if (engine::Node* piece = currentPiece()) {
       piece->setPosition(touch_);
+      // With every piece wanted in the basket (touches come back 0.2 s before the completion
+      // takes them) the basket takes no more, so the number never goes below 0.
       if (piecesWanted_ > 0 && piece->boundingBox().intersectsRect(basketFront_->boundingBox()))
         dropIntoBasket(piece);
     }
