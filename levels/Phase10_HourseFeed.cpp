@@ -177,7 +177,10 @@ bool Phase10_HourseFeed::init() {
     Sprite* bundle = addProp(this, {kBundleImage, kBundleRows[n].at}, kZBundle);
     bundle->setRotation(kBundleRows[n].rotation);
     bundles_[size_t(n)] = bundle;
+    grass_.add(bundle);
   }
+  // An eaten bundle has shrunk to nothing at the mouth.
+  grass_.setGuard([](int, Node* bundle) { return bundle->getScaleX() != 0; });
 
   board_ = addProp(this, kBoard);
   Ptr<Label> label = Label::create(std::to_string(foodCount_), kFont, kFontSize);
@@ -256,19 +259,13 @@ void Phase10_HourseFeed::xtTouchesBegan(const TouchSet& touches, Event*) {
 bool Phase10_HourseFeed::pickBundle(Vec2 point) {
   // The grass stays on the heap once the horse has left it.
   if (foodCount_ >= kAtTrough) return false;
-  for (int n = 1; n <= kBundles; ++n) {
-    Sprite* b = bundle(n);
-    // An eaten bundle has shrunk to nothing at the mouth.
-    if (b->getScaleX() == 0 || !b->boundingBox().containsPoint(point)) continue;
-    dragIndex_ = n;
-    pickUp_ = b->getPosition();
-    reorderChild(b, kZBundle);
-    b->setAnchorPoint(kHeldBy);
-    slideHand_->setVisible(false);
-    kit::playEffect(kPickSound);
-    return true;
-  }
-  return false;
+  const int picked = grass_.pick(
+      point,
+      {.sound = kPickSound, .raiseZ = kZBundle, .moveToPoint = false, .holdAnchor = kHeldBy});
+  if (picked < 0) return false;
+  dragIndex_ = picked + 1;
+  slideHand_->setVisible(false);
+  return true;
 }
 
 void Phase10_HourseFeed::sendToTrough() {
@@ -306,15 +303,15 @@ void Phase10_HourseFeed::letDrink() {
 void Phase10_HourseFeed::xtTouchesMoved(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
   if (dragIndex_ >= 1 && dragIndex_ <= kBundles && foodCount_ != kAtTrough) {
-    Sprite* b = bundle(dragIndex_);
-    b->setPosition(touch_);
-    if (b->boundingBox().containsPoint(P(kMouth)) && foodCount_ > 0) eat(b);
+    grass_.follow(touch_);
+    if (grass_.covers(P(kMouth)) && foodCount_ > 0) eat(bundle(dragIndex_));
   }
   if (dragIndex_ != kLocked && foodCount_ != kAtTrough) faceLean_.towards(touch_);
 }
 
 void Phase10_HourseFeed::eat(Sprite* b) {
   const auto [sx, sy, bs] = scaffold::screenScale();
+  grass_.drop();
   b->setAnchorPoint(kCentre);
   kit::playEffect(kEatSound);
   slideHand_->setVisible(false);
@@ -355,9 +352,7 @@ void Phase10_HourseFeed::eat(Sprite* b) {
 void Phase10_HourseFeed::xtTouchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
   if (dragIndex_ >= 1 && dragIndex_ <= kBundles) {
-    Sprite* b = bundle(dragIndex_);
-    b->setPosition(pickUp_);
-    b->setAnchorPoint(kCentre);
+    grass_.sendHome();  // back where it was picked up, hanging from its centre again
     dragIndex_ = 0;
   }
   if (dragIndex_ != kLocked) faceLean_.backToRest();

@@ -125,8 +125,15 @@ bool Phase14_GoodNight::init() {
   createcharacter();
   CreateChairCharacter();
   table_ = addScaled(this, kTableImage, kTableAt, kFurnitureZ);
-  for (size_t i = 0; i < foods_.size(); ++i)
+  for (size_t i = 0; i < foods_.size(); ++i) {
     foods_[i] = addScaled(this, kFoodRows[i].image, kFoodRows[i].place, kFurnitureZ);
+    foodDrag_.add(foods_[i]);
+  }
+  // An eaten food is scaled to nothing where it was eaten: it is gone, not on the table. The
+  // empty milk bottle is back on the table but is not taken again.
+  foodDrag_.setGuard([this](int i, Node* candidate) {
+    return candidate->getScaleX() != 0 && !(i + 1 == MilkBottle && milkDrunk_);
+  });
 
   Sprite* bottle = food(MilkBottle);
   Ptr<ProgressTimer> milk = ProgressTimer::create(kMilkImage);
@@ -320,27 +327,22 @@ void Phase14_GoodNight::xtTouchesBegan(const TouchSet& touches, Event*) {
   if (bedtimeStage_ == Sleepy && chairBody_->boundingBox().containsPoint(touch_)) Go_To_Bed();
 
   if (dragState_ != Free) return;
-  for (int which = GreenApple; which <= MilkBottle; ++which) {
-    Sprite* candidate = food(which);
-    // An eaten food is scaled to nothing where it was eaten: it is gone, not on the table.
-    if (candidate->getScaleX() == 0 || !candidate->boundingBox().containsPoint(touch_)) continue;
-    if (which == MilkBottle && milkDrunk_) return;
-    reorderChild(candidate, kDraggedFoodZ);
-    candidate->setAnchorPoint(kHeldAnchor);
-    if (slideHand_) slideHand_->setVisible(false);
-    dragState_ = which;
-    kit::playEffect(kTapSound);
-    return;
-  }
+  const int picked = foodDrag_.pick(touch_, {.sound = kTapSound,
+                                             .raiseZ = kDraggedFoodZ,
+                                             .moveToPoint = false,
+                                             .holdAnchor = kHeldAnchor});
+  if (picked < 0) return;
+  if (slideHand_) slideHand_->setVisible(false);
+  dragState_ = picked + 1;
 }
 
 void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   if (dragState_ >= GreenApple && dragState_ <= MilkBottle) {
     const int which = dragState_;
-    Sprite* held = food(which);
-    held->setPosition(touch_);
-    if (held->boundingBox().containsPoint(Mouth_Point())) {
+    foodDrag_.follow(touch_);
+    if (foodDrag_.covers(Mouth_Point())) {
+      foodDrag_.drop();
       if (which != MilkBottle)
         Eat(which);
       else if (!milkDrunk_)
@@ -358,9 +360,7 @@ void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
 void Phase14_GoodNight::xtTouchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   if (dragState_ >= GreenApple && dragState_ <= MilkBottle) {
-    Sprite* held = food(dragState_);
-    held->setAnchorPoint(kCentre);
-    held->setPosition(design(kFoodRows[dragState_ - 1].place));
+    foodDrag_.sendHome();  // back to its place on the table, hanging from its centre again
     dragState_ = Free;
   }
   faceLean_.backToRest();

@@ -131,6 +131,7 @@ class Phase14_GoodNight : public XTLayer {
   int32_t eatenCount_ = 0;
   int32_t bedtimeStage_ = Day;
   uint32_t snoringId_ = 0;
+  kit::DragDrop foodDrag_;  // the four foods in number order, each at home on the table
   kit::FingerLean faceLean_;
   kit::Completion completion_;
 };

@@ -52,6 +52,11 @@ int DragDrop::pick(engine::Vec2 point, const Pickup& how) {
   if (how.sound) playEffect(how.sound);
   o->stopAllActions();
   if (how.raiseZ && o->getParent()) o->getParent()->reorderChild(o, *how.raiseZ);
+  anchorBeforeHold_.reset();
+  if (how.holdAnchor) {
+    anchorBeforeHold_ = o->getAnchorPoint();
+    o->setAnchorPoint(*how.holdAnchor);
+  }
   if (how.moveToPoint) o->setPosition(point);
   return hit;
 }
@@ -80,6 +85,8 @@ void DragDrop::sendHome(float seconds) {
   dragged_ = -1;
   if (!o) return;
   o->stopAllActions();
+  if (anchorBeforeHold_) o->setAnchorPoint(*anchorBeforeHold_);
+  anchorBeforeHold_.reset();
   if (seconds > 0)
     o->runAction(engine::moveTo(seconds, to));
   else

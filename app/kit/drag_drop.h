@@ -31,10 +31,13 @@ class DragDrop {
 
   // What a pick does besides taking the object up.
   struct Pickup {
-    engine::Node* hand = nullptr;  // the hint hand: its actions stop and it is parked
-    const char* sound = nullptr;   // the pick sound
-    std::optional<int> raiseZ;     // a new z-order for the object
-    bool moveToPoint = true;       // the object jumps to the touch point
+    engine::Node* hand = nullptr;              // the hint hand: its actions stop and it is parked
+    const char* sound = nullptr;               // the pick sound
+    std::optional<int> raiseZ = std::nullopt;  // a new z-order for the object
+    bool moveToPoint = true;                   // the object jumps to the touch point
+    // The anchor the object hangs from while it is carried (levels 10 and 14: its bottom-right
+    // corner); a miss gives it back the anchor it had.
+    std::optional<engine::Vec2> holdAnchor = std::nullopt;
   };
 
   // Adds a candidate; its position now is its home. Returns its index.
@@ -69,7 +72,7 @@ class DragDrop {
   // A successful drop: the record is cleared (the level snaps and marks the object).
   void drop() { dragged_ = -1; }
   // A miss: the record is cleared and the object goes back home, by a move of `seconds` or at
-  // once; its actions are stopped first.
+  // once; its actions are stopped first, and a hold anchor gives way to the anchor it had.
   void sendHome(float seconds = 0);
 
  private:
@@ -80,6 +83,7 @@ class DragDrop {
   std::vector<Item> items_;
   Guard guard_;
   int dragged_ = -1;
+  std::optional<engine::Vec2> anchorBeforeHold_;
 };
 
 }  // namespace kit
