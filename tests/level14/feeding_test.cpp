@@ -72,11 +72,11 @@ TEST_F(GoodNightTest, TheMilkIsDrunkOnceAndTheBottleGoesBackToTheTable) {
   const double drunk = session->playOf("milk drink.mp3", from).value("t", 0.0);
   const Vec2 atTheMouth = bottle->getPosition();
   for (double after : {0.35, 0.95}) {
-    run("at " + std::to_string(drunk + after));
+    at(drunk + after);
     EXPECT_NEAR(bottle->getRotation(), -50, 0.5f) << after << " s after the drink";
     expectNear(bottle->getPosition(), atTheMouth);
   }
-  run("at " + std::to_string(drunk + 1.25));
+  at(drunk + 1.25);
   EXPECT_EQ(level->milkLevel()->getPercentage(), 0) << "drained";
   expectNear(bottle->getPosition(), kFoodPlaces[3]);
   EXPECT_EQ(bottle->getRotation(), 0);
