@@ -87,17 +87,6 @@ constexpr float kBreathIn = 0.99f;
 constexpr float kBreathSeconds = 1;
 constexpr float kTailSwish = -3;
 
-// The parts that follow the finger, and how far: rest + (finger − rest) × factor.
-struct Follower {
-  Part part;
-  float factor;
-};
-constexpr Follower kFollowers[] = {{Part::Pupil, 0.008f},
-                                   {Part::Ear, 0.003f},
-                                   {Part::Mane, 0.003f},
-                                   {Part::Lips, 0.005f},
-                                   {Part::Face, 0.0015f}};
-
 // --- eating ---
 
 constexpr Vec2 kMouth{354, 384};  // the lips' rest point
@@ -188,7 +177,10 @@ bool Phase10_HourseFeed::init() {
     Sprite* bundle = addProp(this, {kBundleImage, kBundleRows[n].at}, kZBundle);
     bundle->setRotation(kBundleRows[n].rotation);
     bundles_[size_t(n)] = bundle;
+    grass_.add(bundle);
   }
+  // An eaten bundle has shrunk to nothing at the mouth.
+  grass_.setGuard([](int, Node* bundle) { return bundle->getScaleX() != 0; });
 
   board_ = addProp(this, kBoard);
   Ptr<Label> label = Label::create(std::to_string(foodCount_), kFont, kFontSize);
@@ -217,6 +209,13 @@ void Phase10_HourseFeed::SetCharacter() {
   part(Part::EyeBlink)->setVisible(false);
   part(Part::EyeBlink)->runAction(blinkForever());
   part(Part::Tail)->runAction(forever(seq(rotateTo(1, 0), rotateTo(1, kTailSwish))));
+
+  // The parts that follow the finger a little.
+  faceLean_.add(part(Part::Pupil), kit::fingerLeanOf(kLevel, "pupil"));
+  faceLean_.add(part(Part::Ear), kit::fingerLeanOf(kLevel, "ear"));
+  faceLean_.add(part(Part::Mane), kit::fingerLeanOf(kLevel, "mane"));
+  faceLean_.add(part(Part::Lips), kit::fingerLeanOf(kLevel, "lips"));
+  faceLean_.add(part(Part::Face), kit::fingerLeanOf(kLevel, "face"));
 }
 
 void Phase10_HourseFeed::createHint() {
@@ -260,19 +259,13 @@ void Phase10_HourseFeed::xtTouchesBegan(const TouchSet& touches, Event*) {
 bool Phase10_HourseFeed::pickBundle(Vec2 point) {
   // The grass stays on the heap once the horse has left it.
   if (foodCount_ >= kAtTrough) return false;
-  for (int n = 1; n <= kBundles; ++n) {
-    Sprite* b = bundle(n);
-    // An eaten bundle has shrunk to nothing at the mouth.
-    if (b->getScaleX() == 0 || !b->boundingBox().containsPoint(point)) continue;
-    dragIndex_ = n;
-    pickUp_ = b->getPosition();
-    reorderChild(b, kZBundle);
-    b->setAnchorPoint(kHeldBy);
-    slideHand_->setVisible(false);
-    kit::playEffect(kPickSound);
-    return true;
-  }
-  return false;
+  const int picked = grass_.pick(
+      point,
+      {.sound = kPickSound, .raiseZ = kZBundle, .moveToPoint = false, .holdAnchor = kHeldBy});
+  if (picked < 0) return false;
+  dragIndex_ = picked + 1;
+  slideHand_->setVisible(false);
+  return true;
 }
 
 void Phase10_HourseFeed::sendToTrough() {
@@ -310,15 +303,15 @@ void Phase10_HourseFeed::letDrink() {
 void Phase10_HourseFeed::xtTouchesMoved(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
   if (dragIndex_ >= 1 && dragIndex_ <= kBundles && foodCount_ != kAtTrough) {
-    Sprite* b = bundle(dragIndex_);
-    b->setPosition(touch_);
-    if (b->boundingBox().containsPoint(P(kMouth)) && foodCount_ > 0) eat(b);
+    grass_.follow(touch_);
+    if (grass_.covers(P(kMouth)) && foodCount_ > 0) eat(bundle(dragIndex_));
   }
-  if (dragIndex_ != kLocked && foodCount_ != kAtTrough) followFinger(touch_);
+  if (dragIndex_ != kLocked && foodCount_ != kAtTrough) faceLean_.towards(touch_);
 }
 
 void Phase10_HourseFeed::eat(Sprite* b) {
   const auto [sx, sy, bs] = scaffold::screenScale();
+  grass_.drop();
   b->setAnchorPoint(kCentre);
   kit::playEffect(kEatSound);
   slideHand_->setVisible(false);
@@ -356,28 +349,12 @@ void Phase10_HourseFeed::eat(Sprite* b) {
   scheduleOnce(&Self::showHint, kHintAfterLastMeal);
 }
 
-void Phase10_HourseFeed::followFinger(Vec2 point) {
-  for (const Follower& f : kFollowers) {
-    const Vec2 rest = restPoint(f.part);
-    part(f.part)->setPosition(rest + (point - rest) * f.factor);
-  }
-}
-
-void Phase10_HourseFeed::restFace() {
-  for (const Follower& f : kFollowers) {
-    part(f.part)->stopAllActions();
-    part(f.part)->setPosition(restPoint(f.part));
-  }
-}
-
 void Phase10_HourseFeed::xtTouchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
   if (dragIndex_ >= 1 && dragIndex_ <= kBundles) {
-    Sprite* b = bundle(dragIndex_);
-    b->setPosition(pickUp_);
-    b->setAnchorPoint(kCentre);
+    grass_.sendHome();  // back where it was picked up, hanging from its centre again
     dragIndex_ = 0;
   }
-  if (dragIndex_ != kLocked) restFace();
+  if (dragIndex_ != kLocked) faceLean_.backToRest();
   scaffold::logTouchPoint(touch_);
 }

@@ -95,8 +95,6 @@ class Phase10_HourseFeed : public XTLayer {
   void sendToTrough();
   void letDrink();
   void eat(engine::Sprite* bundle);
-  void followFinger(engine::Vec2 point);
-  void restFace();
 
   std::array<engine::Sprite*, kBundles> bundles_{};
   std::array<engine::Sprite*, size_t(Part::Count)> parts_{};
@@ -113,6 +111,7 @@ class Phase10_HourseFeed : public XTLayer {
   engine::Vec2 touch_;
   int32_t dragIndex_ = 0;
   int32_t foodCount_ = 0;
-  engine::Vec2 pickUp_;
+  kit::DragDrop grass_;  // the bundles, in number order; a bundle's home is its pick-up point
+  kit::FingerLean faceLean_;
   kit::Completion completion_;
 };

@@ -178,10 +178,6 @@ int drawWanted(int kind) {
   return static_cast<int>(randomU32() % 3) + 3;
 }
 
-float randomFraction() {
-  return static_cast<float>(randomU32() / 4294967296.0);
-}
-
 // The hint of each kind, by kind number − 1.
 void (Phase12_Car::*const kIndications[])() = {
     &Phase12_Car::Indication_Wool, &Phase12_Car::Indication_Milk,   &Phase12_Car::Indication_Mango,
@@ -443,8 +439,8 @@ Sprite* Phase12_Car::Drop_Target(int kind, const Sprite* dragged, int* eggSlot) 
 Vec2 Phase12_Car::Landing_Place(int kind, int eggSlot) const {
   if (kind == Egg) return kEggSlotsAt[eggSlot];
   const Landing& row = kLandings[kind - 1];
-  const float r = randomFraction();
-  const float r2 = row.spread.y > 0 ? randomFraction() : 0.0f;
+  const float r = randomUnitOpen();
+  const float r2 = row.spread.y > 0 ? randomUnitOpen() : 0.0f;
   return {row.at.x + row.spread.x * r, row.at.y + row.spread.y * r2};
 }
 

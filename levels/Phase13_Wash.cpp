@@ -5,7 +5,6 @@
 #include "app/kit/voice.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
-#include "engine/services/services.h"
 
 namespace {
 
@@ -273,7 +272,7 @@ void Phase13_Wash::ResetSFX() {
 }
 
 void Phase13_Wash::Navigate() {
-  if (engine::AudioEngine* audio = engine::services().audio) audio->stopAllEffects();
+  kit::stopAllEffects();
   scaffold::Navigate();
 }
 

@@ -8,6 +8,8 @@ using namespace engine;
 
 namespace {
 
+using farm::FigurePart;
+
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
 constexpr const char* kFeedHimLine = "let's feed him something.mp3";
@@ -54,24 +56,14 @@ constexpr Vec2 kMilkChangeRate{0, 1};
 constexpr int kChairCharacterZ = 3;
 constexpr Vec2 kChairBodyPivot{0.5f, 0.2f};
 
-struct ChairPart {
-  const char* image;
-  Vec2 at;
-  Vec2 anchor;
-};
-
-constexpr ChairPart kChairBody{"phase14_chair_body.png", {182, 251}, kCentre};
-constexpr ChairPart kChairFace{"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}};
-constexpr ChairPart kChairLeftHand{"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}};
-constexpr ChairPart kChairRightHand{"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}};
-constexpr ChairPart kChairLeftEye{"phase1_char1_eyeop_L.png", {175, 366}, {1.0f, 1.0f}};
-constexpr ChairPart kChairRightEye{"phase1_char1_eyeop_R.png", {202, 366}, {1.0f, 1.0f}};
+constexpr FigurePart kChairBody{"phase14_chair_body.png", {182, 251}, kCentre};
+constexpr FigurePart kChairFace{"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}};
+constexpr FigurePart kChairLeftHand{"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}};
+constexpr FigurePart kChairRightHand{"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}};
+constexpr FigurePart kChairLeftEye{"phase1_char1_eyeop_L.png", {175, 366}, {1.0f, 1.0f}};
+constexpr FigurePart kChairRightEye{"phase1_char1_eyeop_R.png", {202, 366}, {1.0f, 1.0f}};
 // The lips' position is the mouth point.
-constexpr ChairPart kLips{"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}};
-
-// The eyes and the face lean towards the finger by these fractions of the way.
-constexpr float kEyeFollow = 0.008f;
-constexpr float kFaceFollow = 0.0015f;
+constexpr FigurePart kLips{"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}};
 
 // Chewing: the lips go down 5 and back twice, the head down 2 and back five times, 0.3 s a move.
 constexpr float kChewStep = 0.3f;
@@ -87,7 +79,7 @@ constexpr Vec2 kDrinkingAt{216, 327};
 constexpr float kTipAngle = -50;
 constexpr float kTipSeconds = 0.3f;
 constexpr float kDrainSeconds = 1.0f;
-constexpr float kHoldSeconds = 1.0f;
+constexpr float kHoldSeconds = 1.0f;  // from the tip, the milk's draining time
 constexpr float kBackSeconds = 0.1f;
 constexpr float kLipsSipAngle = 20;
 constexpr float kLipsSipTurn = 0.2f;
@@ -109,10 +101,6 @@ constexpr float kMoonRise = 1.0f;
 
 Vec2 design(Vec2 p) {
   return scaffold::designPoint(p.x, p.y);
-}
-
-Sprite* addPart(Node* parent, const ChairPart& part) {
-  return farm::addPart(parent, part.image, part.at, part.anchor);
 }
 
 Sprite* addScaled(Node* parent, const char* image, Vec2 at, int z) {
@@ -137,8 +125,15 @@ bool Phase14_GoodNight::init() {
   createcharacter();
   CreateChairCharacter();
   table_ = addScaled(this, kTableImage, kTableAt, kFurnitureZ);
-  for (size_t i = 0; i < foods_.size(); ++i)
+  for (size_t i = 0; i < foods_.size(); ++i) {
     foods_[i] = addScaled(this, kFoodRows[i].image, kFoodRows[i].place, kFurnitureZ);
+    foodDrag_.add(foods_[i]);
+  }
+  // An eaten food is scaled to nothing where it was eaten: it is gone, not on the table. The
+  // empty milk bottle is back on the table but is not taken again.
+  foodDrag_.setGuard([this](int i, Node* candidate) {
+    return candidate->getScaleX() != 0 && !(i + 1 == MilkBottle && milkDrunk_);
+  });
 
   Sprite* bottle = food(MilkBottle);
   Ptr<ProgressTimer> milk = ProgressTimer::create(kMilkImage);
@@ -185,13 +180,18 @@ void Phase14_GoodNight::CreateChairCharacter() {
   chairBodyLayer_->setAnchorPoint(kChairBodyPivot);
   chairHeadLayer_ = addChild(Layer::create(), kChairCharacterZ);
 
-  chairBody_ = addPart(chairBodyLayer_, kChairBody);
-  chairFace_ = addPart(chairHeadLayer_, kChairFace);
-  chairLeftHand_ = addPart(chairBodyLayer_, kChairLeftHand);
-  chairRightHand_ = addPart(chairBodyLayer_, kChairRightHand);
-  chairLeftEye_ = addPart(chairHeadLayer_, kChairLeftEye);
-  chairRightEye_ = addPart(chairHeadLayer_, kChairRightEye);
-  lips_ = addPart(chairHeadLayer_, kLips);
+  chairBody_ = farm::addPart(chairBodyLayer_, kChairBody);
+  chairFace_ = farm::addPart(chairHeadLayer_, kChairFace);
+  chairLeftHand_ = farm::addPart(chairBodyLayer_, kChairLeftHand);
+  chairRightHand_ = farm::addPart(chairBodyLayer_, kChairRightHand);
+  chairLeftEye_ = farm::addPart(chairHeadLayer_, kChairLeftEye);
+  chairRightEye_ = farm::addPart(chairHeadLayer_, kChairRightEye);
+  lips_ = farm::addPart(chairHeadLayer_, kLips);
+
+  // His eyes and face follow the finger a little.
+  faceLean_.add(chairRightEye_, kit::fingerLeanOf(14, "right eye"));
+  faceLean_.add(chairLeftEye_, kit::fingerLeanOf(14, "left eye"));
+  faceLean_.add(chairFace_, kit::fingerLeanOf(14, "face"));
 }
 
 void Phase14_GoodNight::EyeBlinking() {
@@ -239,29 +239,21 @@ void Phase14_GoodNight::Drink_Milk() {
   bottle->stopAllActions();
   bottle->setAnchorPoint(kCentre);
   bottle->setPosition(design(kDrinkingAt));
-  bottle->runAction(seq(rotateTo(kTipSeconds, kTipAngle), delay(kHoldSeconds),
-                        rotateTo(kBackSeconds, 0),
-                        moveTo(kBackSeconds, design(kFoodRows[MilkBottle - 1].place))));
+  bottle->runAction(rotateTo(kTipSeconds, kTipAngle));
   milkLevel_->runAction(progressFromTo(kDrainSeconds, 100, 0));
+  // Alongside the tip: the bottle stays at the mouth while the milk drains, then goes back.
+  bottle->runAction(seq(delay(kHoldSeconds), rotateTo(kBackSeconds, 0),
+                        moveTo(kBackSeconds, design(kFoodRows[MilkBottle - 1].place))));
   lips_->stopAllActions();
   lips_->runAction(
       seq(rotateTo(kLipsSipTurn, kLipsSipAngle), delay(kLipsSipHold), rotateTo(kLipsSipTurn, 0)));
   ++eatenCount_;
 }
 
-// Only eating ends here: once all four are gone the state stays with the bedtime.
+// Eating is over. After the last food this frees the state too, for the second before he gets
+// sleepy: nothing is left on the table to take, but his eyes may blink once more.
 void Phase14_GoodNight::setMove() {
-  if (dragState_ == Eating) dragState_ = Free;
-}
-
-void Phase14_GoodNight::Follow_Finger(Vec2 t) {
-  auto lean = [&](Vec2 rest, float by) {
-    const Vec2 p = design(rest);
-    return Vec2(p.x + (t.x - p.x) * by, p.y + (t.y - p.y) * by);
-  };
-  chairRightEye_->setPosition(lean(kChairRightEye.at, kEyeFollow));
-  chairLeftEye_->setPosition(lean(kChairLeftEye.at, kEyeFollow));
-  chairFace_->setPosition(lean(kChairFace.at, kFaceFollow));
+  dragState_ = Free;
 }
 
 // --- bedtime ---
@@ -335,27 +327,22 @@ void Phase14_GoodNight::xtTouchesBegan(const TouchSet& touches, Event*) {
   if (bedtimeStage_ == Sleepy && chairBody_->boundingBox().containsPoint(touch_)) Go_To_Bed();
 
   if (dragState_ != Free) return;
-  for (int which = GreenApple; which <= MilkBottle; ++which) {
-    Sprite* candidate = food(which);
-    // An eaten food is scaled to nothing where it was eaten: it is gone, not on the table.
-    if (candidate->getScaleX() == 0 || !candidate->boundingBox().containsPoint(touch_)) continue;
-    if (which == MilkBottle && milkDrunk_) return;
-    reorderChild(candidate, kDraggedFoodZ);
-    candidate->setAnchorPoint(kHeldAnchor);
-    if (slideHand_) slideHand_->setVisible(false);
-    dragState_ = which;
-    kit::playEffect(kTapSound);
-    return;
-  }
+  const int picked = foodDrag_.pick(touch_, {.sound = kTapSound,
+                                             .raiseZ = kDraggedFoodZ,
+                                             .moveToPoint = false,
+                                             .holdAnchor = kHeldAnchor});
+  if (picked < 0) return;
+  if (slideHand_) slideHand_->setVisible(false);
+  dragState_ = picked + 1;
 }
 
 void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   if (dragState_ >= GreenApple && dragState_ <= MilkBottle) {
     const int which = dragState_;
-    Sprite* held = food(which);
-    held->setPosition(touch_);
-    if (held->boundingBox().containsPoint(Mouth_Point())) {
+    foodDrag_.follow(touch_);
+    if (foodDrag_.covers(Mouth_Point())) {
+      foodDrag_.drop();
       if (which != MilkBottle)
         Eat(which);
       else if (!milkDrunk_)
@@ -367,21 +354,15 @@ void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
     scheduleOnce(&Phase14_GoodNight::milkComplete, kSleepyAfter);
     eatenCount_ = kAllCounted;
   }
-  if (eatenCount_ != kAllCounted) Follow_Finger(touch_);
+  if (eatenCount_ != kAllCounted) faceLean_.towards(touch_);
 }
 
 void Phase14_GoodNight::xtTouchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   if (dragState_ >= GreenApple && dragState_ <= MilkBottle) {
-    Sprite* held = food(dragState_);
-    held->setAnchorPoint(kCentre);
-    held->setPosition(design(kFoodRows[dragState_ - 1].place));
+    foodDrag_.sendHome();  // back to its place on the table, hanging from its centre again
     dragState_ = Free;
   }
-  chairLeftEye_->stopAllActions();
-  chairRightEye_->stopAllActions();
-  chairRightEye_->setPosition(design(kChairRightEye.at));
-  chairLeftEye_->setPosition(design(kChairLeftEye.at));
-  chairFace_->setPosition(design(kChairFace.at));
+  faceLean_.backToRest();
   scaffold::logTouchPoint(touch_);
 }

@@ -104,7 +104,6 @@ class Phase14_GoodNight : public XTLayer {
   void Eat(int which);
   void Drink_Milk();
   void Go_To_Bed();
-  void Follow_Finger(engine::Vec2 point);
   engine::Vec2 Mouth_Point() const;
 
   farm::FarmScene farm_;
@@ -131,5 +130,7 @@ class Phase14_GoodNight : public XTLayer {
   int32_t eatenCount_ = 0;
   int32_t bedtimeStage_ = Day;
   uint32_t snoringId_ = 0;
+  kit::DragDrop foodDrag_;  // the four foods in number order, each at home on the table
+  kit::FingerLean faceLean_;
   kit::Completion completion_;
 };

@@ -124,11 +124,6 @@ engine::ParticleSystem* addSawdust(engine::Node* parent, const char* file, int z
   return parent->addChild(dust, z);
 }
 
-// random / 2^32, in [0, 1).
-float fraction() {
-  return float(double(engine::randomU32()) / 4294967296.0);
-}
-
 const SawDepth& depthAt(int stroke) {
   const SawDepth* depth = &kSawDepths[0];
   for (const SawDepth& d : kSawDepths)
@@ -263,6 +258,8 @@ void Phase9_Wood::touchesMoved(const engine::TouchSet& touches, engine::Event*) 
   } else if (dragMode_ == DragMode::Piece) {
     if (engine::Node* piece = currentPiece()) {
       piece->setPosition(touch_);
+      // With every piece wanted in the basket (touches come back 0.2 s before the completion
+      // takes them) the basket takes no more, so the number never goes below 0.
       if (piecesWanted_ > 0 && piece->boundingBox().intersectsRect(basketFront_->boundingBox()))
         dropIntoBasket(piece);
     }
@@ -309,7 +306,7 @@ void Phase9_Wood::cut(float x) {
   Sound_Appriciation();
   smallBurst_->setPosition(P(kPieceStart));
   particle_Small();
-  const float landingX = kLandingX0 + kLandingXSpan * fraction();
+  const float landingX = kLandingX0 + kLandingXSpan * engine::randomUnitOpen();
   piece->runAction(engine::spawn(
       engine::jumpTo(kFallSeconds, P(landingX, kGroundY), kFallHeight * sy, kFallJumps),
       engine::rotateBy(kFallSeconds, 360)));
@@ -336,7 +333,7 @@ void Phase9_Wood::dropIntoBasket(engine::Node* piece) {
   const auto [sx, sy, b] = scaffold::screenScale();
   dragMode_ = DragMode::None;
   piece->stopAllActions();
-  const float r = fraction(), r2 = fraction();
+  const float r = engine::randomUnitOpen(), r2 = engine::randomUnitOpen();
   const Vec2 place(kBasketPlace0.x + kBasketPlaceSpan.x * r,
                    kBasketPlace0.y + kBasketPlaceSpan.y * r2);
   piece->runAction(

@@ -119,24 +119,14 @@ constexpr Vec2 kHeadPivot{0.5f, 0.4f};
 constexpr float kHeadBreath = 1.03f;
 constexpr float kIdleHandSwing = 2;  // degrees, left hand negative
 
-struct FarmerPart {
-  const char* image;
-  Vec2 at;
-  Vec2 anchor;
-};
-
-constexpr FarmerPart kBody{"phase1_char1_obj-01.png", {501, 330}, kCentre};
-constexpr FarmerPart kHead{"phase1_char1_obj-02.png", {503, 345}, {0.5f, 0.0f}};
-constexpr FarmerPart kLeftHand{"phase1_char1_hand_L.png", {480, 341}, {1.0f, 1.0f}};
-constexpr FarmerPart kRightHand{"phase1_char1_hand_R.png", {523, 342}, {0.0f, 1.0f}};
-constexpr FarmerPart kLeftRaised{"phase1_char1_handup_L.png", {492, 335}, {1.0f, 0.0f}};
-constexpr FarmerPart kRightRaised{"phase1_char1_handup_R.png", {510, 331}, {0.0f, 0.0f}};
-constexpr FarmerPart kLeftEye{"phase1_char1_eyecl_L.png", {497, 383}, {1.0f, 1.0f}};
-constexpr FarmerPart kRightEye{"phase1_char1_eyecl_R.png", {517, 383}, {1.0f, 1.0f}};
-
-Sprite* addPart(Node* parent, const FarmerPart& part) {
-  return farm::addPart(parent, part.image, part.at, part.anchor);
-}
+constexpr FigurePart kBody{"phase1_char1_obj-01.png", {501, 330}, kCentre};
+constexpr FigurePart kHead{"phase1_char1_obj-02.png", {503, 345}, {0.5f, 0.0f}};
+constexpr FigurePart kLeftHand{"phase1_char1_hand_L.png", {480, 341}, {1.0f, 1.0f}};
+constexpr FigurePart kRightHand{"phase1_char1_hand_R.png", {523, 342}, {0.0f, 1.0f}};
+constexpr FigurePart kLeftRaised{"phase1_char1_handup_L.png", {492, 335}, {1.0f, 0.0f}};
+constexpr FigurePart kRightRaised{"phase1_char1_handup_R.png", {510, 331}, {0.0f, 0.0f}};
+constexpr FigurePart kLeftEye{"phase1_char1_eyecl_L.png", {497, 383}, {1.0f, 1.0f}};
+constexpr FigurePart kRightEye{"phase1_char1_eyecl_R.png", {517, 383}, {1.0f, 1.0f}};
 
 }  // namespace
 
@@ -155,6 +145,10 @@ Sprite* addPart(Node* parent, const char* image, Vec2 at, Vec2 anchor) {
   part->setPosition(at.x * sx, at.y * sy);
   part->setScale(sx, sy);
   return part;
+}
+
+Sprite* addPart(Node* parent, const FigurePart& part) {
+  return addPart(parent, part.image, part.at, part.anchor);
 }
 
 Sprite* FarmScene::sprite(Obj which) const {

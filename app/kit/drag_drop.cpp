@@ -86,6 +86,11 @@ int DragDrop::pick(engine::Vec2 point, const Pickup& how) {
   if (how.sound) playEffect(how.sound);
   if (how.stopActions) o->stopAllActions();
   if (how.raiseZ && o->getParent()) o->getParent()->reorderChild(o, *how.raiseZ);
+  anchorBeforeHold_.reset();
+  if (how.holdAnchor) {
+    anchorBeforeHold_ = o->getAnchorPoint();
+    o->setAnchorPoint(*how.holdAnchor);
+  }
   if (how.moveToPoint) {
     place(o, point);
     placeRiders(items_[size_t(hit)], o->getPosition());
@@ -120,6 +125,8 @@ void DragDrop::sendHome(float seconds) {
   if (!o) return;
   const Item& item = items_[size_t(index)];
   o->stopAllActions();
+  if (anchorBeforeHold_) o->setAnchorPoint(*anchorBeforeHold_);
+  anchorBeforeHold_.reset();
   // The home is where the object stood when it was added, whichever axes follow the finger.
   if (seconds > 0)
     o->runAction(engine::moveTo(seconds, item.home));

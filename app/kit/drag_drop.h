@@ -39,12 +39,15 @@ class DragDrop {
 
   // What a pick does besides taking the object up.
   struct Pickup {
-    engine::Node* hand = nullptr;        // the hint hand: its actions stop and it is parked
-    const char* sound = nullptr;         // the pick sound
-    std::optional<int> raiseZ{};         // a new z-order for the object
-    bool moveToPoint = true;             // the object (and its riders) jump to the touch point
-    bool stopActions = true;             // the object's actions stop
-    std::vector<engine::Node*> hands{};  // further hands or arrows, each stopped and parked
+    engine::Node* hand = nullptr;              // the hint hand: its actions stop and it is parked
+    const char* sound = nullptr;               // the pick sound
+    std::optional<int> raiseZ = std::nullopt;  // a new z-order for the object
+    bool moveToPoint = true;                   // the object (and its riders) jump to the touch point
+    bool stopActions = true;                   // the object's actions stop
+    std::vector<engine::Node*> hands{};        // further hands or arrows, each stopped and parked
+    // The anchor the object hangs from while it is carried (levels 10 and 14: its bottom-right
+    // corner); a miss gives it back the anchor it had.
+    std::optional<engine::Vec2> holdAnchor = std::nullopt;
   };
 
   // The axes along which a dragged object follows the finger. Along a held axis the object and
@@ -92,7 +95,8 @@ class DragDrop {
   // A successful drop: the record is cleared (the level snaps and marks the object).
   void drop() { dragged_ = -1; }
   // A miss: the record is cleared and the object goes back home, by a move of `seconds` or at
-  // once, its riders with it; their actions are stopped first.
+  // once, its riders with it; their actions are stopped first, and a hold anchor gives way to the
+  // anchor it had.
   void sendHome(float seconds = 0);
 
  private:
@@ -115,6 +119,7 @@ class DragDrop {
   Guard guard_;
   Axis axis_ = Axis::Both;
   int dragged_ = -1;
+  std::optional<engine::Vec2> anchorBeforeHold_;
 };
 
 }  // namespace kit

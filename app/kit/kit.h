@@ -7,12 +7,14 @@
 //   hint_hand.h  the Little-Kids gesture loop, the level 6 hand, the General slide and bob loops
 //   idle.h       eye blinks and breathing
 //   drag_drop.h  picking, following, dropping and sending objects home
+//   finger_lean.h  parts of a face leaning a little towards the moving finger
 //   reparent.h   moving a node from one container to another
 //   swap_drag.h  tools swapped for a carried sprite while one finger holds them
 #pragma once
 
 #include "app/kit/bursts.h"
 #include "app/kit/drag_drop.h"
+#include "app/kit/finger_lean.h"
 #include "app/kit/hint_hand.h"
 #include "app/kit/idle.h"
 #include "app/kit/reparent.h"

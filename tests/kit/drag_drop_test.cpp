@@ -171,4 +171,27 @@ TEST_F(DragDropTest, APickCanLeaveTheObjectsActionsAndParkSeveralHands) {
   }
 }
 
+// An object carried by a corner hangs from it until it is dropped; a miss gives it back the anchor
+// it had, a drop leaves the anchor to the level.
+TEST_F(DragDropTest, AHoldAnchorLastsUntilTheDropOrTheMiss) {
+  objects[2]->setAnchorPoint({0.25f, 0.75f});
+  const kit::DragDrop::Pickup byCorner{.moveToPoint = false, .holdAnchor = engine::Vec2(1, 0)};
+  ASSERT_EQ(drag.pick({455, 300}, byCorner), 2);
+  EXPECT_EQ(objects[2]->getAnchorPoint(), engine::Vec2(1, 0));
+  EXPECT_EQ(objects[2]->getPosition(), engine::Vec2(420, 300)) << "it stays where it was";
+  drag.follow({700, 500});
+  drag.sendHome();
+  EXPECT_EQ(objects[2]->getAnchorPoint(), engine::Vec2(0.25f, 0.75f));
+  EXPECT_EQ(objects[2]->getPosition(), engine::Vec2(420, 300));
+
+  ASSERT_EQ(drag.pick({455, 300}, byCorner), 2);
+  drag.drop();
+  EXPECT_EQ(objects[2]->getAnchorPoint(), engine::Vec2(1, 0));
+  // A later pick without a hold anchor leaves the anchor alone when it misses.
+  ASSERT_EQ(drag.pick({400, 300}, {}), 0);
+  drag.sendHome();
+  EXPECT_EQ(objects[0]->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+  EXPECT_EQ(objects[2]->getAnchorPoint(), engine::Vec2(1, 0));
+}
+
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "levels/Phase10_HourseFeed.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace horsetest {
 
@@ -29,39 +29,15 @@ inline constexpr const char* kSparkle = "corn sparkle.mp3";
 inline constexpr const char* kToWater = "he needs to drink the water.mp3";
 inline constexpr const char* kDrink = "Lv10_horse drink.mp3";
 
-class HorseTest : public ::testing::Test {
+class HorseTest : public pmtest::LevelTest {
  protected:
   void SetUp() override { start(1); }
-  void TearDown() override { session.reset(); }
 
   void start(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
+    startRunner(seed);
     ASSERT_TRUE(session->run("goto Phase10_HourseFeed"));
     level = session->screen<Level>();
     ASSERT_NE(level, nullptr);
-  }
-
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void tap(Vec2 p) { run("tap " + point(p)); }
-  void down(Vec2 p) { run("down 1 " + point(p)); }
-  void move(Vec2 p) { run("move 1 " + point(p)); }
-  void up(Vec2 p) { run("up 1 " + point(p)); }
-
-  static Vec2 centre(const engine::Node* node) {
-    const Rect box = node->worldBoundingBox();
-    return {box.midX(), box.midY()};
   }
 
   // A point of bundle n that no bundle before it covers (they are tested first); its middle when
@@ -107,12 +83,10 @@ class HorseTest : public ::testing::Test {
     }
   }
 
-  size_t mark() const { return session->mark(); }
   size_t count(const std::string& file, size_t from = 0) const {
     return session->plays({file}, from).size();
   }
 
-  std::unique_ptr<pmtest::GameSession> session;
   Level* level = nullptr;
 };
 

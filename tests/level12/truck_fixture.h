@@ -13,7 +13,7 @@
 
 #include "engine/scene/sprite.h"
 #include "levels/Phase12_Car.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace trucktest {
 
@@ -25,24 +25,8 @@ inline constexpr double kArrival = Phase12_Car::kDriveSeconds + 0.05;
 inline constexpr const char* kArrivalEngine = "Lv12_car start.ogg";
 inline constexpr const char* kDepartureEngine = "Lv12_car start.mp3";
 
-class TruckTest : public ::testing::Test {
+class TruckTest : public pmtest::LevelTest {
  public:
-  void SetUp() override { startRunner(1); }
-  void TearDown() override { session.reset(); }
-
-  void startRunner(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
-  }
-
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  double now() const { return session->now(); }
   // Runs frame by frame until the sound has played since `from` (at most `limit` seconds); the
   // time it played, or -1.
   double waitForSound(std::string_view file, size_t from, double limit = 20) {
@@ -53,20 +37,6 @@ class TruckTest : public ::testing::Test {
     }
     ADD_FAILURE() << file << " did not play within " << limit << " s";
     return -1;
-  }
-
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void down(Vec2 p) { run("down 1 " + point(p)); }
-  void move(Vec2 p) { run("move 1 " + point(p)); }
-  void up(Vec2 p) { run("up 1 " + point(p)); }
-  void drag(Vec2 from, Vec2 to, double seconds = 0.3) {
-    char s[32];
-    std::snprintf(s, sizeof s, " %.3f", seconds);
-    run("drag " + point(from) + " " + point(to) + s);
   }
 
   // --- the level ---
@@ -89,10 +59,6 @@ class TruckTest : public ::testing::Test {
   static void expectNear(Vec2 actual, Vec2 expected, float within = 0.5f) {
     EXPECT_NEAR(actual.x, expected.x, within);
     EXPECT_NEAR(actual.y, expected.y, within);
-  }
-  static Vec2 centre(const engine::Node* node) {
-    const Rect box = node->worldBoundingBox();
-    return {box.midX(), box.midY()};
   }
   static float liftOf(int kind) { return kind == Phase12_Car::Carrot ? 70.0f : 50.0f; }
 
@@ -145,17 +111,9 @@ class TruckTest : public ::testing::Test {
 
   // --- events ---
 
-  size_t mark() const { return session->mark(); }
-  size_t countPlayed(std::string_view file, size_t from = 0) const {
-    size_t n = 0;
-    for (const std::string& f : session->played(from)) n += f == file;
-    return n;
-  }
   std::vector<nlohmann::json> sounds(size_t from = 0) const {
     return session->since(from, "sound");
   }
-
-  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace trucktest

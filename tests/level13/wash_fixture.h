@@ -17,7 +17,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "levels/Phase13_Wash.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace washtest {
 
@@ -53,34 +53,8 @@ struct Played {
   std::string file;
 };
 
-class WashTest : public ::testing::Test {
+class WashTest : public pmtest::LevelTest {
  public:
-  void SetUp() override { startRunner(1); }
-  void TearDown() override { session.reset(); }
-
-  void startRunner(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
-  }
-
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  double now() const { return session->now(); }
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void down(Vec2 p, int id = 1) { run("down " + std::to_string(id) + " " + point(p)); }
-  void move(Vec2 p, int id = 1) { run("move " + std::to_string(id) + " " + point(p)); }
-  void up(Vec2 p, int id = 1) { run("up " + std::to_string(id) + " " + point(p)); }
-  void tap(Vec2 p) { run("tap " + point(p)); }
-
   // --- the level ---
 
   Phase13_Wash* open() {
@@ -187,17 +161,11 @@ class WashTest : public ::testing::Test {
 
   // --- events ---
 
-  size_t mark() const { return session->mark(); }
   std::vector<Played> played(size_t from = 0) const {
     std::vector<Played> out;
     for (const auto& e : session->since(from, "sound"))
       if (e.value("op", "") == "play") out.push_back({e.value("t", 0.0), e.value("file", "")});
     return out;
-  }
-  size_t countPlayed(std::string_view file, size_t from = 0) const {
-    size_t n = 0;
-    for (const Played& p : played(from)) n += p.file == file;
-    return n;
   }
   std::vector<nlohmann::json> sounds(std::string_view op, size_t from = 0) const {
     std::vector<nlohmann::json> out;
@@ -210,7 +178,6 @@ class WashTest : public ::testing::Test {
   }
 
   Vec2 lastFinger;
-  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace washtest

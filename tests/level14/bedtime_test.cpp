@@ -12,10 +12,16 @@ using Level = Phase14_GoodNight;
 TEST_F(GoodNightTest, FourSecondsAfterTheLastFoodHeGetsSleepy) {
   Level* level = open();
   const double last = feedAll();
-  // Eating is over after 3 s, but with everything gone no food can be taken any more.
-  wait(Level::kEatingSeconds + 0.05 - (now() - last));
   EXPECT_EQ(level->dragState(), Level::AllEaten);
+  // Eating is over after 3 s and the state is free again, but with everything gone no food can
+  // be taken any more.
+  wait(Level::kEatingSeconds + 0.05 - (now() - last));
+  EXPECT_EQ(level->dragState(), Level::Free);
   EXPECT_EQ(level->bedtimeStage(), Level::Day);
+  const size_t touched = mark();
+  for (int food = Level::GreenApple; food <= Level::MilkBottle; ++food) tap(kFoodPlaces[food - 1]);
+  EXPECT_EQ(countPlayed("lv14_tap button.mp3", touched), 0u);
+  EXPECT_EQ(level->dragState(), Level::Free);
 
   const size_t from = mark();
   wait(Level::kSleepyAfter - Level::kEatingSeconds);

@@ -68,11 +68,16 @@ TEST_F(GoodNightTest, TheMilkIsDrunkOnceAndTheBottleGoesBackToTheTable) {
   EXPECT_NEAR(bottle->getPositionY(), 327, 0.5f) << "tipped at the mouth";
   EXPECT_NEAR(level->lips()->getRotation(), 20, 20) << "the lips purse";
 
-  wait(0.35);
-  EXPECT_NEAR(bottle->getRotation(), -50, 0.5f);
-  wait(1.0);
+  // Tipped at the mouth while the milk drains; back on the table as soon as it is empty.
+  const double drunk = session->playOf("milk drink.mp3", from).value("t", 0.0);
+  const Vec2 atTheMouth = bottle->getPosition();
+  for (double after : {0.35, 0.95}) {
+    at(drunk + after);
+    EXPECT_NEAR(bottle->getRotation(), -50, 0.5f) << after << " s after the drink";
+    expectNear(bottle->getPosition(), atTheMouth);
+  }
+  at(drunk + 1.25);
   EXPECT_EQ(level->milkLevel()->getPercentage(), 0) << "drained";
-  wait(0.3);
   expectNear(bottle->getPosition(), kFoodPlaces[3]);
   EXPECT_EQ(bottle->getRotation(), 0);
   EXPECT_EQ(bottle->getScaleX(), 1.0f) << "the bottle stays on the table";

@@ -14,7 +14,7 @@
 
 #include "engine/scene/sprite.h"
 #include "levels/Phase14_GoodNight.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace goodnighttest {
 
@@ -25,47 +25,11 @@ using Obj = Phase14_GoodNight::Obj;
 inline constexpr Vec2 kMouth{191, 340};
 inline constexpr Vec2 kFoodPlaces[] = {{208, 164}, {118, 174}, {161, 166}, {253, 191}};
 
-class GoodNightTest : public ::testing::Test {
+class GoodNightTest : public pmtest::LevelTest {
  public:
-  void SetUp() override { startRunner(1); }
-  void TearDown() override { session.reset(); }
-
-  void startRunner(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
-  }
-
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  double now() const { return session->now(); }
-
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void down(Vec2 p) { run("down 1 " + point(p)); }
-  void move(Vec2 p) { run("move 1 " + point(p)); }
-  void up(Vec2 p) { run("up 1 " + point(p)); }
-  void tap(Vec2 p) { run("tap " + point(p)); }
-  void drag(Vec2 from, Vec2 to, double seconds = 0.3) {
-    char s[32];
-    std::snprintf(s, sizeof s, " %.3f", seconds);
-    run("drag " + point(from) + " " + point(to) + s);
-  }
-
   static void expectNear(Vec2 actual, Vec2 expected, float within = 0.5f) {
     EXPECT_NEAR(actual.x, expected.x, within);
     EXPECT_NEAR(actual.y, expected.y, within);
-  }
-  static Vec2 centre(const engine::Node* node) {
-    const Rect box = node->worldBoundingBox();
-    return {box.midX(), box.midY()};
   }
 
   // --- the level ---
@@ -104,12 +68,6 @@ class GoodNightTest : public ::testing::Test {
 
   // --- events ---
 
-  size_t mark() const { return session->mark(); }
-  size_t countPlayed(std::string_view file, size_t from = 0) const {
-    size_t n = 0;
-    for (const std::string& f : session->played(from)) n += f == file;
-    return n;
-  }
   std::vector<nlohmann::json> sounds(size_t from = 0) const {
     return session->since(from, "sound");
   }
@@ -122,8 +80,6 @@ class GoodNightTest : public ::testing::Test {
         out.push_back(p);
     return out;
   }
-
-  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace goodnighttest

@@ -13,7 +13,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/text/label.h"
 #include "levels/Phase9_Wood.h"
-#include "support/game_session.h"
+#include "support/level_test.h"
 
 namespace woodtest {
 
@@ -25,33 +25,8 @@ inline constexpr Vec2 kBasketMiddle{136, 444};
 inline constexpr float kStrokeLeft = 470;
 inline constexpr float kStrokeRight = 610;
 
-class WoodTest : public ::testing::Test {
+class WoodTest : public pmtest::LevelTest {
  public:
-  void SetUp() override { startRunner(1); }
-  void TearDown() override { session.reset(); }
-
-  void startRunner(uint64_t seed) {
-    session.reset();
-    session = std::make_unique<pmtest::GameSession>(seed);
-    ASSERT_TRUE(session->started) << session->runner->lastError();
-  }
-
-  void run(std::string_view script) { ASSERT_TRUE(session->run(script)); }
-  void wait(double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "wait %.4f", seconds);
-    run(line);
-  }
-  double now() const { return session->now(); }
-  static std::string point(Vec2 p) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f %.2f", double(p.x), double(p.y));
-    return s;
-  }
-  void down(Vec2 p) { run("down 1 " + point(p)); }
-  void move(Vec2 p) { run("move 1 " + point(p)); }
-  void up(Vec2 p) { run("up 1 " + point(p)); }
-
   // --- the level ---
 
   Phase9_Wood* open() {
@@ -75,10 +50,6 @@ class WoodTest : public ::testing::Test {
     for (const auto& child : wood()->getChildren())
       if (auto* label = dynamic_cast<engine::Label*>(child.get())) return label;
     return nullptr;
-  }
-  static Vec2 centre(const engine::Node* node) {
-    const Rect box = node->worldBoundingBox();
-    return {box.midX(), box.midY()};
   }
 
   // Takes the saw and makes `moves` counted strokes back and forth; lets go unless told not to.
@@ -111,18 +82,10 @@ class WoodTest : public ::testing::Test {
 
   // --- events ---
 
-  size_t mark() const { return session->mark(); }
-  size_t countPlayed(std::string_view file, size_t from = 0) const {
-    size_t n = 0;
-    for (const std::string& f : session->played(from)) n += f == file;
-    return n;
-  }
   double timeOf(const std::string& file, size_t from = 0) const {
     const nlohmann::json e = session->playOf(file, from);
     return e.is_null() ? -1 : e.value("t", -1.0);
   }
-
-  std::unique_ptr<pmtest::GameSession> session;
 };
 
 }  // namespace woodtest

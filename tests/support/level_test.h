@@ -40,6 +40,12 @@ class LevelTest : public ::testing::Test {
     std::snprintf(line, sizeof line, "wait %.4f", seconds);
     run(line);
   }
+  // Advances to the virtual time t.
+  void at(double t) {
+    char line[64];
+    std::snprintf(line, sizeof line, "at %.6f", t);
+    run(line);
+  }
   void frames(int n) { session->frames(n); }
   double now() const { return session->now(); }
 
