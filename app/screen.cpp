@@ -37,6 +37,16 @@ engine::Vec2 designPoint(float x, float y) {
   return {x * f.sx, y * f.sy};
 }
 
+engine::Sprite* addScaledSprite(engine::Node* parent, std::string_view image, engine::Vec2 at,
+                                int z, engine::Vec2 anchor) {
+  const ScreenScale scale = screenScale();
+  engine::Sprite* sprite = parent->addChild(engine::Sprite::create(std::string(image)), z);
+  sprite->setAnchorPoint(anchor);
+  sprite->setPosition(designPoint(at.x, at.y));
+  sprite->setScale(scale.sx, scale.sy);
+  return sprite;
+}
+
 GoogleAnalytics* sendScreenHit(engine::Node* screen, const std::string& analyticsName) {
   engine::Ptr<GoogleAnalytics> sender = GoogleAnalytics::create();
   if (!sender || !screen) return nullptr;

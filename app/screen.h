@@ -26,6 +26,7 @@
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 #include "engine/touch/touch.h"
 
 class GoogleAnalytics;
@@ -56,6 +57,10 @@ struct ScreenScale {
 ScreenScale screenScale();
 // The design point (x, y) in the window: (x · sx, y · sy).
 engine::Vec2 designPoint(float x, float y);
+// A sprite of a level's table: the image with its anchor at the design point (x · sx, y · sy),
+// scaled by (sx, sy), added to the parent at the z-order. Returns it.
+engine::Sprite* addScaledSprite(engine::Node* parent, std::string_view image, engine::Vec2 at,
+                                int z = 0, engine::Vec2 anchor = {0.5f, 0.5f});
 
 // --- the build step ---
 

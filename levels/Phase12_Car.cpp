@@ -184,14 +184,6 @@ void (Phase12_Car::*const kIndications[])() = {
     &Phase12_Car::Indication_Egg,  &Phase12_Car::Indication_Carrot,
 };
 
-Sprite* addScaled(Node* parent, const char* image, Vec2 at, int z) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  Sprite* sprite = parent->addChild(Sprite::create(image), z);
-  sprite->setPosition(at.x * sx, at.y * sy);
-  sprite->setScale(sx, sy);
-  return sprite;
-}
-
 }  // namespace
 
 bool Phase12_Car::init() {
@@ -202,8 +194,8 @@ bool Phase12_Car::init() {
   truckPhase_ = Standing;
   doneKinds_.fill(0);
 
-  addScaled(this, kBackground, {512, 384}, kBackgroundZ);
-  addScaled(this, kOverlay, {512, 384}, kOverlayZ);
+  scaffold::addScaledSprite(this, kBackground, {512, 384}, kBackgroundZ);
+  scaffold::addScaledSprite(this, kOverlay, {512, 384}, kOverlayZ);
   Create_All_Buckets();
   Create_Truck();
   Truck_Call();
@@ -221,15 +213,15 @@ bool Phase12_Car::init() {
 void Phase12_Car::Create_All_Buckets() {
   for (size_t k = 0; k < std::size(kGroundSacks); ++k) {
     const GroundSack& row = kGroundSacks[k];
-    if (row.back) addScaled(this, row.back, row.at, kSackBackZ);
+    if (row.back) scaffold::addScaledSprite(this, row.back, row.at, kSackBackZ);
     Pieces& kind = pieces_[k];
     for (const Vec2& home : row.homes) {
-      Sprite* piece = addScaled(this, row.piece, home, kPieceZ);
+      Sprite* piece = scaffold::addScaledSprite(this, row.piece, home, kPieceZ);
       kind.sprites.emplace_back(piece);
       kind.loaded.push_back(0);
       drag_.add(piece);
     }
-    groundFronts_[k] = addScaled(this, row.front, row.at, kSackFrontZ);
+    groundFronts_[k] = scaffold::addScaledSprite(this, row.front, row.at, kSackFrontZ);
   }
   // Touches test the pieces kind by kind, then by index: the order they were added in.
   drag_.setGuard([this](int i, Node*) {
@@ -253,22 +245,22 @@ void Phase12_Car::Create_Truck() {
   smoke_->setScale(sx, sy);
   smoke_->setPosition(kSmokeAt.x * sx, kSmokeAt.y * sy);
 
-  truckBody_ = addScaled(truck_, kTruckImage, kTruckBodyAt, kTruckBodyZ);
+  truckBody_ = scaffold::addScaledSprite(truck_, kTruckImage, kTruckBodyAt, kTruckBodyZ);
   truckBody_->setAnchorPoint({0.0f, 0.0f});
   for (size_t i = 0; i < wheels_.size(); ++i)
-    wheels_[i] = addScaled(truck_, kTyreImage, kTyresAt[i], kTyreZ);
+    wheels_[i] = scaffold::addScaledSprite(truck_, kTyreImage, kTyresAt[i], kTyreZ);
 
   for (size_t k = 0; k < std::size(kCargo); ++k) {
     const CargoSack& row = kCargo[k];
-    if (row.back) cargoBacks_[k] = addScaled(truck_, row.back, row.at, kCargoBackZ);
-    cargoFronts_[k] = addScaled(truck_, row.front, row.at, kCargoFrontZ);
+    if (row.back) cargoBacks_[k] = scaffold::addScaledSprite(truck_, row.back, row.at, kCargoBackZ);
+    cargoFronts_[k] = scaffold::addScaledSprite(truck_, row.front, row.at, kCargoFrontZ);
   }
   for (size_t i = 0; i < eggSlots_.size(); ++i) {
-    eggSlots_[i] = addScaled(truck_, kEggSlotImage, kEggSlotsAt[i], kEggSlotZ);
+    eggSlots_[i] = scaffold::addScaledSprite(truck_, kEggSlotImage, kEggSlotsAt[i], kEggSlotZ);
     eggSlots_[i]->setVisible(false);
   }
 
-  numberPlate_ = addScaled(truck_, kPlateImage, kPlateAt, kPlateZ);
+  numberPlate_ = scaffold::addScaledSprite(truck_, kPlateImage, kPlateAt, kPlateZ);
   numberPlate_->setAnchorPoint(kPlateAnchor);
   numberLabel_ = numberPlate_->addChild(Label::create("5", kLabelFont, kLabelSize));
   const Size plate = numberPlate_->getContentSize();

@@ -103,14 +103,6 @@ Vec2 design(Vec2 p) {
   return scaffold::designPoint(p.x, p.y);
 }
 
-Sprite* addScaled(Node* parent, const char* image, Vec2 at, int z) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  Sprite* sprite = parent->addChild(Sprite::create(image), z);
-  sprite->setPosition(at.x * sx, at.y * sy);
-  sprite->setScale(sx, sy);
-  return sprite;
-}
-
 }  // namespace
 
 bool Phase14_GoodNight::init() {
@@ -121,12 +113,13 @@ bool Phase14_GoodNight::init() {
   farm_.build(this, farm::kDayFarm);
   createHen();
   setHint();
-  chair_ = addScaled(this, kChairImage, kChairAt, kFurnitureZ);
+  chair_ = scaffold::addScaledSprite(this, kChairImage, kChairAt, kFurnitureZ);
   createcharacter();
   CreateChairCharacter();
-  table_ = addScaled(this, kTableImage, kTableAt, kFurnitureZ);
+  table_ = scaffold::addScaledSprite(this, kTableImage, kTableAt, kFurnitureZ);
   for (size_t i = 0; i < foods_.size(); ++i) {
-    foods_[i] = addScaled(this, kFoodRows[i].image, kFoodRows[i].place, kFurnitureZ);
+    foods_[i] =
+        scaffold::addScaledSprite(this, kFoodRows[i].image, kFoodRows[i].place, kFurnitureZ);
     foodDrag_.add(foods_[i]);
   }
   // An eaten food is scaled to nothing where it was eaten: it is gone, not on the table. The

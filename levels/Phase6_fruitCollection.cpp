@@ -241,13 +241,6 @@ Sprite* addUniform(Node* parent, const char* image, Vec2 at, int z, float scale 
 }
 
 // A sprite scaled by (sx, sy).
-Sprite* addScaled(Node* parent, const char* image, Vec2 at, int z) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  Sprite* sprite = addSprite(parent, image, at, z);
-  sprite->setScale(sx, sy);
-  return sprite;
-}
-
 Sprite* addPart(Node* parent, const Part& part) {
   return addUniform(parent, part.image, part.at, part.z, part.scale);
 }
@@ -269,7 +262,7 @@ bool Phase6_fruitCollection::init() {
   scaffold::openLevel(this, "Phase6_fruitCollection", false);
   const auto [sx, sy, b] = scaffold::screenScale();
 
-  indicator_ = addScaled(this, kIndicatorImage, kIndicatorAt, kZIndicator);
+  indicator_ = scaffold::addScaledSprite(this, kIndicatorImage, kIndicatorAt, kZIndicator);
   indicator_->setAnchorPoint(kIndicatorAnchor);
   pulseIndicator();
 
@@ -301,9 +294,9 @@ void Phase6_fruitCollection::buildLandscape() {
   for (int n = 1; n <= kTiles; ++n) {
     const Vec2 at{kTileX[n - 1], kTileY};
     const std::string i = std::to_string(n);
-    addScaled(sky_, ("phase6_SkyBg" + i + ".png").c_str(), at, kZSkyTile);
-    addScaled(upper_, ("phase6_UpBg" + i + ".png").c_str(), at, kZUpperTile);
-    addScaled(world_, ("phase6_DowenBg" + i + ".png").c_str(), at, kZGroundTile);
+    scaffold::addScaledSprite(sky_, ("phase6_SkyBg" + i + ".png").c_str(), at, kZSkyTile);
+    scaffold::addScaledSprite(upper_, ("phase6_UpBg" + i + ".png").c_str(), at, kZUpperTile);
+    scaffold::addScaledSprite(world_, ("phase6_DowenBg" + i + ".png").c_str(), at, kZGroundTile);
   }
 }
 
@@ -332,7 +325,7 @@ void Phase6_fruitCollection::buildUpperLayer() {
 }
 
 void Phase6_fruitCollection::buildWorldLayer() {
-  for (const Group& g : kFruitGroups) addScaled(world_, g.tree, g.treeAt, kZTree);
+  for (const Group& g : kFruitGroups) scaffold::addScaledSprite(world_, g.tree, g.treeAt, kZTree);
   for (int k = 0; k < kGroups; ++k) {
     const Group& g = kFruitGroups[k];
     for (int i = 0; i < g.fruits; ++i)
@@ -340,8 +333,8 @@ void Phase6_fruitCollection::buildWorldLayer() {
   }
   for (int k = 0; k < kGroups; ++k) {
     const Group& g = kFruitGroups[k];
-    addScaled(world_, g.shadow, g.boxStart, kZBox);
-    boxes_[size_t(k)] = addScaled(world_, g.box, g.boxStart, kZBox);
+    scaffold::addScaledSprite(world_, g.shadow, g.boxStart, kZBox);
+    boxes_[size_t(k)] = scaffold::addScaledSprite(world_, g.box, g.boxStart, kZBox);
   }
   addUniform(world_, "phase6_bundle01.png", kBundleAt, kZBundle);
 }

@@ -130,12 +130,7 @@ Vec2 P(Vec2 design) {
 }
 
 Sprite* addPart(Node* parent, const char* image, Vec2 anchor, Vec2 at, int z) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  Sprite* part = parent->addChild(Sprite::create(image), z);
-  part->setAnchorPoint(anchor);
-  part->setPosition(P(at));
-  part->setScale(sx, sy);
-  return part;
+  return scaffold::addScaledSprite(parent, image, at, z, anchor);
 }
 
 Sprite* addPart(Node* parent, const Part& part) {

@@ -104,6 +104,19 @@ TEST_F(ScaffoldTest, ScaleFactorsComeFromTheWindowSize) {
   const engine::Vec2 p = scaffold::designPoint(512, 384);
   EXPECT_EQ(p.x, 1024.0f);
   EXPECT_EQ(p.y, 576.0f);
+
+  // A table's sprite lands at the scaled point with its anchor there, scaled by the window.
+  engine::Ptr<engine::Node> parent = engine::Node::create();
+  engine::Sprite* sprite =
+      scaffold::addScaledSprite(parent.get(), "tile.png", {100, 50}, 7, {0, 1});
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->getParent(), parent.get());
+  EXPECT_EQ(sprite->getZOrder(), 7);
+  EXPECT_EQ(sprite->getPosition(), engine::Vec2(200, 75));
+  EXPECT_EQ(sprite->getAnchorPoint(), engine::Vec2(0, 1));
+  EXPECT_EQ(sprite->getScaleX(), 2.0f);
+  EXPECT_EQ(sprite->getScaleY(), 1.5f);
+  EXPECT_EQ(sprite->getImageName(), "tile.png");
 }
 
 TEST_F(ScaffoldTest, OpenLevelHidesThePromotionSendsTheHitAndAddsTheInstalledPanel) {
