@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/actions.h"
 #include "engine/base/assert.h"
 
 namespace engine {
@@ -29,6 +30,46 @@ void ActionInterval::step(float dt) {
 }
 
 // --- ActionManager ---
+
+namespace {
+
+// Asks the caches for an action object: its first two lines, which hold the state a step reads.
+inline void prefetchAction(const void* action) {
+  __builtin_prefetch(action);
+  __builtin_prefetch(static_cast<const char*>(action) + 64);
+}
+
+}  // namespace
+
+void ActionManager::prefetchInner(const Action* action, int depth) {
+  auto through = [depth](const Action* inner) {
+    if (!inner) return;
+    if (depth == 0)
+      prefetchAction(inner);
+    else
+      prefetchInner(inner, depth - 1);
+  };
+  switch (action->shape_) {
+    case Action::Shape::Leaf:
+      return;
+    case Action::Shape::Sequence: {
+      const auto* s = static_cast<const Sequence*>(action);
+      through(s->entries_[s->active_ > 0 ? s->active_ : 0].action.get());
+      return;
+    }
+    case Action::Shape::Spawn: {
+      const auto* s = static_cast<const Spawn*>(action);
+      for (uint32_t i = 0; i < s->count_; ++i) through(s->entries_[i].action.get());
+      return;
+    }
+    case Action::Shape::RepeatForever:
+      through(static_cast<const RepeatForever*>(action)->inner_.get());
+      return;
+    case Action::Shape::Ease:
+      through(static_cast<const ActionEase*>(action)->inner_.get());
+      return;
+  }
+}
 
 void ActionManager::addAction(Node* target, Ptr<Action> action) {
   if (!target || !action) return;
@@ -124,7 +165,7 @@ void ActionManager::update(float dt) {
     for (size_t depth = 0; depth < 2; ++depth)
       if (Node* n = ahead(2 - depth))
         for (const Ptr<Action>& a : n->actions_)
-          if (a) a->prefetch(int(depth));
+          if (a) prefetchInner(a.get(), int(depth));
     Node* target = targets_[i];
     if (!target || target->paused_) continue;
     PM_ASSERT(target->actionSlot_ == static_cast<int>(i) && target->actionsBusy_ == 0);

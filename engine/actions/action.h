@@ -13,12 +13,6 @@
 
 namespace engine {
 
-// Asks the caches for an action object: its first two lines, which hold the state a step reads.
-inline void prefetchAction(const void* action) {
-  __builtin_prefetch(action);
-  __builtin_prefetch(static_cast<const char*>(action) + 64);
-}
-
 class Action : public Ref {
  public:
   // Binds the action to its target and takes the starting values (a move-by reads the position).
@@ -27,19 +21,6 @@ class Action : public Ref {
   virtual void stop() { target_ = nullptr; }
   // Advances by dt seconds; called by the ActionManager once per frame.
   virtual void step(float dt) = 0;
-  // Asks the caches for the inner actions the next step will reach: depth 0 fetches the inner
-  // action objects themselves, depth 1 theirs. The manager calls it for the targets just ahead
-  // of the one it steps.
-  virtual void prefetch(int depth) const { (void)depth; }
-  // For prefetch(): fetches `inner` at depth 0, and what it reaches one level further down
-  // otherwise.
-  static void prefetchThrough(const Action* inner, int depth) {
-    if (!inner) return;
-    if (depth == 0)
-      prefetchAction(inner);
-    else
-      inner->prefetch(depth - 1);
-  }
   // Whether the last step reached the end (never, for endless actions).
   bool isDone() const { return done_; }
 
@@ -49,9 +30,13 @@ class Action : public Ref {
 
  protected:
   friend class ActionManager;
+  // How the action holds the actions its step reaches, for the manager's prefetching: the
+  // containers of actions.h set it; every other action is a leaf.
+  enum class Shape : uint8_t { Leaf, Sequence, Spawn, RepeatForever, Ease };
   Node* target_ = nullptr;
   int tag_ = kInvalidTag;
   bool done_ = false;
+  Shape shape_ = Shape::Leaf;
 };
 
 class FiniteTimeAction : public Action {
@@ -119,6 +104,10 @@ class ActionManager {
   }
 
  private:
+  // Asks the caches for what the next step of `action` reaches: depth 0 its inner actions, depth
+  // 1 theirs. Stepping is mostly waiting for memory, so the manager asks this for the targets
+  // just ahead of the one it steps.
+  static void prefetchInner(const Action* action, int depth);
   void sweep(Node* target);
   void retire(Node* target, Ptr<Action>& slot);
   std::vector<Node*> targets_;

@@ -353,12 +353,10 @@ class Sequence final : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(double t) override;
-  void prefetch(int depth) const override {
-    prefetchThrough(entries_[active_ > 0 ? active_ : 0].action.get(), depth);
-  }
   size_t size() const { return count_ - 1; }
 
  private:
+  friend class ActionManager;
   // One entry per child, then one for the end (no action, start = the duration): finding the
   // current child and its times reads this one array only.
   struct Entry {
@@ -389,11 +387,9 @@ class Spawn final : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(double t) override;
-  void prefetch(int depth) const override {
-    for (uint32_t i = 0; i < count_; ++i) prefetchThrough(entries_[i].action.get(), depth);
-  }
 
  private:
+  friend class ActionManager;
   enum State : uint8_t { kIdle, kRunning, kFinished };
   struct Entry {
     FiniteActionPtr action;
@@ -435,15 +431,17 @@ class RepeatForever : public Action {
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
-  void prefetch(int depth) const override { prefetchThrough(inner_.get(), depth); }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
   // Rounds finished since the action started.
   uint64_t rounds() const { return rounds_; }
 
  protected:
+  friend class ActionManager;
   explicit RepeatForever(FiniteActionPtr action)
       : inner_(std::move(action)),
-        invInner_(inner_->duration() > 0 ? 1.0 / inner_->duration() : 0.0) {}
+        invInner_(inner_->duration() > 0 ? 1.0 / inner_->duration() : 0.0) {
+    shape_ = Shape::RepeatForever;
+  }
 
   FiniteActionPtr inner_;
   double invInner_;  // 1 / the inner action's duration
@@ -481,12 +479,14 @@ class ActionEase : public ActionInterval {
  public:
   void startWithTarget(Node* target) override;
   void stop() override;
-  void prefetch(int depth) const override { prefetchThrough(inner_.get(), depth); }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
  protected:
+  friend class ActionManager;
   explicit ActionEase(FiniteActionPtr inner)
-      : ActionInterval(inner ? inner->duration() : 0), inner_(std::move(inner)) {}
+      : ActionInterval(inner ? inner->duration() : 0), inner_(std::move(inner)) {
+    shape_ = Shape::Ease;
+  }
   FiniteActionPtr inner_;
 };
 

@@ -58,7 +58,9 @@ Ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
 }
 
 Sequence::Sequence(Entry* entries, uint32_t count, double duration)
-    : ActionInterval(duration), entries_(entries), count_(count) {}
+    : ActionInterval(duration), entries_(entries), count_(count) {
+  shape_ = Shape::Sequence;
+}
 
 Sequence::~Sequence() {
   for (uint32_t i = 0; i < count_; ++i) entries_[i].~Entry();
@@ -188,7 +190,9 @@ Ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
 }
 
 Spawn::Spawn(Entry* entries, uint32_t count, double duration)
-    : ActionInterval(duration), entries_(entries), count_(count) {}
+    : ActionInterval(duration), entries_(entries), count_(count) {
+  shape_ = Shape::Spawn;
+}
 
 Spawn::~Spawn() {
   for (uint32_t i = 0; i < count_; ++i) entries_[i].~Entry();
