@@ -1,0 +1,73 @@
+// A desktop session written as a headless runner script, so that
+// `pellowmarn-headless --script FILE` plays it again frame for frame.
+//
+// The script opens with comments and a `session seed N lang CODE size WxH` line (the seed, the
+// language the game was told and the drawable size at the start), then has one line per input in
+// the frame the game got it: "@N down 1 X Y", "@N move ...", "@N up ...", "@N cancel ...",
+// "@N back", "@N background", "@N foreground", "@N gl-lost", and ends with "at-frame N", the last
+// frame run. Every line is handed to the sink as soon as it is known, so that a session that ends
+// in a crash still leaves the record of everything up to it.
+//
+// Touch points are written in design units. The runner hands them to the engine in view
+// coordinates of the recorded size, and the game reads them back in design units; each point is
+// chosen so that what the game reads in the replay is, to the last bit, what it read here (also
+// after the window was resized), and printed with the digits that give that float back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/core/director.h"
+
+namespace desktop {
+
+// The runner's mapping between design units and the view coordinates of a surface, as the
+// director computes it (Director::convertToUI, Director::convertToGL).
+struct SurfaceMapping {
+  engine::Size design{1024, 768};
+  engine::Size surface{1024, 768};
+  engine::Vec2 toView(engine::Vec2 design) const;
+  engine::Vec2 toDesign(engine::Vec2 view) const;
+};
+
+// The design point to write so that the runner, mapping it through `replay` to a view point and
+// back, gives exactly `seen`: `seen` itself when that works, else the nearest float that does
+// (within a few dozen steps), else `seen`.
+engine::Vec2 replayPointFor(engine::Vec2 seen, const SurfaceMapping& replay);
+
+// The shortest decimal that the runner's script parser reads back as exactly `v`.
+std::string scriptNumber(float v);
+
+class SessionRecorder {
+ public:
+  using Sink = std::function<void(std::string_view line)>;
+
+  // `sink` gets each line without its newline.
+  explicit SessionRecorder(Sink sink) : sink_(std::move(sink)) {}
+
+  // The comments and the session line; the size is the surface the replay maps touches through.
+  void begin(uint64_t seed, const std::string& language, int width, int height,
+             const std::vector<std::string>& comments);
+  // One input that reaches the game in `frame`; touch points are given as the game reads them,
+  // in design units.
+  void input(int64_t frame, const engine::InputEvent& event,
+             const std::vector<engine::Vec2>& designPoints);
+  // The GL context was lost and made again before `frame` ran.
+  void glLost(int64_t frame);
+  // The session ended after `frames` frames.
+  void end(int64_t frames);
+
+  bool begun() const { return begun_; }
+
+ private:
+  std::function<void(std::string_view)> sink_;
+  SurfaceMapping replay_;
+  bool begun_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace desktop
