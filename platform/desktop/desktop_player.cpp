@@ -132,6 +132,7 @@ class Player {
   std::vector<InjectedEvent> injected_;
   size_t nextInjected_ = 0;
   std::string sceneShown_;  // the scene that became the running scene in this turn's frames
+  const engine::Scene* fadingTo_ = nullptr;  // compared only, never used
 };
 
 Player::~Player() {
@@ -510,7 +511,10 @@ bool Player::openSessionFiles() {
     events_log_->setClock([this] { return double(frames_) * kFrame; });
     previousSink_ = engine::setLogSink([this](std::string_view line) {
       events_log_->emit("log", {{"text", std::string(line)}});
-      if (previousSink_) previousSink_(line);
+      if (previousSink_)
+        previousSink_(line);
+      else
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
   }
   return true;
@@ -569,10 +573,18 @@ int Player::run() {
     drew_ = true;
   };
   director.onSceneChanged = [this](engine::Scene* scene) {
-    sceneShown_ = headless::screenClassOf(scene);
-    if (events_log_) events_log_->emit("scene", {{"name", sceneShown_}});
+    const std::string name = headless::screenClassOf(scene);
+    // At the end of a fade the scene was built long before; only a plain switch is timed here.
+    if (fadingTo_ == scene)
+      fadingTo_ = nullptr;
+    else
+      sceneShown_ = name;
+    if (events_log_) events_log_->emit("scene", {{"name", name}});
   };
   director.onTransitionStarted = [this](float duration, engine::Scene* to) {
+    // The incoming scene has just been built; the fade shows it from now on.
+    sceneShown_ = "fade to " + headless::screenClassOf(to);
+    fadingTo_ = to;
     if (events_log_)
       events_log_->emit("transition", {{"kind", "fade"},
                                        {"duration", headless::round4(duration)},

@@ -10,32 +10,7 @@ using engine::InputEvent;
 using engine::TouchPhase;
 using engine::Vec2;
 
-Vec2 SurfaceMapping::toView(Vec2 gl) const {
-  return {gl.x * surface.width / design.width,
-          (design.height - gl.y) * surface.height / design.height};
-}
-
-Vec2 SurfaceMapping::toDesign(Vec2 v) const {
-  return {v.x * design.width / surface.width, design.height - v.y * design.height / surface.height};
-}
-
 namespace {
-
-constexpr int kSearchSteps = 64;
-
-// The float near `seen` whose round trip through the mapping gives `seen`, one axis at a time.
-template <class RoundTrip>
-float axisPointFor(float seen, RoundTrip roundTrip) {
-  if (roundTrip(seen) == seen) return seen;
-  float up = seen, down = seen;
-  for (int i = 0; i < kSearchSteps; ++i) {
-    up = std::nextafter(up, INFINITY);
-    if (roundTrip(up) == seen) return up;
-    down = std::nextafter(down, -INFINITY);
-    if (roundTrip(down) == seen) return down;
-  }
-  return seen;
-}
 
 // What the runner reads from a number in a script: a double, handed on as a float.
 bool readsBackAs(const std::string& text, float v) {
@@ -45,12 +20,6 @@ bool readsBackAs(const std::string& text, float v) {
 }
 
 }  // namespace
-
-Vec2 replayPointFor(Vec2 seen, const SurfaceMapping& replay) {
-  float x = axisPointFor(seen.x, [&](float g) { return replay.toDesign(replay.toView({g, 0})).x; });
-  float y = axisPointFor(seen.y, [&](float g) { return replay.toDesign(replay.toView({0, g})).y; });
-  return {x, y};
-}
 
 std::string scriptNumber(float v) {
   if (v == 0) return "0";  // also -0, which scripts do not write
@@ -67,7 +36,6 @@ void SessionRecorder::begin(uint64_t seed, const std::string& language, int widt
                             const std::vector<std::string>& comments) {
   if (begun_) return;
   begun_ = true;
-  replay_.surface = {static_cast<float>(width), static_cast<float>(height)};
   for (const std::string& c : comments) sink_("# " + c);
   std::string line = "session seed " + std::to_string(seed);
   if (!language.empty() && language.find_first_of(" \t\r\n") == std::string::npos)
@@ -98,7 +66,7 @@ void SessionRecorder::input(int64_t frame, const InputEvent& event,
           break;
       }
       for (size_t i = 0; i < event.points.size() && i < designPoints.size(); ++i) {
-        Vec2 p = replayPointFor(designPoints[i], replay_);
+        const Vec2 p = designPoints[i];
         line += " " + std::to_string(event.points[i].id) + " " + scriptNumber(p.x) + " " +
                 scriptNumber(p.y);
       }

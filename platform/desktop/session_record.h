@@ -8,10 +8,11 @@
 // frame run. Every line is handed to the sink as soon as it is known, so that a session that ends
 // in a crash still leaves the record of everything up to it.
 //
-// Touch points are written in design units. The runner hands them to the engine in view
-// coordinates of the recorded size, and the game reads them back in design units; each point is
-// chosen so that what the game reads in the replay is, to the last bit, what it read here (also
-// after the window was resized), and printed with the digits that give that float back.
+// Touch points are written in design units, as the game read them, with the digits that give the
+// float back. The runner hands them to the engine in view coordinates of the recorded size, and
+// the game reads them back in design units: at 1024 x 768 that is the same float to the last bit;
+// at other sizes, and after the window was resized, a reading that no view float of the recorded
+// size gives back comes back a float step away (a few in a thousand at 800 x 600).
 #pragma once
 
 #include <cstdint>
@@ -24,20 +25,6 @@
 #include "engine/core/director.h"
 
 namespace desktop {
-
-// The runner's mapping between design units and the view coordinates of a surface, as the
-// director computes it (Director::convertToUI, Director::convertToGL).
-struct SurfaceMapping {
-  engine::Size design{1024, 768};
-  engine::Size surface{1024, 768};
-  engine::Vec2 toView(engine::Vec2 design) const;
-  engine::Vec2 toDesign(engine::Vec2 view) const;
-};
-
-// The design point to write so that the runner, mapping it through `replay` to a view point and
-// back, gives exactly `seen`: `seen` itself when that works, else the nearest float that does
-// (within a few dozen steps), else `seen`.
-engine::Vec2 replayPointFor(engine::Vec2 seen, const SurfaceMapping& replay);
 
 // The shortest decimal that the runner's script parser reads back as exactly `v`.
 std::string scriptNumber(float v);
@@ -65,7 +52,6 @@ class SessionRecorder {
 
  private:
   std::function<void(std::string_view)> sink_;
-  SurfaceMapping replay_;
   bool begun_ = false;
   bool ended_ = false;
 };
