@@ -92,9 +92,9 @@ class Player {
   bool openSessionFiles();
   void pushInjected();
   int64_t lastFrameOfTurn() const;
-  void runFrames(int64_t count, Clock::time_point turnStart);
+  void runFrames(int64_t count);
   void step(bool render);
-  void afterFrames(Clock::time_point turnStart);
+  void afterFrames();
   void writeScreenshot(const std::string& path);
   void endSession();
 
@@ -133,6 +133,7 @@ class Player {
   size_t nextInjected_ = 0;
   std::string sceneShown_;  // the scene that became the running scene in this turn's frames
   const engine::Scene* fadingTo_ = nullptr;  // compared only, never used
+  Clock::time_point stepStart_, switchStart_;
 };
 
 Player::~Player() {
@@ -414,6 +415,7 @@ int64_t Player::lastFrameOfTurn() const {
 void Player::step(bool render) {
   engine::Director& director = engine::Director::instance();
   ++frames_;
+  stepStart_ = Clock::now();
   if (!events_.empty()) {
     for (engine::InputEvent& e : events_) {
       if (recorder_) {
@@ -429,12 +431,12 @@ void Player::step(bool render) {
   director.mainLoop(static_cast<float>(kFrame));
 }
 
-void Player::runFrames(int64_t count, Clock::time_point turnStart) {
+void Player::runFrames(int64_t count) {
   updateSurface();
   drew_ = false;
   sceneShown_.clear();
   for (int64_t i = 0; i < count && !quit_; ++i) step(i + 1 == count);
-  afterFrames(turnStart);
+  afterFrames();
 }
 
 void Player::writeScreenshot(const std::string& path) {
@@ -445,7 +447,13 @@ void Player::writeScreenshot(const std::string& path) {
     engine::log("desktop: screenshot %s failed: %s", path.c_str(), error.c_str());
 }
 
-void Player::afterFrames(Clock::time_point turnStart) {
+void Player::afterFrames() {
+  const bool firstDrawn = !firstFrame_ && drew_;
+  if (firstDrawn) {
+    firstFrame_ = frames_;
+    if (options_.screenshotAt) shotFrame_ = firstFrame_ + framesIn(*options_.screenshotAt);
+    if (options_.quitAfter) quitFrame_ = firstFrame_ + framesIn(*options_.quitAfter);
+  }
   if (frames_ == shotFrame_) {
     shotFrame_ = kNoFrame;
     pendingShot_ = options_.screenshotFile;
@@ -460,21 +468,21 @@ void Player::afterFrames(Clock::time_point turnStart) {
   if (drew_) SDL_GL_SwapWindow(window_);
   const Clock::time_point shown = Clock::now();
 
-  if (!firstFrame_ && drew_) {
-    firstFrame_ = frames_;
+  if (firstDrawn)
     engine::log("desktop: first frame after %.0f ms", msBetween(processStart_, shown));
-    if (options_.screenshotAt) shotFrame_ = firstFrame_ + framesIn(*options_.screenshotAt);
-    // A screenshot due no later than the quit is taken first (the quit comes after its frame).
-    if (options_.quitAfter) quitFrame_ = firstFrame_ + framesIn(*options_.quitAfter);
-    if (shotFrame_ == firstFrame_) afterFrames(turnStart);
-  }
   if (!sceneShown_.empty() && drew_) {
-    // From the start of the turn whose frames built and entered the scene to its first frame on
-    // the screen: the time a scene switch costs.
-    engine::log("desktop: %s on the screen %.1f ms after the start of its frame",
-                sceneShown_.c_str(), msBetween(turnStart, shown));
+    // From the start of the frame that built and entered the scene to that frame on the screen:
+    // the time a scene switch costs. A fade draws the old scene first, so its figure is only the
+    // cost of building the new scene, not of its first drawing.
+    if (fadingTo_)
+      engine::log("desktop: %s began on the screen %.1f ms after the start of its frame",
+                  sceneShown_.c_str(), msBetween(switchStart_, shown));
+    else
+      engine::log("desktop: %s on the screen %.1f ms after the start of its frame",
+                  sceneShown_.c_str(), msBetween(switchStart_, shown));
     sceneShown_.clear();
   }
+  // A screenshot due no later than the quit is taken first (the quit comes after its frame).
   if (frames_ >= quitFrame_ && shotFrame_ > quitFrame_) quit_ = true;
 }
 
@@ -575,15 +583,18 @@ int Player::run() {
   director.onSceneChanged = [this](engine::Scene* scene) {
     const std::string name = headless::screenClassOf(scene);
     // At the end of a fade the scene was built long before; only a plain switch is timed here.
-    if (fadingTo_ == scene)
+    if (fadingTo_ == scene) {
       fadingTo_ = nullptr;
-    else
+    } else {
       sceneShown_ = name;
+      switchStart_ = stepStart_;
+    }
     if (events_log_) events_log_->emit("scene", {{"name", name}});
   };
   director.onTransitionStarted = [this](float duration, engine::Scene* to) {
     // The incoming scene has just been built; the fade shows it from now on.
     sceneShown_ = "fade to " + headless::screenClassOf(to);
+    switchStart_ = stepStart_;
     fadingTo_ = to;
     if (events_log_)
       events_log_->emit("transition", {{"kind", "fade"},
@@ -595,17 +606,12 @@ int Player::run() {
     std::vector<std::string> comments = {
         "A desktop session of Pellow Marn; it plays again with",
         "  build/pellowmarn-headless --script " + options_.recordFile};
-    std::vector<std::string> store = services_->storeAtStart();
-    if (!store.empty()) {
-      comments.push_back("The settings store " + options_.storeDir +
-                         " held at the start (replay with --store and a copy of it):");
-      for (const std::string& entry : store) comments.push_back("  " + entry);
-    }
     if (options_.analytics)
       comments.push_back(
           "Analytics was on: the answers to its requests came from the network, and the replay "
           "has none.");
-    recorder_->begin(options_.seed, services_->deviceLanguage(), drawableW_, drawableH_, comments);
+    recorder_->begin(options_.seed, services_->deviceLanguage(), drawableW_, drawableH_, comments,
+                     services_->storeAtStart());
   }
   if (!rendererInitEntry(drawableW_, drawableH_)) {
     std::fprintf(stderr, "pellowmarn: the GL ES 2 renderer could not be initialised\n");
@@ -634,7 +640,7 @@ int Player::run() {
     due = std::min(due, std::max<int64_t>(lastFrameOfTurn() - frames_, 0));
     if (due > 0) {
       owed_ -= double(due) * kFrame;
-      runFrames(due, turnStart);
+      runFrames(due);
     } else if (nextInjected_ < injected_.size() && injected_[nextInjected_].frame <= frames_ + 1) {
       // Injected input for the next frame: push it in the next turn without waiting.
     } else {

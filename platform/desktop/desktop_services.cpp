@@ -2,8 +2,6 @@
 
 #include "engine/base/log.h"
 
-#include <type_traits>
-#include <variant>
 #include "engine/core/director.h"
 
 #include <unordered_map>
@@ -116,20 +114,7 @@ DesktopServices::DesktopServices(const PlayerOptions& options, headless::EventLo
   engine::Services& s = engine::services();
 
   auto store = std::make_unique<platform::FileUserDefaults>(options.storeDir);
-  for (const auto& [key, value] : store->values()) {
-    std::string text = std::visit(
-        [](const auto& v) -> std::string {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, std::string>)
-            return v;
-          else if constexpr (std::is_same_v<T, bool>)
-            return v ? "true" : "false";
-          else
-            return std::to_string(v);
-        },
-        value);
-    storeAtStart_.push_back(key + " " + engine::storeTypeName(value) + " " + text);
-  }
+  for (const auto& [key, value] : store->values()) storeAtStart_.emplace_back(key, value);
   store_ = std::move(store);
   curl_ = std::make_unique<platform::CurlHttpClient>(director.tasks());
   realAudio_ = std::make_unique<platform::SdlMixerAudioEngine>();

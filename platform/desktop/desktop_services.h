@@ -31,15 +31,17 @@ class DesktopServices {
 
   // The language the game is told, for the start-up log.
   std::string deviceLanguage() const;
-  // The store's values as it was opened, one "KEY TYPE VALUE" each.
-  std::vector<std::string> storeAtStart() const { return storeAtStart_; }
+  // The store's values as it was opened.
+  const std::vector<std::pair<std::string, engine::StoreValue>>& storeAtStart() const {
+    return storeAtStart_;
+  }
 
  private:
   class LanguageDevice;
   class RecordedAudio;
   class RecordedDevice;
 
-  std::vector<std::string> storeAtStart_;
+  std::vector<std::pair<std::string, engine::StoreValue>> storeAtStart_;
   std::unique_ptr<engine::UserDefaults> store_;
   std::unique_ptr<engine::AudioEngine> realAudio_;
   std::unique_ptr<engine::AudioEngine> audio_;

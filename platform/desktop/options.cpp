@@ -246,8 +246,7 @@ Settings file (optional; command-line flags win over it):
 
 The game runs in fixed frames of 1/60 s against the real clock (catching up at most 6 frames
 at a time when it falls behind); input reaches the game at the next frame, so a recorded session
-replays frame for frame. The session's settings store is not part of the record: replay with a
-copy of --store DIR to start from the same settings.
+replays frame for frame, from the settings the store held at its start.
 
 Controls:
   mouse                  one finger (touch 1)

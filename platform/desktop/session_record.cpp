@@ -1,5 +1,6 @@
 #include "platform/desktop/session_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -33,7 +34,7 @@ std::string scriptNumber(float v) {
 }
 
 void SessionRecorder::begin(uint64_t seed, const std::string& language, int width, int height,
-                            const std::vector<std::string>& comments) {
+                            const std::vector<std::string>& comments, const StoreValues& store) {
   if (begun_) return;
   begun_ = true;
   for (const std::string& c : comments) sink_("# " + c);
@@ -42,6 +43,29 @@ void SessionRecorder::begin(uint64_t seed, const std::string& language, int widt
     line += " lang " + language;
   line += " size " + std::to_string(width) + "x" + std::to_string(height);
   sink_(line);
+  for (const auto& [key, value] : store) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    bool keyFits =
+        !key.empty() && key.front() != '#' && std::none_of(key.begin(), key.end(), blank);
+    std::string text;
+    bool valueFits = true;
+    if (const bool* b = std::get_if<bool>(&value)) text = *b ? "true" : "false";
+    if (const int32_t* i = std::get_if<int32_t>(&value)) text = std::to_string(*i);
+    if (const float* f = std::get_if<float>(&value)) {
+      text = scriptNumber(*f);
+      valueFits = std::isfinite(*f);
+    }
+    if (const std::string* t = std::get_if<std::string>(&value)) {
+      text = *t;
+      valueFits = text.find_first_of("\r\n") == std::string::npos &&
+                  (text.empty() || (!blank(text.front()) && !blank(text.back())));
+    }
+    if (keyFits && valueFits)
+      sink_("store " + key + " " + engine::storeTypeName(value) + " " + text);
+    else
+      sink_("# the store's value of " + std::string(keyFits ? key : "a key with blanks") +
+            " cannot be written as a line; the replay starts without it");
+  }
 }
 
 void SessionRecorder::input(int64_t frame, const InputEvent& event,

@@ -2,7 +2,8 @@
 // `pellowmarn-headless --script FILE` plays it again frame for frame.
 //
 // The script opens with comments and a `session seed N lang CODE size WxH` line (the seed, the
-// language the game was told and the drawable size at the start), then has one line per input in
+// language the game was told and the drawable size at the start) and a `store KEY TYPE VALUE`
+// line for each value the settings store held at the start, then has one line per input in
 // the frame the game got it: "@N down 1 X Y", "@N move ...", "@N up ...", "@N cancel ...",
 // "@N back", "@N background", "@N foreground", "@N gl-lost", and ends with "at-frame N", the last
 // frame run. Every line is handed to the sink as soon as it is known, so that a session that ends
@@ -19,10 +20,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/core/director.h"
+#include "engine/services/user_defaults.h"
 
 namespace desktop {
 
@@ -36,9 +39,13 @@ class SessionRecorder {
   // `sink` gets each line without its newline.
   explicit SessionRecorder(Sink sink) : sink_(std::move(sink)) {}
 
-  // The comments and the session line; the size is the surface the replay maps touches through.
+  using StoreValues = std::vector<std::pair<std::string, engine::StoreValue>>;
+
+  // The comments, the session line and the store's values at the start; the size is the surface
+  // the replay maps touches through. A value no script line can carry (a string with a line
+  // break or blanks at its ends, a key with blanks) gets a comment instead.
   void begin(uint64_t seed, const std::string& language, int width, int height,
-             const std::vector<std::string>& comments);
+             const std::vector<std::string>& comments, const StoreValues& store = {});
   // One input that reaches the game in `frame`; touch points are given as the game reads them,
   // in design units.
   void input(int64_t frame, const engine::InputEvent& event,

@@ -169,6 +169,30 @@ std::vector<std::string> applySession(const SessionSettings& session, ProgramOpt
   return overridden;
 }
 
+std::vector<std::pair<std::string, engine::StoreValue>> storeAtStartOf(
+    const std::vector<Command>& commands) {
+  std::vector<std::pair<std::string, engine::StoreValue>> values;
+  for (const Command& c : commands) {
+    if (c.kind != CommandKind::Store) continue;
+    if (c.storeType == "bool") {
+      values.emplace_back(c.text, c.storeValue == "true");
+    } else if (c.storeType == "int") {
+      int32_t v = 0;
+      std::from_chars(c.storeValue.data(), c.storeValue.data() + c.storeValue.size(), v);
+      values.emplace_back(c.text, v);
+    } else if (c.storeType == "float") {
+      double v = 0;
+      std::string_view text = c.storeValue;
+      if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+      std::from_chars(text.data(), text.data() + text.size(), v);
+      values.emplace_back(c.text, static_cast<float>(v));
+    } else {
+      values.emplace_back(c.text, c.storeValue);
+    }
+  }
+  return values;
+}
+
 std::string usageText() {
   return R"(usage: pellowmarn-headless [--script FILE|-] [--events FILE|-] [--seed N] [--lang CODE]
                            [--store DIR] [--assets DIR] [--size WxH] [--render]
@@ -237,6 +261,11 @@ bottom-left), handed to the engine in view coordinates of the --size surface.
                              the run starts; only as the first command. A --seed, --lang or
                              --size given on the command line wins (standard error says so).
                              The desktop player's --record writes it.
+  store KEY TYPE VALUE       the settings store holds KEY when the run starts (also in a --store
+                             directory, whose value it replaces), without a store event; TYPE
+                             is bool (true or false), int, float or string (VALUE: the rest of
+                             the line); only after session and before every other command. The
+                             desktop player's --record writes what its store held.
   at-frame N                 run frames until N frames have run (N fewer than have run is an
                              error): the frame-exact at; frame N ends at N / 60 s
   @N COMMAND                 the input of COMMAND reaches the game in frame N (1 is the first
@@ -341,6 +370,7 @@ int runProgram(int argc, char** argv, const Program& program) {
   if (const SessionSettings* session = sessionOf(script.commands))
     for (const std::string& line : applySession(*session, options))
       std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
+  options.runner.storeAtStart = storeAtStartOf(script.commands);
 
   std::string temporaryStore;
   if (options.runner.storeDir.empty()) {

@@ -25,6 +25,10 @@ struct ProgramOptions {
 // standard error for each one the command line overrides (empty when there is none).
 std::vector<std::string> applySession(const SessionSettings& session, ProgramOptions& options);
 
+// The values of the script's `store` lines, in order.
+std::vector<std::pair<std::string, engine::StoreValue>> storeAtStartOf(
+    const std::vector<Command>& commands);
+
 // `args` without the program name. nullopt with `error` set ("--seed: 'x' is not a whole number")
 // for an unknown option, a missing value or a bad one. `--name value` and `--name=value` both work.
 std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& args,

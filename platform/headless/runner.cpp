@@ -222,6 +222,12 @@ bool Runner::start() {
     store_ = std::make_unique<platform::FileUserDefaults>(options_.storeDir);
   }
   if (!store_) store_ = std::make_unique<engine::MemoryUserDefaults>();
+  for (const auto& [key, value] : options_.storeAtStart) {
+    if (const bool* b = std::get_if<bool>(&value)) store_->setBool(key, *b);
+    if (const int32_t* i = std::get_if<int32_t>(&value)) store_->setInt(key, *i);
+    if (const float* f = std::get_if<float>(&value)) store_->setFloat(key, *f);
+    if (const std::string* t = std::get_if<std::string>(&value)) store_->setString(key, *t);
+  }
   recordStoreWrites(*store_, events_);
   audio_ = std::make_unique<RecordingAudioEngine>(events_);
   if (options_.liveHttp) {
@@ -414,6 +420,7 @@ bool Runner::execute(const Command& c) {
   Director& director = Director::instance();
   switch (c.kind) {
     case CommandKind::Session:
+    case CommandKind::Store:
       // Applied by the program before the run started.
       return true;
     case CommandKind::AtFrame:

@@ -31,6 +31,7 @@
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "engine/services/user_defaults.h"
 #include "platform/headless/event_log.h"
 #include "platform/headless/script.h"
 
@@ -57,6 +58,9 @@ struct RunnerOptions {
   bool render = false;
   std::string analyticsHost;
   bool analytics = true;
+  // What the settings store holds when the run starts (a script's `store` lines), written before
+  // the application starts and not reported as store events.
+  std::vector<std::pair<std::string, engine::StoreValue>> storeAtStart;
   // Hands HTTP requests to the real client (libcurl) as well as recording them. Answers then come
   // when the network gives them, so the run is no longer repeatable.
   bool liveHttp = false;

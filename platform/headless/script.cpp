@@ -367,6 +367,36 @@ bool parseLine(std::string_view line, Command& cmd, std::string& problem) {
     return fail("host: unknown callback " + quoted(name) +
                 " (ScaleMyView, isAdColonyAdAvailable, AdColonyVideoShown or message)");
   }
+  if (word == "store") {
+    std::string_view key = nextWord(rest);
+    std::string_view type = nextWord(rest);
+    std::string_view value = trim(rest);
+    if (key.empty() || type.empty())
+      return fail("store: needs KEY TYPE VALUE (TYPE: bool, int, float or string)");
+    cmd.kind = CommandKind::Store;
+    cmd.text = std::string(key);
+    cmd.storeType = std::string(type);
+    cmd.storeValue = std::string(value);
+    if (type == "string") return true;
+    if (value.find_first_of(" \t") != std::string_view::npos || value.empty())
+      return fail("store: a " + std::string(type) + " needs one value, got " + quoted(value));
+    if (type == "bool") {
+      if (value == "true" || value == "false") return true;
+      return fail("store: a bool is true or false, not " + quoted(value));
+    }
+    if (type == "int") {
+      int32_t v = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (ec == std::errc() && end == value.data() + value.size()) return true;
+      return fail("store: " + quoted(value) + " is not a whole number from -2^31 to 2^31 - 1");
+    }
+    if (type == "float") {
+      std::string problem2;
+      if (!parseNumber(value, &problem2)) return fail("store: " + problem2);
+      return true;
+    }
+    return fail("store: unknown type " + quoted(type) + " (bool, int, float or string)");
+  }
   if (word == "shot") {
     std::string_view file = trim(rest);
     if (file.empty()) return fail("shot: needs a file name");
@@ -510,7 +540,8 @@ std::optional<ScriptError> checkScript(const std::vector<Command>& commands,
     return std::nullopt;
   };
 
-  int64_t pending = 0;  // the frame that @N lines are queueing input for, not run yet
+  int64_t pending = 0;       // the frame that @N lines are queueing input for, not run yet
+  bool settingsOnly = true;  // only session and store lines so far
   for (size_t index = 0; index < commands.size(); ++index) {
     const Command& c = commands[index];
     if (pending && c.inFrame != pending) {
@@ -526,9 +557,13 @@ std::optional<ScriptError> checkScript(const std::vector<Command>& commands,
     }
     // An input for frame N is part of that frame; one of its own runs a frame.
     const int64_t ownFrame = c.inFrame ? 0 : 1;
+    if (c.kind != CommandKind::Session && c.kind != CommandKind::Store) settingsOnly = false;
     switch (c.kind) {
       case CommandKind::Session:
         if (index != 0) return error(c, "must come before every other command");
+        break;
+      case CommandKind::Store:
+        if (!settingsOnly) return error(c, "must come before every command but session");
         break;
       case CommandKind::AtFrame:
         if (timeKnown && c.frames < frame)
@@ -647,6 +682,8 @@ const char* commandName(CommandKind kind) {
       return "session";
     case CommandKind::AtFrame:
       return "at-frame";
+    case CommandKind::Store:
+      return "store";
   }
   return "?";
 }

@@ -17,6 +17,10 @@
 //                                   the run's settings, for a script that must replay as it was
 //                                   recorded; only as the first command (the program applies it
 //                                   before the run starts, see program.h)
+//   store KEY TYPE VALUE            the settings store holds KEY when the run starts; TYPE is
+//                                   bool (true, false), int, float or string (VALUE: the rest of
+//                                   the line); only after `session` and before every other
+//                                   command; the program applies it before the run starts
 //   at-frame N                      advance until N frames have run (the frame-exact `at`)
 //   @N COMMAND                      COMMAND reaches the game in frame N (1 is the first frame):
 //                                   frames run until N - 1 have run, the input is queued, and
@@ -35,7 +39,8 @@
 // the script's timeline and touches without running it and finds what no single line shows: an
 // `at` earlier than the time reached, a touch that is moved or lifted while it is not down (or put
 // down twice), a `goto` of an unknown screen, a `shot` without rendering, an `@N` or `at-frame`
-// for a frame already run, a `session` that is not the first command. Both are pure functions.
+// for a frame already run, a `session` that is not the first command, a `store` after a command
+// that runs. Both are pure functions.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +84,7 @@ enum class CommandKind {
   Shot,
   Session,
   AtFrame,
+  Store,
 };
 
 struct ScriptPoint {
@@ -105,6 +111,9 @@ struct Command {
   int64_t frames = 0;       // at-frame N
   int64_t inFrame = 0;      // @N: the frame the input reaches the game in; 0: a frame of its own
   SessionSettings session;  // session
+  // store KEY TYPE VALUE: the key in `text`, then these.
+  std::string storeType;  // "bool", "int", "float" or "string"
+  std::string storeValue;
 };
 
 struct ScriptError {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/director.h"
+#include "platform/headless/program.h"
 #include "platform/headless/script.h"
 
 namespace {
@@ -145,7 +146,15 @@ TEST(SessionRecordTest, WritesAScriptTheRunnerAccepts) {
   std::vector<std::string> lines;
   SessionRecorder recorder([&](std::string_view line) { lines.emplace_back(line); });
   recorder.input(1, kind(InputEvent::Kind::BackKey), {});  // before begin(): nothing
-  recorder.begin(42, "fr", 800, 600, {"a comment"});
+  recorder.begin(42, "fr", 800, 600, {"a comment"},
+                 {{"IsLocalAppLanguage", true},
+                  {"MyMultiLanguageID", int32_t(3)},
+                  {"Scale_Ratio", 0.1f},
+                  {"Name", std::string("two  words")},
+                  {"Empty", std::string()},
+                  {"Padded", std::string(" x")},
+                  {"Lines", std::string("a\nb")},
+                  {"a key", false}});
   recorder.input(3, touch(TouchPhase::Began, {{1, {0, 0}}, {2, {0, 0}}}), {{100, 200}, {924, 568}});
   recorder.input(3, touch(TouchPhase::Moved, {{1, {0, 0}}, {2, {0, 0}}}),
                  {{100.5f, 201}, {923.5f, 567}});
@@ -159,6 +168,17 @@ TEST(SessionRecordTest, WritesAScriptTheRunnerAccepts) {
   recorder.end(31);  // once only
   const std::vector<std::string> expected = {"# a comment",
                                              "session seed 42 lang fr size 800x600",
+                                             "store IsLocalAppLanguage bool true",
+                                             "store MyMultiLanguageID int 3",
+                                             "store Scale_Ratio float 0.1",
+                                             "store Name string two  words",
+                                             "store Empty string ",
+                                             "# the store's value of Padded cannot be written as "
+                                             "a line; the replay starts without it",
+                                             "# the store's value of Lines cannot be written as a "
+                                             "line; the replay starts without it",
+                                             "# the store's value of a key with blanks cannot be "
+                                             "written as a line; the replay starts without it",
                                              "@3 down 1 100 200 2 924 568",
                                              "@3 move 1 100.5 201 2 923.5 567",
                                              "@4 gl-lost",
@@ -181,6 +201,15 @@ TEST(SessionRecordTest, WritesAScriptTheRunnerAccepts) {
   EXPECT_EQ(session->language, "fr");
   EXPECT_EQ(session->width, 800);
   EXPECT_EQ(session->height, 600);
+  headless::ProgramOptions options;
+  auto store = headless::storeAtStartOf(script.commands);
+  const std::vector<std::pair<std::string, engine::StoreValue>> expectedStore = {
+      {"IsLocalAppLanguage", true},
+      {"MyMultiLanguageID", int32_t(3)},
+      {"Scale_Ratio", 0.1f},
+      {"Name", std::string("two  words")},
+      {"Empty", std::string()}};
+  EXPECT_EQ(store, expectedStore);
 }
 
 }  // namespace

@@ -123,6 +123,28 @@ TEST_F(DesktopReplayTest, ARecordedSessionReplaysWithTheSameEvents) {
   EXPECT_EQ(lines.back(), "at-frame 1299");
 }
 
+TEST_F(DesktopReplayTest, TheStoreTheSessionStartedFromIsPartOfTheRecord) {
+  // A store in which a language was picked, as the pop-up leaves it.
+  runnertest::RunResult setup = runnertest::runHeadless(
+      "store IsLocalAppLanguage bool true\nstore MyMultiLanguageID int 3\nwait 0.1\n",
+      "--no-analytics --store '" + dir_.file("store") + "'", true);
+  ASSERT_EQ(setup.status, 0) << setup.err;
+  std::ofstream(dir_.file("short.inject")) << "130 mouse-down 500 300\n131 mouse-up 500 300\n"
+                                              "200 quit\n";
+  ASSERT_TRUE(recordSession(dir_.file("short.inject")));
+  const std::vector<std::string> lines = readLines(record());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "store MyMultiLanguageID int 3"), lines.end());
+
+  runnertest::RunResult replay =
+      runnertest::runHeadless(runnertest::readFile(record()), "--no-analytics", true);
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  const std::vector<json> desktop = readEvents(dir_.file("desktop.jsonl"));
+  EXPECT_EQ(gameEvents(desktop), gameEvents(replay.events));
+  // The game started in the picked language, not in the device's.
+  ASSERT_FALSE(replay.of("host").empty());
+  EXPECT_EQ(replay.of("host")[0].value("arg", ""), "3");
+}
+
 TEST_F(DesktopReplayTest, QuitAfterAndScreenshotAtCountFramesOfGameTime) {
   std::ofstream(dir_.file("none.inject")) << "# nothing\n";
   ASSERT_TRUE(recordSession(dir_.file("none.inject"),

@@ -87,6 +87,15 @@ TEST(SessionScriptParser, NamesTheProblemOfABadLine) {
       {"session size 800", "the size '800' is not WxH"},
       {"session colour red", "session: unknown setting 'colour'"},
       {"session seed 1 seed 2", "session: seed is given twice"},
+      {"store", "store: needs KEY TYPE VALUE"},
+      {"store Key", "store: needs KEY TYPE VALUE"},
+      {"store Key bool", "store: a bool needs one value, got ''"},
+      {"store Key bool yes", "store: a bool is true or false, not 'yes'"},
+      {"store Key int 1 2", "store: a int needs one value, got '1 2'"},
+      {"store Key int 2147483648", "'2147483648' is not a whole number from -2^31"},
+      {"store Key int 1.5", "'1.5' is not a whole number"},
+      {"store Key float nan", "store: 'nan' is not a number"},
+      {"store Key double 1", "store: unknown type 'double'"},
   };
   for (const Case& c : cases) {
     auto parsed = parseScript(std::string("wait 1\n") + c.text);
@@ -117,6 +126,9 @@ TEST(SessionScriptChecks, FramesAlreadyRunAndTouchesAreFoundBeforeTheRun) {
       {"down 1 1 1\n@2 down 2 0 0 1 5 5\n", 2, "touch 1 is already down"},
       {"@2 cancel 1 1 1\n", 1, "cancel: touch 1 is not down"},
       {"autoplay\n@2 back\n", 0, ""},  // checked while running
+      {"session\nstore A int 1\nstore B string x\nwait 1\n", 0, ""},
+      {"store A int 1\nsession\n", 2, "session: must come before every other command"},
+      {"session\nwait 0\nstore A int 1\n", 3, "store: must come before every command but"},
   };
   for (const Case& c : cases) {
     auto parsed = parseScript(c.script);
