@@ -605,7 +605,8 @@ int Player::run() {
   if (recorder_) {
     std::vector<std::string> comments = {
         "A desktop session of Pellow Marn; it plays again with",
-        "  build/pellowmarn-headless --script " + options_.recordFile};
+        "  build/pellowmarn-headless --script " + options_.recordFile +
+            (options_.example.empty() ? "" : " --example " + options_.example)};
     if (options_.analytics)
       comments.push_back(
           "Analytics was on: the answers to its requests came from the network, and the replay "
