@@ -224,6 +224,16 @@ TEST(SessionScriptRun, AFrameAlreadyRunStopsTheScriptBeforeAnythingRuns) {
   ASSERT_EQ(r.of("error").size(), 1u);
   EXPECT_EQ(r.of("error")[0]["line"], 2);
   EXPECT_TRUE(r.of("scene").empty());  // nothing ran
+
+  // After a play-through the time is known only while running: the run stops at the line.
+  runnertest::RunResult late =
+      runHeadless("goto Phase1_Wakeup\nautoplay\n@2 back\n", "--no-analytics", true);
+  EXPECT_EQ(late.status, 2);
+  ASSERT_EQ(late.of("error").size(), 1u);
+  EXPECT_EQ(late.of("error")[0]["line"], 3);
+  EXPECT_NE(late.of("error")[0]["text"].get<std::string>().find("frame 2 has already run"),
+            std::string::npos);
+  EXPECT_FALSE(late.of("scene").empty());
 }
 
 }  // namespace
