@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +20,13 @@
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
 #include "platform/desktop/desktop_services.h"
+#include "platform/desktop/injected_input.h"
 #include "platform/desktop/input_mapping.h"
 #include "platform/desktop/screenshot.h"
+#include "platform/desktop/session_record.h"
+#include "platform/headless/event_log.h"
+#include "platform/headless/json_values.h"
+#include "platform/headless/scene_dump.h"
 
 namespace desktop {
 namespace {
@@ -30,19 +37,42 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return secondsBetween(from, to) * 1000.0;
+}
+
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
 
-// The longest step the clock may take in one frame: after a stall (a dragged window, a debugger)
-// the game goes on from where it was instead of jumping ahead.
-constexpr double kMaxFrameStep = 0.1;
-constexpr double kPacedFrame = 1.0 / 60.0;
-// Frames this much shorter than a 60 Hz frame on average mean that the swap does not wait for
-// the display; the loop then paces itself.
-constexpr double kUnthrottledFrame = 0.004;
-constexpr int kPacingProbeFrames = 30;
+constexpr double kFrame = 1.0 / 60.0;
+// A frame is run this much before its time has fully come, so that a display refreshing at about
+// 60 Hz gets one frame per refresh instead of none, then two.
+constexpr double kEarly = 0.002;
+constexpr int64_t kNoFrame = INT64_MAX;
+
+int64_t framesIn(double seconds) {
+  return static_cast<int64_t>(std::llround(seconds * 60.0));
+}
+
+// A file written line by line and flushed after each, so that what was written survives a crash.
+struct LineFile {
+  std::FILE* file = nullptr;
+  ~LineFile() {
+    if (file) std::fclose(file);
+  }
+  bool open(const std::string& path) {
+    file = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+    return file != nullptr;
+  }
+  void line(std::string_view text) {
+    if (!file) return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+  }
+};
 
 class Player {
  public:
@@ -59,9 +89,14 @@ class Player {
   void loseContext();
   void updateSurface();
   void handle(const SDL_Event& e);
-  void frame();
+  bool openSessionFiles();
+  void pushInjected();
+  int64_t lastFrameOfTurn() const;
+  void runFrames(int64_t count);
+  void step(bool render);
+  void afterFrames();
   void writeScreenshot(const std::string& path);
-  void pace(Clock::time_point frameStart);
+  void endSession();
 
   const PlayerOptions& options_;
   const AppFactory& makeApp_;
@@ -78,20 +113,35 @@ class Player {
   InputMapper::Events events_;
   int drawableW_ = 0, drawableH_ = 0;
 
-  bool quit_ = false;
+  // --- the fixed frames ---
+  int64_t frames_ = 0;  // frames run; frame n ends at n / 60 s of game time
+  double owed_ = 0;     // real seconds not yet run as frames
+  Clock::time_point lastTick_;
+  bool renderFrame_ = false;
   bool drew_ = false;
-  bool pacing_ = false;
-  int probeFrames_ = 0;
-  double probeSeconds_ = 0;
-  Clock::time_point lastFrame_;
-  std::optional<Clock::time_point> firstFrame_;
+  int64_t firstFrame_ = 0;  // the first frame drawn, 0 before it
+  int64_t shotFrame_ = kNoFrame, quitFrame_ = kNoFrame;
+  bool quit_ = false;
   std::string pendingShot_;
-  bool scheduledShotTaken_ = false;
+
+  // --- the session's record, events and injected input ---
+  LineFile recordFile_, eventsFile_;
+  std::unique_ptr<SessionRecorder> recorder_;
+  std::unique_ptr<headless::EventLog> events_log_;
+  engine::LogSink previousSink_;
+  std::vector<InjectedEvent> injected_;
+  size_t nextInjected_ = 0;
+  std::string sceneShown_;  // the scene that became the running scene in this turn's frames
+  const engine::Scene* fadingTo_ = nullptr;  // compared only, never used
+  Clock::time_point stepStart_, switchStart_;
 };
 
 Player::~Player() {
+  endSession();
   engine::Director& director = engine::Director::instance();
   director.renderHook = nullptr;
+  director.onSceneChanged = nullptr;
+  director.onTransitionStarted = nullptr;
   // The scene ends first (exit and cleanup), then the application, then the services it used.
   director.reset();
   app_.reset();
@@ -103,6 +153,17 @@ Player::~Player() {
   }
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) SDL_Quit();
+  if (previousSink_) engine::setLogSink(std::move(previousSink_));
+}
+
+// What the teardown does (scenes exiting, sounds stopping) is not part of the session.
+void Player::endSession() {
+  if (recorder_) recorder_->end(frames_);
+  recorder_.reset();
+  if (events_log_) {
+    events_log_->setOutput(nullptr);
+    events_log_->setClock([t = double(frames_) * kFrame] { return t; });
+  }
 }
 
 bool Player::openWindow() {
@@ -136,10 +197,9 @@ bool Player::makeContext() {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if ((SDL_GL_SetSwapInterval(1) != 0 || SDL_GL_GetSwapInterval() != 1) && !pacing_) {
-    engine::log("desktop: no vsync (%s); pacing frames to 60 per second", SDL_GetError());
-    pacing_ = true;
-  }
+  // Without vsync the loop still waits for each frame's time; the swap just does not help.
+  if (SDL_GL_SetSwapInterval(1) != 0 || SDL_GL_GetSwapInterval() != 1)
+    engine::log("desktop: no vsync (%s)", SDL_GetError());
   return true;
 }
 
@@ -150,7 +210,7 @@ bool Player::rendererInitEntry(int width, int height) {
     engine::Director::instance().setFrameSize(static_cast<float>(width),
                                               static_cast<float>(height));
     if (!renderer.init(width, height)) return false;
-    app_ = makeApp_(options_);
+    app_ = makeApp_(options_, events_log_.get());
     appStarted_ = true;
     if (app_) app_->run();
     return true;
@@ -163,6 +223,8 @@ bool Player::rendererInitEntry(int width, int height) {
 
 void Player::loseContext() {
   engine::log("desktop: dropping the GL context and making a new one");
+  // It happens between frames: before the next one runs.
+  if (recorder_) recorder_->glLost(frames_ + 1);
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
@@ -266,6 +328,117 @@ void Player::handle(const SDL_Event& e) {
   }
 }
 
+// The injected events of the next frame into SDL's queue, where the next poll finds them.
+void Player::pushInjected() {
+  const uint32_t windowId = SDL_GetWindowID(window_);
+  while (nextInjected_ < injected_.size() && injected_[nextInjected_].frame <= frames_ + 1) {
+    const InjectedEvent& in = injected_[nextInjected_++];
+    SDL_Event e;
+    SDL_zero(e);
+    using Kind = InjectedEvent::Kind;
+    switch (in.kind) {
+      case Kind::MouseDown:
+      case Kind::MouseUp:
+        e.type = in.kind == Kind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = in.kind == Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<int>(std::lround(in.x));
+        e.button.y = static_cast<int>(std::lround(in.y));
+        break;
+      case Kind::MouseMove:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = windowId;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<int>(std::lround(in.x));
+        e.motion.y = static_cast<int>(std::lround(in.y));
+        break;
+      case Kind::FingerDown:
+      case Kind::FingerMove:
+      case Kind::FingerUp:
+        e.type = in.kind == Kind::FingerDown   ? SDL_FINGERDOWN
+                 : in.kind == Kind::FingerMove ? SDL_FINGERMOTION
+                                               : SDL_FINGERUP;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = in.finger;
+        e.tfinger.x = in.x;
+        e.tfinger.y = in.y;
+        e.tfinger.pressure = 1.0f;
+        e.tfinger.windowID = windowId;
+        break;
+      case Kind::KeyDown:
+      case Kind::KeyUp:
+        e.type = in.kind == Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = windowId;
+        e.key.state = in.kind == Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = in.key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(in.key);
+        break;
+      case Kind::Window:
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        switch (in.window) {
+          case InjectedEvent::WindowChange::Minimized:
+            e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            break;
+          case InjectedEvent::WindowChange::Restored:
+            e.window.event = SDL_WINDOWEVENT_RESTORED;
+            break;
+          case InjectedEvent::WindowChange::FocusLost:
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
+          case InjectedEvent::WindowChange::FocusGained:
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        }
+        break;
+      case Kind::Quit:
+        e.type = SDL_QUIT;
+        break;
+    }
+    if (SDL_PushEvent(&e) < 0)
+      engine::log("desktop: --inject line %d could not be queued: %s", in.line, SDL_GetError());
+  }
+}
+
+// The last frame this turn may run: not past a frame that injected input, a screenshot or the
+// quit is due in.
+int64_t Player::lastFrameOfTurn() const {
+  int64_t last = kNoFrame;
+  if (nextInjected_ < injected_.size()) last = injected_[nextInjected_].frame - 1;
+  last = std::min(last, shotFrame_);
+  last = std::min(last, quitFrame_);
+  return last;
+}
+
+void Player::step(bool render) {
+  engine::Director& director = engine::Director::instance();
+  ++frames_;
+  stepStart_ = Clock::now();
+  if (!events_.empty()) {
+    for (engine::InputEvent& e : events_) {
+      if (recorder_) {
+        std::vector<engine::Vec2> seen;
+        for (const auto& p : e.points) seen.push_back(director.convertToGL(p.view));
+        recorder_->input(frames_, e, seen);
+      }
+      director.queueInput(std::move(e));
+    }
+    events_.clear();
+  }
+  renderFrame_ = render;
+  director.mainLoop(static_cast<float>(kFrame));
+}
+
+void Player::runFrames(int64_t count) {
+  updateSurface();
+  drew_ = false;
+  sceneShown_.clear();
+  for (int64_t i = 0; i < count && !quit_; ++i) step(i + 1 == count);
+  afterFrames();
+}
+
 void Player::writeScreenshot(const std::string& path) {
   std::string error;
   if (writeFramebufferPng(path, drawableW_, drawableH_, &error))
@@ -274,22 +447,15 @@ void Player::writeScreenshot(const std::string& path) {
     engine::log("desktop: screenshot %s failed: %s", path.c_str(), error.c_str());
 }
 
-void Player::frame() {
-  engine::Director& director = engine::Director::instance();
-  Clock::time_point now = Clock::now();
-  float dt = static_cast<float>(std::clamp(secondsBetween(lastFrame_, now), 0.0, kMaxFrameStep));
-  lastFrame_ = now;
-
-  updateSurface();
-  for (engine::InputEvent& e : events_) director.queueInput(std::move(e));
-  events_.clear();
-
-  drew_ = false;
-  director.mainLoop(dt);
-
-  if (firstFrame_ && options_.screenshotAt && !scheduledShotTaken_ &&
-      secondsBetween(*firstFrame_, now) >= *options_.screenshotAt) {
-    scheduledShotTaken_ = true;
+void Player::afterFrames() {
+  const bool firstDrawn = !firstFrame_ && drew_;
+  if (firstDrawn) {
+    firstFrame_ = frames_;
+    if (options_.screenshotAt) shotFrame_ = firstFrame_ + framesIn(*options_.screenshotAt);
+    if (options_.quitAfter) quitFrame_ = firstFrame_ + framesIn(*options_.quitAfter);
+  }
+  if (frames_ == shotFrame_) {
+    shotFrame_ = kNoFrame;
     pendingShot_ = options_.screenshotFile;
   }
   if (!pendingShot_.empty()) {
@@ -300,38 +466,66 @@ void Player::frame() {
     pendingShot_.clear();
   }
   if (drew_) SDL_GL_SwapWindow(window_);
+  const Clock::time_point shown = Clock::now();
 
-  if (!firstFrame_ && drew_) {
-    firstFrame_ = Clock::now();
-    engine::log("desktop: first frame after %.0f ms",
-                secondsBetween(processStart_, *firstFrame_) * 1000.0);
+  if (firstDrawn)
+    engine::log("desktop: first frame after %.0f ms", msBetween(processStart_, shown));
+  if (!sceneShown_.empty() && drew_) {
+    // From the start of the frame that built and entered the scene to that frame on the screen:
+    // the time a scene switch costs. A fade draws the old scene first, so its figure is only the
+    // cost of building the new scene, not of its first drawing.
+    if (fadingTo_)
+      engine::log("desktop: %s began on the screen %.1f ms after the start of its frame",
+                  sceneShown_.c_str(), msBetween(switchStart_, shown));
+    else
+      engine::log("desktop: %s on the screen %.1f ms after the start of its frame",
+                  sceneShown_.c_str(), msBetween(switchStart_, shown));
+    sceneShown_.clear();
   }
-  if (firstFrame_ && options_.quitAfter &&
-      secondsBetween(*firstFrame_, Clock::now()) >= *options_.quitAfter) {
-    // A screenshot due no later than the quit is taken first.
-    bool shotDue = options_.screenshotAt && !scheduledShotTaken_ &&
-                   *options_.screenshotAt <= *options_.quitAfter;
-    if (!shotDue) quit_ = true;
-  }
+  // A screenshot due no later than the quit is taken first (the quit comes after its frame).
+  if (frames_ >= quitFrame_ && shotFrame_ > quitFrame_) quit_ = true;
 }
 
-void Player::pace(Clock::time_point frameStart) {
-  double spent = secondsBetween(frameStart, Clock::now());
-  if (!pacing_ && drew_ && probeFrames_ < kPacingProbeFrames) {
-    probeSeconds_ += spent;
-    if (++probeFrames_ == kPacingProbeFrames &&
-        probeSeconds_ / kPacingProbeFrames < kUnthrottledFrame) {
-      engine::log(
-          "desktop: the swap does not wait for the display; pacing frames to 60 per second");
-      pacing_ = true;
+bool Player::openSessionFiles() {
+  if (!options_.injectFile.empty()) {
+    auto bytes = engine::readFileBytes(options_.injectFile);
+    if (!bytes) {
+      std::fprintf(stderr, "pellowmarn: --inject: cannot read %s\n", options_.injectFile.c_str());
+      return false;
     }
+    InjectedInput in = parseInjectedInput(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!in.error.empty()) {
+      std::fprintf(stderr, "pellowmarn: --inject %s: %s\n", options_.injectFile.c_str(),
+                   in.error.c_str());
+      return false;
+    }
+    injected_ = std::move(in.events);
   }
-  if (!drew_) {
-    // Nothing drawn (the app is in the background): wait for the next event instead of spinning.
-    SDL_WaitEventTimeout(nullptr, 100);
-  } else if (pacing_ && spent < kPacedFrame) {
-    SDL_Delay(static_cast<Uint32>((kPacedFrame - spent) * 1000.0));
+  if (!options_.recordFile.empty()) {
+    if (!recordFile_.open(options_.recordFile)) {
+      std::fprintf(stderr, "pellowmarn: --record: cannot write %s\n", options_.recordFile.c_str());
+      return false;
+    }
+    recorder_ = std::make_unique<SessionRecorder>(
+        [this](std::string_view line) { recordFile_.line(line); });
   }
+  if (!options_.eventsFile.empty()) {
+    if (!eventsFile_.open(options_.eventsFile)) {
+      std::fprintf(stderr, "pellowmarn: --events: cannot write %s\n", options_.eventsFile.c_str());
+      return false;
+    }
+    events_log_ = std::make_unique<headless::EventLog>(eventsFile_.file);
+    events_log_->setClock([this] { return double(frames_) * kFrame; });
+    previousSink_ = engine::setLogSink([this](std::string_view line) {
+      events_log_->emit("log", {{"text", std::string(line)}});
+      if (previousSink_)
+        previousSink_(line);
+      else
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
+  }
+  return true;
 }
 
 int Player::run() {
@@ -360,6 +554,7 @@ int Player::run() {
                  display ? display : "", driver, headlessHint());
     return 1;
   }
+  if (!openSessionFiles()) return options_.injectFile.empty() ? 1 : 2;
   if (!openWindow()) return 1;
 
   engine::seedRandom(options_.seed);
@@ -370,7 +565,7 @@ int Player::run() {
         "desktop: no generated asset pack in %s (build the `assets` target or pass "
         "--assets DIR)",
         options_.assetsDir.c_str());
-  services_ = std::make_unique<DesktopServices>(options_);
+  services_ = std::make_unique<DesktopServices>(options_, events_log_.get());
   engine::log("desktop: seed %llu%s, language \"%s\", assets %s, store %s",
               static_cast<unsigned long long>(options_.seed),
               options_.seedFromClock ? " (from the clock)" : "",
@@ -381,10 +576,44 @@ int Player::run() {
 
   engine::Director& director = engine::Director::instance();
   director.renderHook = [this] {
+    if (!renderFrame_) return;
     engine::Renderer::instance().render();
     drew_ = true;
   };
+  director.onSceneChanged = [this](engine::Scene* scene) {
+    const std::string name = headless::screenClassOf(scene);
+    // At the end of a fade the scene was built long before; only a plain switch is timed here.
+    if (fadingTo_ == scene) {
+      fadingTo_ = nullptr;
+    } else {
+      sceneShown_ = name;
+      switchStart_ = stepStart_;
+    }
+    if (events_log_) events_log_->emit("scene", {{"name", name}});
+  };
+  director.onTransitionStarted = [this](float duration, engine::Scene* to) {
+    // The incoming scene has just been built; the fade shows it from now on.
+    sceneShown_ = "fade to " + headless::screenClassOf(to);
+    switchStart_ = stepStart_;
+    fadingTo_ = to;
+    if (events_log_)
+      events_log_->emit("transition", {{"kind", "fade"},
+                                       {"duration", headless::round4(duration)},
+                                       {"to", headless::screenClassOf(to)}});
+  };
   updateSurface();
+  if (recorder_) {
+    std::vector<std::string> comments = {
+        "A desktop session of Pellow Marn; it plays again with",
+        "  build/pellowmarn-headless --script " + options_.recordFile +
+            (options_.example.empty() ? "" : " --example " + options_.example)};
+    if (options_.analytics)
+      comments.push_back(
+          "Analytics was on: the answers to its requests came from the network, and the replay "
+          "has none.");
+    recorder_->begin(options_.seed, services_->deviceLanguage(), drawableW_, drawableH_, comments,
+                     services_->storeAtStart());
+  }
   if (!rendererInitEntry(drawableW_, drawableH_)) {
     std::fprintf(stderr, "pellowmarn: the GL ES 2 renderer could not be initialised\n");
     return 1;
@@ -393,15 +622,35 @@ int Player::run() {
               options_.windowWidth, options_.windowHeight, drawableW_, drawableH_,
               engine::Renderer::instance().glDescription().c_str());
 
-  lastFrame_ = Clock::now();
+  lastTick_ = Clock::now();
+  owed_ = kFrame;  // the first frame is due at once
   SDL_Event e;
   while (!quit_) {
-    Clock::time_point frameStart = Clock::now();
+    const Clock::time_point turnStart = Clock::now();
+    pushInjected();
     while (SDL_PollEvent(&e)) handle(e);
     if (quit_) break;
-    frame();
-    pace(frameStart);
+    owed_ += std::min(secondsBetween(lastTick_, turnStart), kMaxCatchUpFrames * kFrame);
+    lastTick_ = turnStart;
+    int64_t due = static_cast<int64_t>((owed_ + kEarly) / kFrame);
+    if (due > kMaxCatchUpFrames) {
+      // Too far behind: the rest is dropped, the game goes on from where it was.
+      due = kMaxCatchUpFrames;
+      owed_ = due * kFrame;
+    }
+    due = std::min(due, std::max<int64_t>(lastFrameOfTurn() - frames_, 0));
+    if (due > 0) {
+      owed_ -= double(due) * kFrame;
+      runFrames(due);
+    } else if (nextInjected_ < injected_.size() && injected_[nextInjected_].frame <= frames_ + 1) {
+      // Injected input for the next frame: push it in the next turn without waiting.
+    } else {
+      // Nothing owed yet: wait for the next frame's time, or an event.
+      double wait = std::max(0.0, kFrame - owed_ - kEarly);
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+    }
   }
+  endSession();
   return 0;
 }
 

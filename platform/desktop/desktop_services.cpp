@@ -1,14 +1,97 @@
 #include "platform/desktop/desktop_services.h"
 
 #include "engine/base/log.h"
+
 #include "engine/core/director.h"
+
+#include <unordered_map>
 
 #include "platform/common/curl_http_client.h"
 #include "platform/common/desktop_platform.h"
 #include "platform/common/file_user_defaults.h"
 #include "platform/common/sdl_mixer_audio.h"
+#include "platform/headless/recording_audio.h"
+#include "platform/headless/recording_device.h"
+#include "platform/headless/recording_http.h"
+#include "platform/headless/recording_store.h"
 
 namespace desktop {
+
+// The real audio engine, with every call also written as the runner's audio engine writes it.
+// The game gets the recorded engine's effect ids, so they are the ids of a headless run.
+class DesktopServices::RecordedAudio : public engine::AudioEngine {
+ public:
+  RecordedAudio(headless::EventLog& events, engine::AudioEngine& real)
+      : recorded_(events), real_(real) {}
+
+  void playBackgroundMusic(const std::string& file, bool loop) override {
+    recorded_.playBackgroundMusic(file, loop);
+    real_.playBackgroundMusic(file, loop);
+  }
+  void stopBackgroundMusic() override {
+    recorded_.stopBackgroundMusic();
+    real_.stopBackgroundMusic();
+  }
+  void pauseBackgroundMusic() override {
+    recorded_.pauseBackgroundMusic();
+    real_.pauseBackgroundMusic();
+  }
+  void resumeBackgroundMusic() override {
+    recorded_.resumeBackgroundMusic();
+    real_.resumeBackgroundMusic();
+  }
+  void setBackgroundMusicVolume(float volume) override {
+    recorded_.setBackgroundMusicVolume(volume);
+    real_.setBackgroundMusicVolume(volume);
+  }
+  uint32_t playEffect(const std::string& file, bool loop) override {
+    uint32_t id = recorded_.playEffect(file, loop);
+    realIds_[id] = real_.playEffect(file, loop);
+    return id;
+  }
+  void stopEffect(uint32_t id) override {
+    recorded_.stopEffect(id);
+    auto it = realIds_.find(id);
+    if (it == realIds_.end()) return;
+    real_.stopEffect(it->second);
+    realIds_.erase(it);
+  }
+  void stopAllEffects() override {
+    recorded_.stopAllEffects();
+    real_.stopAllEffects();
+    realIds_.clear();
+  }
+  void pauseAllEffects() override {
+    recorded_.pauseAllEffects();
+    real_.pauseAllEffects();
+  }
+  void resumeAllEffects() override {
+    recorded_.resumeAllEffects();
+    real_.resumeAllEffects();
+  }
+
+ private:
+  headless::RecordingAudioEngine recorded_;
+  engine::AudioEngine& real_;
+  // Effects that ended on their own stay here until stopped; a few ids per played sound.
+  std::unordered_map<uint32_t, uint32_t> realIds_;
+};
+
+// The real device, with message boxes also written as `messagebox` events.
+class DesktopServices::RecordedDevice : public engine::Device {
+ public:
+  RecordedDevice(headless::EventLog& events, engine::Device& real)
+      : recorded_(events, real.deviceLanguage()), real_(real) {}
+  void showMessageBox(const std::string& title, const std::string& text) override {
+    recorded_.showMessageBox(title, text);
+    real_.showMessageBox(title, text);
+  }
+  std::string deviceLanguage() const override { return real_.deviceLanguage(); }
+
+ private:
+  headless::RecordingDevice recorded_;
+  engine::Device& real_;
+};
 
 // The desktop device, with the language replaced when one was asked for.
 class DesktopServices::LanguageDevice : public engine::Device {
@@ -26,38 +109,52 @@ class DesktopServices::LanguageDevice : public engine::Device {
   std::string language_;
 };
 
-DesktopServices::DesktopServices(const PlayerOptions& options) {
+DesktopServices::DesktopServices(const PlayerOptions& options, headless::EventLog* events) {
   engine::Director& director = engine::Director::instance();
   engine::Services& s = engine::services();
 
-  store_ = std::make_unique<platform::FileUserDefaults>(options.storeDir);
-  http_ = std::make_unique<platform::CurlHttpClient>(director.tasks());
-  audio_ = std::make_unique<platform::SdlMixerAudioEngine>();
-  device_ = std::make_unique<LanguageDevice>(options.language);
+  auto store = std::make_unique<platform::FileUserDefaults>(options.storeDir);
+  for (const auto& [key, value] : store->values()) storeAtStart_.emplace_back(key, value);
+  store_ = std::move(store);
+  curl_ = std::make_unique<platform::CurlHttpClient>(director.tasks());
+  realAudio_ = std::make_unique<platform::SdlMixerAudioEngine>();
+  realDevice_ = std::make_unique<LanguageDevice>(options.language);
   bridge_ = std::make_unique<engine::MessageBridge>(director.tasks());
+  if (events) {
+    headless::recordStoreWrites(*store_, *events);
+    http_ = std::make_unique<headless::RecordingHttpClient>(*events, director.tasks(), curl_.get());
+    audio_ = std::make_unique<RecordedAudio>(*events, *realAudio_);
+    device_ = std::make_unique<RecordedDevice>(*events, *realDevice_);
+  }
 
   s.store = store_.get();
-  s.audio = audio_.get();
-  s.http = http_.get();
+  s.audio = audio_ ? audio_.get() : realAudio_.get();
+  s.http = http_ ? http_.get() : curl_.get();
   s.bridge = bridge_.get();
-  s.device = device_.get();
+  s.device = device_ ? device_.get() : realDevice_.get();
 }
 
 DesktopServices::~DesktopServices() {
-  if (http_) static_cast<platform::CurlHttpClient*>(http_.get())->shutdown();
+  if (curl_) static_cast<platform::CurlHttpClient*>(curl_.get())->shutdown();
   // Completions of requests that were still in flight, and messages still queued.
   engine::Director::instance().tasks().runPending();
-  if (store_) store_->flush();
+  if (store_) {
+    store_->setWriteObserver(nullptr);
+    store_->flush();
+  }
   engine::services() = engine::Services{};
   http_.reset();
+  curl_.reset();
   bridge_.reset();
   audio_.reset();
+  realAudio_.reset();
   device_.reset();
+  realDevice_.reset();
   store_.reset();
 }
 
 std::string DesktopServices::deviceLanguage() const {
-  return device_ ? device_->deviceLanguage() : std::string("(no device)");
+  return realDevice_ ? realDevice_->deviceLanguage() : std::string("(no device)");
 }
 
 }  // namespace desktop

@@ -6,16 +6,23 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/services.h"
 #include "platform/desktop/options.h"
+
+namespace headless {
+class EventLog;
+}
 
 namespace desktop {
 
 class DesktopServices {
  public:
-  // Needs SDL initialised (the audio device is opened here).
-  explicit DesktopServices(const PlayerOptions& options);
+  // Needs SDL initialised (the audio device is opened here). With `events`, every call to the
+  // audio engine, the HTTP client, the store's writes and the message box is also written there
+  // as the headless runner's recording services write it (not owned; must outlive this object).
+  explicit DesktopServices(const PlayerOptions& options, headless::EventLog* events = nullptr);
   // Stops the HTTP worker, lets the cancelled completions run, flushes the store and clears
   // engine::services().
   ~DesktopServices();
@@ -24,13 +31,23 @@ class DesktopServices {
 
   // The language the game is told, for the start-up log.
   std::string deviceLanguage() const;
+  // The store's values as it was opened.
+  const std::vector<std::pair<std::string, engine::StoreValue>>& storeAtStart() const {
+    return storeAtStart_;
+  }
 
  private:
   class LanguageDevice;
+  class RecordedAudio;
+  class RecordedDevice;
 
+  std::vector<std::pair<std::string, engine::StoreValue>> storeAtStart_;
   std::unique_ptr<engine::UserDefaults> store_;
+  std::unique_ptr<engine::AudioEngine> realAudio_;
   std::unique_ptr<engine::AudioEngine> audio_;
+  std::unique_ptr<engine::HttpClient> curl_;
   std::unique_ptr<engine::HttpClient> http_;
+  std::unique_ptr<engine::Device> realDevice_;
   std::unique_ptr<engine::MessageBridge> bridge_;
   std::unique_ptr<engine::Device> device_;
 };

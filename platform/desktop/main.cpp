@@ -18,19 +18,40 @@
 #include "platform/desktop/desktop_host_bridge.h"
 #include "platform/desktop/desktop_player.h"
 #include "platform/desktop/options.h"
+#include "platform/headless/event_log.h"
 
 namespace {
+
+// The game's host calls show as notices on standard error and, with --events, as `host` events
+// {call, arg}, as the headless runner writes them.
+class SessionHostBridge : public HostBridge {
+ public:
+  void attach(headless::EventLog* events) { events_ = events; }
+  void call(const std::string& method, const std::string& arg) override {
+    if (events_) {
+      nlohmann::json fields = {{"call", method}};
+      if (!arg.empty()) fields["arg"] = arg;
+      events_->emit("host", std::move(fields));
+    }
+    notices_.call(method, arg);
+  }
+
+ private:
+  headless::EventLog* events_ = nullptr;
+  desktop::DesktopHostBridge notices_;
+};
 
 // The application the player runs: the game, or the example that --example names. Called by the
 // renderer-init entry, after the services are in place (the device reports the --lang language,
 // the random stream has the seed).
-std::unique_ptr<engine::Application> makeApplication(const desktop::PlayerOptions& options) {
+std::unique_ptr<engine::Application> makeApplication(const desktop::PlayerOptions& options,
+                                                     headless::EventLog* events) {
   if (!options.example.empty()) {
     const examples::Example* example = examples::find(options.example);
     return example ? example->make() : nullptr;
   }
-  // The game's host calls show as notices on standard error.
-  static desktop::DesktopHostBridge bridge;
+  static SessionHostBridge bridge;  // lives for the whole process, like the host
+  bridge.attach(events);
   setHostBridge(&bridge);
   installGame();
   return createGameApp({options.analyticsHost, options.analytics});

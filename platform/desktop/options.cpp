@@ -86,7 +86,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     } else if (a == "--no-analytics") {
       cl.noAnalytics = true;
     } else if (a == "--lang" || a == "--assets" || a == "--store" || a == "--config" ||
-               a == "--analytics-host" || a == "--example") {
+               a == "--analytics-host" || a == "--example" || a == "--record" || a == "--events" ||
+               a == "--inject") {
       const std::string* v = value();
       if (!v || v->empty()) return fail(a + ": needs a value");
       if ((a == "--lang" || a == "--analytics-host") && hasSpace(*v))
@@ -97,6 +98,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (a == "--config") cl.configFile = *v;
       if (a == "--analytics-host") cl.analyticsHost = *v;
       if (a == "--example") cl.example = *v;
+      if (a == "--record") cl.recordFile = *v;
+      if (a == "--events") cl.eventsFile = *v;
+      if (a == "--inject") cl.injectFile = *v;
     } else if (a == "--seed") {
       const std::string* v = value();
       if (!v) return fail("--seed: needs a value");
@@ -199,6 +203,9 @@ PlayerOptions resolveOptions(const CommandLine& cl, const SettingsFile& file,
   o.screenshotAt = cl.screenshotAt;
   o.screenshotFile = cl.screenshotFile;
   o.example = cl.example;
+  o.recordFile = cl.recordFile;
+  o.eventsFile = cl.eventsFile;
+  o.injectFile = cl.injectFile;
   return o;
 }
 
@@ -217,10 +224,18 @@ Options:
   --analytics-host HOST  analytics collection host
   --no-analytics         send no analytics hits
   --size WxH             initial window size (default: 1024x768)
-  --quit-after S         quit S seconds after the first frame (smoke tests)
-  --screenshot-at S FILE write FILE (PNG) S seconds after the first frame
+  --quit-after S         quit S seconds of game time after the first frame (smoke tests)
+  --screenshot-at S FILE write FILE (PNG) S seconds of game time after the first frame
   --example NAME         one of the engine's examples instead of the game (hello_scenes,
                          sunny_day, busy_scene)
+  --record FILE          write the session as a headless runner script: its seed, language
+                         and size, and every input with its frame; it plays again with
+                         build/pellowmarn-headless --script FILE
+  --events FILE          write the session's events (scenes, sounds, host calls, HTTP
+                         requests, store writes, log lines) as the headless runner does
+  --inject FILE          push the SDL input events listed in FILE at their frames (tests and
+                         measurements; lines "FRAME mouse-down X Y", "FRAME key-down Escape",
+                         "FRAME window minimized", "FRAME quit", ...)
   --help                 this text
 
 Settings file (optional; command-line flags win over it):
@@ -228,6 +243,10 @@ Settings file (optional; command-line flags win over it):
   analytics_host = HOST  the analytics collection host
   analytics = off        no analytics hits (on/off, true/false, yes/no, 1/0)
   lang = CODE            the device language
+
+The game runs in fixed frames of 1/60 s against the real clock (catching up at most 6 frames
+at a time when it falls behind); input reaches the game at the next frame, so a recorded session
+replays frame for frame, from the settings the store held at its start.
 
 Controls:
   mouse                  one finger (touch 1)

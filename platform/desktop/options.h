@@ -44,6 +44,7 @@ struct CommandLine {
   std::optional<double> screenshotAt;
   std::string screenshotFile;
   std::string example;
+  std::string recordFile, eventsFile, injectFile;
   bool help = false;
 };
 
@@ -74,12 +75,18 @@ struct PlayerOptions {
   std::string analyticsHost;
   bool analytics = true;
   int windowWidth = 1024, windowHeight = 768;
-  // Seconds after the first frame; for smoke tests.
+  // Seconds of game time (fixed frames of 1/60 s) after the first frame; for smoke tests.
   std::optional<double> quitAfter;
   std::optional<double> screenshotAt;
   std::string screenshotFile;
   // One of the engine's examples (examples/examples.h) instead of the game; empty: the game.
   std::string example;
+  // The session as a headless runner script (session_record.h); empty: none.
+  std::string recordFile;
+  // The events of the session, as the headless runner writes them (JSON Lines); empty: none.
+  std::string eventsFile;
+  // SDL input to push at given frames (injected_input.h); empty: none.
+  std::string injectFile;
 };
 
 // $XDG_CONFIG_HOME/pellowmarn when that is an absolute path, else $HOME/.config/pellowmarn, else

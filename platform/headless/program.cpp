@@ -103,6 +103,7 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
         o.events = *v;
       } else if (name == "--lang") {
         o.runner.language = *v;
+        o.languageGiven = true;
       } else if (name == "--store") {
         o.runner.storeDir = *v;
       } else if (name == "--assets") {
@@ -118,6 +119,7 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
         auto seed = parseUnsigned(*v);
         if (!seed) return bad("--seed: '" + *v + "' is not a whole number from 0 to 2^64 - 1");
         o.runner.seed = *seed;
+        o.seedGiven = true;
       } else {
         size_t x = v->find('x');
         auto w = x == std::string::npos ? std::nullopt : parseUnsigned(v->substr(0, x));
@@ -126,6 +128,7 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
           return bad("--size: '" + *v + "' is not WxH with W and H from 1 to 16384");
         o.runner.width = int(*w);
         o.runner.height = int(*h);
+        o.sizeGiven = true;
       }
     } else if (name.rfind("-", 0) == 0 && name != "-") {
       return bad("unknown option " + name);
@@ -134,6 +137,60 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
     }
   }
   return o;
+}
+
+std::vector<std::string> applySession(const SessionSettings& session, ProgramOptions& options) {
+  std::vector<std::string> overridden;
+  RunnerOptions& r = options.runner;
+  if (session.seed) {
+    if (!options.seedGiven)
+      r.seed = *session.seed;
+    else if (*session.seed != r.seed)
+      overridden.push_back("--seed " + std::to_string(r.seed) + " is used, not the script's seed " +
+                           std::to_string(*session.seed));
+  }
+  if (session.language) {
+    if (!options.languageGiven)
+      r.language = *session.language;
+    else if (*session.language != r.language)
+      overridden.push_back("--lang " + r.language + " is used, not the script's lang " +
+                           *session.language);
+  }
+  if (session.width && session.height) {
+    if (!options.sizeGiven) {
+      r.width = *session.width;
+      r.height = *session.height;
+    } else if (*session.width != r.width || *session.height != r.height) {
+      overridden.push_back("--size " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                           " is used, not the script's size " + std::to_string(*session.width) +
+                           "x" + std::to_string(*session.height));
+    }
+  }
+  return overridden;
+}
+
+std::vector<std::pair<std::string, engine::StoreValue>> storeAtStartOf(
+    const std::vector<Command>& commands) {
+  std::vector<std::pair<std::string, engine::StoreValue>> values;
+  for (const Command& c : commands) {
+    if (c.kind != CommandKind::Store) continue;
+    if (c.storeType == "bool") {
+      values.emplace_back(c.text, c.storeValue == "true");
+    } else if (c.storeType == "int") {
+      int32_t v = 0;
+      std::from_chars(c.storeValue.data(), c.storeValue.data() + c.storeValue.size(), v);
+      values.emplace_back(c.text, v);
+    } else if (c.storeType == "float") {
+      double v = 0;
+      std::string_view text = c.storeValue;
+      if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+      std::from_chars(text.data(), text.data() + text.size(), v);
+      values.emplace_back(c.text, static_cast<float>(v));
+    } else {
+      values.emplace_back(c.text, c.storeValue);
+    }
+  }
+  return values;
 }
 
 std::string usageText() {
@@ -199,8 +256,28 @@ bottom-left), handed to the engine in view coordinates of the --size surface.
   dump                       the scene graph as one dump event (no time)
   shot FILE                  render the current frame into a PNG file, FILE being the rest of
                              the line (needs --render; no time)
+  session [seed N] [lang CODE] [size WxH]
+                             the run's seed, device language and surface size, taken before
+                             the run starts; only as the first command. A --seed, --lang or
+                             --size given on the command line wins (standard error says so).
+                             The desktop player's --record writes it.
+  store KEY TYPE VALUE       the settings store holds KEY when the run starts (also in a --store
+                             directory, whose value it replaces), without a store event; TYPE
+                             is bool (true or false), int, float or string (VALUE: the rest of
+                             the line); only after session and before every other command. The
+                             desktop player's --record writes what its store held.
+  at-frame N                 run frames until N frames have run (N fewer than have run is an
+                             error): the frame-exact at; frame N ends at N / 60 s
+  @N COMMAND                 the input of COMMAND reaches the game in frame N (1 is the first
+                             frame): the frames before it run, the input is queued, and frame N
+                             runs before the next line that is not for frame N (or after the
+                             last line). Lines with the same N share that frame, in order.
+                             COMMAND: down, up, cancel, move, back, background, foreground,
+                             gl-lost (before frame N) or host ...; @N for a frame that has run is
+                             an error. This is how the desktop player records a session.
+  down, up and cancel also take several touches, ID X Y ID X Y ..., as one event.
 Blank lines and lines starting with # are ignored; numbers are finite decimals; times are 0 to
-86400 s; touch ids are whole numbers from 0.
+86400 s; touch ids are whole numbers from 0; frames are whole numbers from 1 to 5184000.
 
 Before anything runs, the whole script is read and checked: the syntax of every line, an at
 earlier than the time reached, a touch that is moved or lifted while not down (or put down
@@ -290,6 +367,10 @@ int runProgram(int argc, char** argv, const Program& program) {
     bad = checkScript(script.commands, checks);
   }
   if (bad) return stop(bad->line, bad->text, kRunScriptError);
+  if (const SessionSettings* session = sessionOf(script.commands))
+    for (const std::string& line : applySession(*session, options))
+      std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
+  options.runner.storeAtStart = storeAtStartOf(script.commands);
 
   std::string temporaryStore;
   if (options.runner.storeDir.empty()) {

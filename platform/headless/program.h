@@ -17,7 +17,17 @@ struct ProgramOptions {
   RunnerOptions runner;      // storeDir empty: a fresh temporary directory
   std::string example;       // the example to run instead of the game (examples/examples.h)
   bool help = false;
+  // Whether --seed, --lang and --size were given; a script's `session` line sets the others.
+  bool seedGiven = false, languageGiven = false, sizeGiven = false;
 };
+
+// Takes the settings of a `session` line that the command line did not give; returns a line for
+// standard error for each one the command line overrides (empty when there is none).
+std::vector<std::string> applySession(const SessionSettings& session, ProgramOptions& options);
+
+// The values of the script's `store` lines, in order.
+std::vector<std::pair<std::string, engine::StoreValue>> storeAtStartOf(
+    const std::vector<Command>& commands);
 
 // `args` without the program name. nullopt with `error` set ("--seed: 'x' is not a whole number")
 // for an unknown option, a missing value or a bad one. `--name value` and `--name=value` both work.

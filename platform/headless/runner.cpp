@@ -222,6 +222,12 @@ bool Runner::start() {
     store_ = std::make_unique<platform::FileUserDefaults>(options_.storeDir);
   }
   if (!store_) store_ = std::make_unique<engine::MemoryUserDefaults>();
+  for (const auto& [key, value] : options_.storeAtStart) {
+    if (const bool* b = std::get_if<bool>(&value)) store_->setBool(key, *b);
+    if (const int32_t* i = std::get_if<int32_t>(&value)) store_->setInt(key, *i);
+    if (const float* f = std::get_if<float>(&value)) store_->setFloat(key, *f);
+    if (const std::string* t = std::get_if<std::string>(&value)) store_->setString(key, *t);
+  }
   recordStoreWrites(*store_, events_);
   audio_ = std::make_unique<RecordingAudioEngine>(events_);
   if (options_.liveHttp) {
@@ -336,11 +342,96 @@ bool Runner::autoplay(const Command& c) {
   return true;
 }
 
+void Runner::runPendingFrame() {
+  if (!pendingFrame_) return;
+  pendingFrame_ = 0;
+  frame();
+}
+
+bool Runner::queueForFrame(const Command& c) {
+  if (pendingFrame_ && pendingFrame_ != c.inFrame) runPendingFrame();
+  if (!pendingFrame_) {
+    if (c.inFrame <= frames_)
+      return fail(
+          c.line,
+          lineText(c, format("frame %lld has already run (%lld frames have run)",
+                             static_cast<long long>(c.inFrame), static_cast<long long>(frames_))),
+          kRunScriptError);
+    runFrames(c.inFrame - 1 - frames_);
+    pendingFrame_ = c.inFrame;
+  }
+  switch (c.kind) {
+    case CommandKind::Down:
+      queueTouch(TouchPhase::Began, c.points);
+      break;
+    case CommandKind::Up:
+      queueTouch(TouchPhase::Ended, c.points);
+      break;
+    case CommandKind::Cancel:
+      queueTouch(TouchPhase::Cancelled, c.points);
+      break;
+    case CommandKind::Move:
+      queueTouch(TouchPhase::Moved, c.points);
+      break;
+    case CommandKind::Back:
+      queueKind(InputEvent::Kind::BackKey);
+      break;
+    case CommandKind::Background:
+      queueKind(InputEvent::Kind::EnterBackground);
+      break;
+    case CommandKind::Foreground:
+      queueKind(InputEvent::Kind::EnterForeground);
+      break;
+    case CommandKind::GlLost:
+      return loseContext(c);
+    case CommandKind::HostScaleMyView:
+    case CommandKind::HostAdAvailable:
+    case CommandKind::HostVideoShown:
+    case CommandKind::HostMessage:
+      postHost(c.kind, c.text);
+      break;
+    default:
+      return fail(c.line, lineText(c, "is not an input of one frame"), kRunScriptError);
+  }
+  return true;
+}
+
+bool Runner::loseContext(const Command& c) {
+  // The renderer init entry again, with the same surface: GL state is made anew, the scene stays
+  // as it is.
+  if (!offscreen_) {
+    engine::log("headless: gl-lost: there is no GL context in this run (--render makes one)");
+    return true;
+  }
+  std::string error;
+  if (!offscreen_->loseContext(&error))
+    return fail(c.line, lineText(c, "the GL context could not be made again: " + error),
+                kRunFailed);
+  engine::log("headless: renderer init %dx%d: the GL context was made again", options_.width,
+              options_.height);
+  return true;
+}
+
 bool Runner::execute(const Command& c) {
   if (!started_ && !start()) return false;
   if (status_ != kRunOk || finished_) return false;
+  if (c.inFrame) return queueForFrame(c);
+  runPendingFrame();
   Director& director = Director::instance();
   switch (c.kind) {
+    case CommandKind::Session:
+    case CommandKind::Store:
+      // Applied by the program before the run started.
+      return true;
+    case CommandKind::AtFrame:
+      if (c.frames < frames_)
+        return fail(
+            c.line,
+            lineText(c, format("frame %lld has already run (%lld frames have run)",
+                               static_cast<long long>(c.frames), static_cast<long long>(frames_))),
+            kRunScriptError);
+      runFrames(c.frames - frames_);
+      return true;
     case CommandKind::Wait:
       runFrames(framesIn(c.seconds));
       return true;
@@ -386,21 +477,8 @@ bool Runner::execute(const Command& c) {
       queueKind(InputEvent::Kind::EnterForeground);
       frame();
       return true;
-    case CommandKind::GlLost: {
-      // The renderer init entry again, with the same surface: GL state is made anew, the scene
-      // stays as it is.
-      if (!offscreen_) {
-        engine::log("headless: gl-lost: there is no GL context in this run (--render makes one)");
-        return true;
-      }
-      std::string error;
-      if (!offscreen_->loseContext(&error))
-        return fail(c.line, lineText(c, "the GL context could not be made again: " + error),
-                    kRunFailed);
-      engine::log("headless: renderer init %dx%d: the GL context was made again", options_.width,
-                  options_.height);
-      return true;
-    }
+    case CommandKind::GlLost:
+      return loseContext(c);
     case CommandKind::HostScaleMyView:
     case CommandKind::HostAdAvailable:
     case CommandKind::HostVideoShown:
@@ -437,6 +515,7 @@ int Runner::run(const std::vector<Command>& commands) {
   if (!start()) return status_;
   for (const Command& c : commands)
     if (!execute(c)) break;
+  if (status_ == kRunOk) runPendingFrame();
   return status_;
 }
 

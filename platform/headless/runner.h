@@ -11,7 +11,9 @@
 // one frame each, goto runs the frame at whose end the new scene takes over; tap runs two (down,
 // then up), drag round(S * 60) + 2 (down, one move per frame with the last at the end point, up).
 // Host callbacks reach the game through the engine thread's task queue, as a host's would.
-// gl-lost, dump and shot take no time.
+// gl-lost, dump and shot take no time. An input line "@N ..." runs the frames before frame N and
+// queues its input; frame N itself runs before the next line that is not for frame N (or at the
+// end of run()), so that every input of a recorded frame reaches the game in that one frame.
 //
 // A run is a pure function of its script, its options and its seed: nothing reads the wall clock,
 // and HTTP requests are answered at once with a connection failure (unless liveHttp is set).
@@ -29,6 +31,7 @@
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "engine/services/user_defaults.h"
 #include "platform/headless/event_log.h"
 #include "platform/headless/script.h"
 
@@ -55,6 +58,9 @@ struct RunnerOptions {
   bool render = false;
   std::string analyticsHost;
   bool analytics = true;
+  // What the settings store holds when the run starts (a script's `store` lines), written before
+  // the application starts and not reported as store events.
+  std::vector<std::pair<std::string, engine::StoreValue>> storeAtStart;
   // Hands HTTP requests to the real client (libcurl) as well as recording them. Answers then come
   // when the network gives them, so the run is no longer repeatable.
   bool liveHttp = false;
@@ -120,6 +126,9 @@ class Runner {
   bool execute(const Command& command);
   // start(), then the commands in order until one fails; returns the exit status.
   int run(const std::vector<Command>& commands);
+  // Runs the frame that "@N" lines queued input for, if it has not run yet (run() does this after
+  // the last command; a caller of execute() does it when it wants that frame run).
+  void runPendingFrame();
   // Tears the application and the services down; later events are not written.
   void finish();
 
@@ -144,12 +153,15 @@ class Runner {
   void queueKind(engine::InputEvent::Kind kind);
   void postHost(CommandKind kind, std::string text);
   bool autoplay(const Command& command);
+  bool queueForFrame(const Command& command);
+  bool loseContext(const Command& command);
   bool gotoScreen(const Command& command);
 
   RunnerOptions options_;
   EventLog& events_;
   ApplicationFactory factory_;
   int64_t frames_ = 0;
+  int64_t pendingFrame_ = 0;  // the frame "@N" lines have queued input for, not run yet
   int status_ = kRunOk;
   std::string lastError_;
   bool started_ = false;

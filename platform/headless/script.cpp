@@ -171,6 +171,39 @@ std::optional<int> parseTouchId(std::string_view s, std::string* problem) {
   return static_cast<int>(value);
 }
 
+// A frame number: a whole number from 1 to kMaxFrames.
+std::optional<int64_t> parseFrame(std::string_view s, std::string* problem) {
+  bool digitsOnly = !s.empty() && s.size() <= 12;
+  for (char c : s) digitsOnly = digitsOnly && isDigit(c);
+  int64_t value = 0;
+  if (digitsOnly) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || value < 1 || value > kMaxFrames) digitsOnly = false;
+  }
+  if (!digitsOnly) {
+    *problem = "the frame " + quoted(s) + " is not a whole number from 1 to " +
+               std::to_string(kMaxFrames) + " (one day of frames)";
+    return std::nullopt;
+  }
+  return value;
+}
+
+// "WxH", each side 1 to 16384 (as the runner's --size).
+bool parseSurfaceSize(std::string_view s, int* w, int* h) {
+  size_t x = s.find('x');
+  if (x == std::string_view::npos || x == 0 || x + 1 >= s.size() || s.size() > 11) return false;
+  auto side = [](std::string_view d, int* out) {
+    int v = 0;
+    for (char c : d)
+      if (!isDigit(c)) return false;
+    auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), v);
+    if (ec != std::errc() || v < 1 || v > 16384) return false;
+    *out = v;
+    return true;
+  };
+  return side(s.substr(0, x), w) && side(s.substr(x + 1), h);
+}
+
 struct LineParser {
   std::vector<std::string_view> args;
   std::string problem;
@@ -200,7 +233,101 @@ struct LineParser {
     auto id = parseTouchId(args[at], &problem);
     return id && point(at + 1, *id, out);
   }
+
+  // One or more groups of ID X Y, each touch at most once.
+  bool touches(std::vector<ScriptPoint>& out) {
+    std::set<int> seen;
+    for (size_t i = 0; i < args.size(); i += 3) {
+      if (!touch(i, out)) return false;
+      if (!seen.insert(out.back().id).second) {
+        problem = "touch " + std::to_string(out.back().id) + " is given twice";
+        return false;
+      }
+    }
+    return true;
+  }
 };
+
+bool parseLine(std::string_view line, Command& cmd, std::string& problem);
+
+// "@N COMMAND": the input command, for frame N.
+bool parseInFrame(std::string_view word, std::string_view rest, Command& cmd,
+                  std::string& problem) {
+  std::optional<int64_t> frame = parseFrame(word.substr(1), &problem);
+  if (!frame) {
+    problem = std::string(word) + ": " + problem;
+    return false;
+  }
+  if (rest.empty() || rest.front() == '@') {
+    problem = std::string(word) + ": needs an input command after the frame";
+    return false;
+  }
+  if (!parseLine(rest, cmd, problem)) return false;
+  switch (cmd.kind) {
+    case CommandKind::Down:
+    case CommandKind::Up:
+    case CommandKind::Cancel:
+    case CommandKind::Move:
+    case CommandKind::Back:
+    case CommandKind::Background:
+    case CommandKind::Foreground:
+    case CommandKind::GlLost:
+    case CommandKind::HostScaleMyView:
+    case CommandKind::HostAdAvailable:
+    case CommandKind::HostVideoShown:
+    case CommandKind::HostMessage:
+      cmd.inFrame = *frame;
+      return true;
+    default:
+      problem = std::string(word) + ": " + commandName(cmd.kind) +
+                " is not an input of one frame (down, up, cancel, move, back, background, "
+                "foreground, gl-lost or host)";
+      return false;
+  }
+}
+
+// "session [seed N] [lang CODE] [size WxH]".
+bool parseSession(const std::vector<std::string_view>& args, SessionSettings& out,
+                  std::string& problem) {
+  if (args.size() % 2 != 0) {
+    problem = "session: expects pairs of a setting and its value (seed N, lang CODE, size WxH)";
+    return false;
+  }
+  for (size_t i = 0; i < args.size(); i += 2) {
+    std::string_view key = args[i], value = args[i + 1];
+    auto twice = [&] {
+      problem = "session: " + std::string(key) + " is given twice";
+      return false;
+    };
+    if (key == "seed") {
+      if (out.seed) return twice();
+      uint64_t seed = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (ec != std::errc() || end != value.data() + value.size() || !isDigit(value.front())) {
+        problem =
+            "session: the seed " + quoted(value) + " is not a whole number from 0 to 2^64 - 1";
+        return false;
+      }
+      out.seed = seed;
+    } else if (key == "lang") {
+      if (out.language) return twice();
+      out.language = std::string(value);
+    } else if (key == "size") {
+      if (out.width) return twice();
+      int w = 0, h = 0;
+      if (!parseSurfaceSize(value, &w, &h)) {
+        problem = "session: the size " + quoted(value) + " is not WxH with W and H from 1 to 16384";
+        return false;
+      }
+      out.width = w;
+      out.height = h;
+    } else {
+      problem = "session: unknown setting " + quoted(key) + " (seed, lang or size)";
+      return false;
+    }
+  }
+  return true;
+}
 
 // Parses one non-blank, non-comment line into `cmd`; false with `problem` set otherwise.
 bool parseLine(std::string_view line, Command& cmd, std::string& problem) {
@@ -212,6 +339,8 @@ bool parseLine(std::string_view line, Command& cmd, std::string& problem) {
     return false;
   };
   auto failArgs = [&] { return fail(std::string(word) + ": " + p.problem); };
+
+  if (!word.empty() && word.front() == '@') return parseInFrame(word, rest, cmd, problem);
 
   // Commands whose last argument is the rest of the line.
   if (word == "host") {
@@ -238,6 +367,36 @@ bool parseLine(std::string_view line, Command& cmd, std::string& problem) {
     return fail("host: unknown callback " + quoted(name) +
                 " (ScaleMyView, isAdColonyAdAvailable, AdColonyVideoShown or message)");
   }
+  if (word == "store") {
+    std::string_view key = nextWord(rest);
+    std::string_view type = nextWord(rest);
+    std::string_view value = trim(rest);
+    if (key.empty() || type.empty())
+      return fail("store: needs KEY TYPE VALUE (TYPE: bool, int, float or string)");
+    cmd.kind = CommandKind::Store;
+    cmd.text = std::string(key);
+    cmd.storeType = std::string(type);
+    cmd.storeValue = std::string(value);
+    if (type == "string") return true;
+    if (value.find_first_of(" \t") != std::string_view::npos || value.empty())
+      return fail("store: a " + std::string(type) + " needs one value, got " + quoted(value));
+    if (type == "bool") {
+      if (value == "true" || value == "false") return true;
+      return fail("store: a bool is true or false, not " + quoted(value));
+    }
+    if (type == "int") {
+      int32_t v = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (ec == std::errc() && end == value.data() + value.size()) return true;
+      return fail("store: " + quoted(value) + " is not a whole number from -2^31 to 2^31 - 1");
+    }
+    if (type == "float") {
+      std::string problem2;
+      if (!parseNumber(value, &problem2)) return fail("store: " + problem2);
+      return true;
+    }
+    return fail("store: unknown type " + quoted(type) + " (bool, int, float or string)");
+  }
   if (word == "shot") {
     std::string_view file = trim(rest);
     if (file.empty()) return fail("shot: needs a file name");
@@ -261,7 +420,12 @@ bool parseLine(std::string_view line, Command& cmd, std::string& problem) {
     return true;
   }
   if (word == "down" || word == "up" || word == "cancel") {
-    if (!p.count(3) || !p.touch(0, cmd.points)) return failArgs();
+    // One touch, or several in one event.
+    if (p.args.size() > 3 && p.args.size() % 3 == 0) {
+      if (!p.touches(cmd.points)) return failArgs();
+    } else if (!p.count(3) || !p.touch(0, cmd.points)) {
+      return failArgs();
+    }
     cmd.kind = word == "down" ? CommandKind::Down
                : word == "up" ? CommandKind::Up
                               : CommandKind::Cancel;
@@ -287,6 +451,18 @@ bool parseLine(std::string_view line, Command& cmd, std::string& problem) {
     cmd.kind = CommandKind::Drag;
     cmd.seconds = *s;
     return true;
+  }
+  if (word == "at-frame") {
+    if (!p.count(1)) return failArgs();
+    std::optional<int64_t> frames = parseFrame(p.args[0], &p.problem);
+    if (!frames) return failArgs();
+    cmd.kind = CommandKind::AtFrame;
+    cmd.frames = *frames;
+    return true;
+  }
+  if (word == "session") {
+    cmd.kind = CommandKind::Session;
+    return parseSession(p.args, cmd.session, problem);
   }
   if (word == "goto") {
     if (!p.count(1)) return failArgs();
@@ -364,8 +540,37 @@ std::optional<ScriptError> checkScript(const std::vector<Command>& commands,
     return std::nullopt;
   };
 
-  for (const Command& c : commands) {
+  int64_t pending = 0;       // the frame that @N lines are queueing input for, not run yet
+  bool settingsOnly = true;  // only session and store lines so far
+  for (size_t index = 0; index < commands.size(); ++index) {
+    const Command& c = commands[index];
+    if (pending && c.inFrame != pending) {
+      frame = pending;
+      pending = 0;
+    }
+    if (c.inFrame && !pending) {
+      if (timeKnown && c.inFrame <= frame)
+        return errorAt(c.line, c.source,
+                       "@" + std::to_string(c.inFrame) + ": frame " + std::to_string(c.inFrame) +
+                           " has already run (" + std::to_string(frame) + " frames have run)");
+      pending = c.inFrame;
+    }
+    // An input for frame N is part of that frame; one of its own runs a frame.
+    const int64_t ownFrame = c.inFrame ? 0 : 1;
+    if (c.kind != CommandKind::Session && c.kind != CommandKind::Store) settingsOnly = false;
     switch (c.kind) {
+      case CommandKind::Session:
+        if (index != 0) return error(c, "must come before every other command");
+        break;
+      case CommandKind::Store:
+        if (!settingsOnly) return error(c, "must come before every command but session");
+        break;
+      case CommandKind::AtFrame:
+        if (timeKnown && c.frames < frame)
+          return error(c, "frame " + std::to_string(c.frames) + " has already run (" +
+                              std::to_string(frame) + " frames have run)");
+        if (c.frames > frame) frame = c.frames;
+        break;
       case CommandKind::Wait:
         frame += framesIn(c.seconds);
         break;
@@ -387,19 +592,21 @@ std::optional<ScriptError> checkScript(const std::vector<Command>& commands,
         frame += c.kind == CommandKind::Tap ? 2 : std::max<int64_t>(1, framesIn(c.seconds)) + 2;
         break;
       case CommandKind::Down:
-        if (auto e = touchDown(c, c.points[0].id)) return e;
-        ++frame;
+        for (const ScriptPoint& p : c.points)
+          if (auto e = touchDown(c, p.id)) return e;
+        frame += ownFrame;
         break;
       case CommandKind::Up:
       case CommandKind::Cancel:
-        if (auto e = touchIsDown(c, c.points[0].id)) return e;
-        down.erase(c.points[0].id);
-        ++frame;
+        for (const ScriptPoint& p : c.points)
+          if (auto e = touchIsDown(c, p.id)) return e;
+        for (const ScriptPoint& p : c.points) down.erase(p.id);
+        frame += ownFrame;
         break;
       case CommandKind::Move:
         for (const ScriptPoint& p : c.points)
           if (auto e = touchIsDown(c, p.id)) return e;
-        ++frame;
+        frame += ownFrame;
         break;
       case CommandKind::Goto:
         if (checks.knownScreen && !checks.knownScreen(c.text))
@@ -419,7 +626,7 @@ std::optional<ScriptError> checkScript(const std::vector<Command>& commands,
       case CommandKind::HostAdAvailable:
       case CommandKind::HostVideoShown:
       case CommandKind::HostMessage:
-        ++frame;
+        frame += ownFrame;
         break;
       case CommandKind::GlLost:
       case CommandKind::Dump:
@@ -471,8 +678,19 @@ const char* commandName(CommandKind kind) {
       return "dump";
     case CommandKind::Shot:
       return "shot";
+    case CommandKind::Session:
+      return "session";
+    case CommandKind::AtFrame:
+      return "at-frame";
+    case CommandKind::Store:
+      return "store";
   }
   return "?";
+}
+
+const SessionSettings* sessionOf(const std::vector<Command>& commands) {
+  if (commands.empty() || commands.front().kind != CommandKind::Session) return nullptr;
+  return &commands.front().session;
 }
 
 }  // namespace headless

@@ -51,7 +51,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
                             "1",
                             "out.png",
                             "--example",
-                            "sunny_day"});
+                            "sunny_day",
+                            "--record",
+                            "s.script",
+                            "--events",
+                            "e.jsonl",
+                            "--inject",
+                            "i.txt"});
   EXPECT_EQ(cl.language, "fr");
   EXPECT_EQ(cl.seed, 18446744073709551615ull);
   EXPECT_EQ(cl.assetsDir, "/a");
@@ -65,6 +71,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(cl.screenshotAt, 1.0);
   EXPECT_EQ(cl.screenshotFile, "out.png");
   EXPECT_EQ(cl.example, "sunny_day");
+  EXPECT_EQ(cl.recordFile, "s.script");
+  EXPECT_EQ(cl.eventsFile, "e.jsonl");
+  EXPECT_EQ(cl.injectFile, "i.txt");
   EXPECT_FALSE(cl.help);
 
   EXPECT_TRUE(parseOk({"--help"}).help);
@@ -97,6 +106,9 @@ TEST(CommandLineTest, RejectsBadArgumentsWithTheReason) {
       {{"--screenshot-at", "1"}, "needs a FILE"},
       {{"--screenshot-at", "x", "f.png"}, "--screenshot-at"},
       {{"--store", "/s", "extra"}, "unknown argument 'extra'"},
+      {{"--record"}, "--record: needs a value"},
+      {{"--events", ""}, "--events: needs a value"},
+      {{"--inject"}, "--inject: needs a value"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -228,8 +240,8 @@ TEST(UsageTest, DocumentsEveryOptionAndTheSettingsFile) {
   std::string usage = desktop::usageText();
   for (const char* word :
        {"--lang", "--seed", "--assets", "--store", "--config", "--analytics-host", "--no-analytics",
-        "--size", "--quit-after", "--screenshot-at", "--example", "--help", "settings.ini",
-        "analytics_host", "analytics = off", "play.sh"})
+        "--size", "--quit-after", "--screenshot-at", "--example", "--record", "--events",
+        "--inject", "--help", "settings.ini", "analytics_host", "analytics = off", "play.sh"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
