@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/assert.h"
 #include "engine/core/director.h"
 
 namespace engine {
@@ -21,6 +22,21 @@ void TouchDispatcher::insert(std::vector<Handler>& list, Handler h) {
   auto pos = std::lower_bound(list.begin(), list.end(), h.priority,
                               [](const Handler& e, int p) { return e.priority < p; });
   list.insert(pos, std::move(h));
+}
+
+bool TouchDispatcher::listsAreSound() const {
+  for (const auto* list : {&targeted_, &standard_}) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      const Handler& h = (*list)[i];
+      if (i > 0 && (*list)[i - 1].priority > h.priority) return false;
+      if (h.suspended && !h.claimed.empty()) return false;
+      if (h.removed) continue;
+      for (const auto* other : {&targeted_, &standard_})
+        for (const Handler& o : *other)
+          if (&o != &h && !o.removed && o.delegate == h.delegate) return false;
+    }
+  }
+  return true;
 }
 
 TouchDispatcher::Handler* TouchDispatcher::registration(std::vector<Handler>& list,
@@ -49,6 +65,7 @@ void TouchDispatcher::add(std::vector<Handler>& list, TouchDelegate* d, int prio
     return;
   }
   insert(list, {d, priority, nextOrder_++, swallows, false, false, {}});
+  PM_ASSERT(listsAreSound());
 }
 
 void TouchDispatcher::addStandardDelegate(TouchDelegate* d, int priority) {
@@ -121,11 +138,13 @@ void TouchDispatcher::setPriority(TouchDelegate* d, int priority) {
 }
 
 void TouchDispatcher::purge() {
+  PM_ASSERT(dispatching_ == 0);
   for (auto* list : {&targeted_, &standard_})
     list->erase(
         std::remove_if(list->begin(), list->end(), [](const Handler& h) { return h.removed; }),
         list->end());
   needsPurge_ = false;
+  PM_ASSERT(listsAreSound());
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {

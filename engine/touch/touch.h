@@ -106,6 +106,9 @@ class TouchDispatcher {
   // Adds d to the list, or resumes its suspended registration there.
   void add(std::vector<Handler>& list, TouchDelegate* d, int priority, bool swallows);
   void purge();
+  // The bookkeeping that must always hold: each list sorted by priority, at most one live
+  // registration per delegate over both lists, no claimed touches on a suspended handler.
+  bool listsAreSound() const;
 
   std::vector<Handler> targeted_;
   std::vector<Handler> standard_;
