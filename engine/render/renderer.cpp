@@ -209,6 +209,7 @@ void Renderer::render() {
 
 void Renderer::render(const std::function<void(QuadSink&)>& visit) {
   drawCalls_ = quads_ = uploads_ = 0;
+  frameTextures_.clear();
   if (!ready_) return;
   releaseDeadTextures();
   beginFrame();
@@ -301,6 +302,9 @@ void Renderer::flush() {
 void Renderer::useTexture(Texture* texture) {
   GLuint name = white_;
   if (texture) {
+    if (std::none_of(frameTextures_.begin(), frameTextures_.end(),
+                     [&](const WeakPtr<Texture>& t) { return t.get() == texture; }))
+      frameTextures_.push_back(WeakPtr<Texture>(texture));
     if (texture->glGeneration != generation_ || texture->glName == 0) {
       uploadTexture(*texture);
     } else if (AtlasPage* page = TextureAtlas::instance().pageOf(texture);
@@ -372,6 +376,31 @@ void Renderer::fillAtlasPage(AtlasPage& page) {
                     scratch_.data());
   }
   page.uploadedEntries = entries.size();
+}
+
+namespace {
+size_t bytesOf(const Texture& t) {
+  return size_t(t.pixelsWide()) * size_t(t.pixelsHigh()) * 4;
+}
+}  // namespace
+
+size_t Renderer::textureBytesLastFrame() const {
+  size_t bytes = 0;
+  for (const WeakPtr<Texture>& t : frameTextures_)
+    if (const Texture* texture = t.get()) bytes += bytesOf(*texture);
+  return bytes;
+}
+
+int Renderer::residentTextures() const {
+  return int(std::count_if(resident_.begin(), resident_.end(),
+                           [](const Resident& r) { return !r.texture.expired(); }));
+}
+
+size_t Renderer::residentTextureBytes() const {
+  size_t bytes = 0;
+  for (const Resident& r : resident_)
+    if (const Texture* texture = r.texture.get()) bytes += bytesOf(*texture);
+  return bytes;
 }
 
 void Renderer::releaseDeadTextures() {
