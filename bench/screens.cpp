@@ -163,9 +163,8 @@ double microseconds(Clock::duration d) {
 
 size_t decodedImageBytes() {
   size_t bytes = 0;
-  engine::TextureCache::instance().forEachTexture([&](engine::Texture& t) {
-    if (t.pixelsLoaded()) bytes += t.pixels().size();
-  });
+  engine::TextureCache::instance().forEachTexture(
+      [&](engine::Texture& t) { bytes += t.pixelBytes(); });
   return bytes;
 }
 
