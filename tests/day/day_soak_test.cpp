@@ -59,7 +59,7 @@ double peakResidentMiB() {
   return double(usage.ru_maxrss) / 1024.0;
 }
 
-// What a day may leave behind, read when it ends (back on the map).
+// What the days played so far have left behind.
 struct DayEnd {
   size_t images = 0, pages = 0;
   int glTextures = 0;
@@ -87,7 +87,7 @@ TEST(WholeDaySoak, DaysInOneProcessDoNotGrowAndLeaveNoEngineObjectAlive) {
   const int days = soakDays();
   engine::TextureCache::instance().removeAll();
   const long before = engine::Ref::liveObjects();
-  std::vector<DayEnd> ends;
+  std::vector<DayEnd> reads;
   {
     pmtest::GameSession session(20261224, {}, true);
     ASSERT_TRUE(session.started) << session.runner->lastError();
@@ -100,7 +100,20 @@ TEST(WholeDaySoak, DaysInOneProcessDoNotGrowAndLeaveNoEngineObjectAlive) {
       gl->finishFrame();
     };
     ASSERT_TRUE(session.run("goto LevelScreen"));
-    for (int day = 1; day <= days; ++day) {
+    // Read when the map has just opened level 1 and its first frame is drawn: the map's images
+    // are released by then, and what is in GL is that frame's.
+    auto openLevel1AndRead = [&] {
+      gl->renderFrame();
+      gl->finishFrame();
+      reads.push_back(dayEnd());
+      const DayEnd& e = reads.back();
+      std::printf(
+          "after %zu days: %zu images, %zu atlas pages, %d GL textures (%.1f MiB), %.1f MiB "
+          "decoded, %ld engine objects, resident %.1f MiB, peak %.1f MiB\n",
+          reads.size() - 1, e.images, e.pages, e.glTextures, e.glMiB, e.decodedMiB, e.liveObjects,
+          e.residentMiB, e.peakMiB);
+    };
+    for (int day = 1; day <= days + 1; ++day) {
       SCOPED_TRACE("day " + std::to_string(day));
       session.events.clear();  // the test's own record of the day, not the game's
       for (int level = 1; level <= kLevelCount; ++level) {
@@ -108,32 +121,24 @@ TEST(WholeDaySoak, DaysInOneProcessDoNotGrowAndLeaveNoEngineObjectAlive) {
         const size_t opened = session.mark();
         ASSERT_TRUE(session.run("autoplay"));
         ASSERT_EQ(session.scenes(opened), std::vector<std::string>{levelClassName(level)});
+        if (level == 1) openLevel1AndRead();
+        if (day > days) break;
         const size_t played = session.mark();
         ASSERT_TRUE(session.run("autoplay"));
         ASSERT_EQ(session.scenes(played), std::vector<std::string>{"LevelScreen"});
       }
-      // The map's first frame after the last level is drawn, as the next ones would be.
-      session.frames(15);
-      ends.push_back(dayEnd());
-      const DayEnd& e = ends.back();
-      std::printf(
-          "day %d: %zu images, %zu atlas pages, %d GL textures (%.1f MiB), %.1f MiB decoded, "
-          "%ld engine objects, resident %.1f MiB, peak %.1f MiB\n",
-          day, e.images, e.pages, e.glTextures, e.glMiB, e.decodedMiB, e.liveObjects, e.residentMiB,
-          e.peakMiB);
     }
     session.runner->afterFrame = nullptr;
   }
-  ASSERT_EQ(int(ends.size()), days);
-  for (int day = 1; day < days; ++day) {
-    SCOPED_TRACE("day " + std::to_string(day + 1) + " against day 1");
-    const DayEnd &first = ends[0], &later = ends[size_t(day)];
+  ASSERT_EQ(int(reads.size()), days + 1);
+  // Against the first day's end (the read before it is of a game that has not played yet).
+  for (int day = 2; day <= days; ++day) {
+    SCOPED_TRACE("after day " + std::to_string(day) + " against after day 1");
+    const DayEnd &first = reads[1], &later = reads[size_t(day)];
     EXPECT_LE(later.images, first.images);
     EXPECT_LE(later.pages, first.pages);
-    // The map's images drawn so far on its way back to its last page differ by a full-screen
-    // image at most from day to day.
-    EXPECT_LE(later.glTextures, first.glTextures + 1);
-    EXPECT_LE(later.glMiB, first.glMiB + 3.01);
+    EXPECT_LE(later.glTextures, first.glTextures);
+    EXPECT_LE(later.glMiB, first.glMiB);
     EXPECT_LE(later.decodedMiB, first.decodedMiB);
     EXPECT_LE(later.liveObjects, first.liveObjects);
 #if !defined(PM_UNDER_ASAN)
