@@ -15,7 +15,8 @@
 //      batching, vertex upload, draw calls) each timed on their own. The rasteriser then finishes
 //      the frame outside the timed region.
 //
-// Counters: median and 99th percentile of update, submission and their sum in microseconds, the
+// Counters: median and 99th percentile of update, submission and their sum in microseconds (and
+// the median of the engine's own share of the submission, the scene's traversal, visit_med_us), the
 // largest number of draw calls in a frame of the window, the textures (atlas pages or images of
 // their own) the busiest frame drew with and their size in GL, every texture resident in GL, and
 // the image pixels kept decoded in memory. The manual time of an iteration is one frame's update
@@ -214,7 +215,7 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
     }
   }
 
-  std::vector<double> updates, submits, totals;
+  std::vector<double> updates, submits, totals, visits;
   int maxDrawCalls = 0, busiestDrawCalls = 0, textures = 0;
   size_t textureBytes = 0;
   long busiest = -1;
@@ -225,6 +226,11 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
     gl->renderFrame();
     const Clock::duration submit = Clock::now() - t0;
     gl->finishFrame();
+    // The engine's own part of the submission: the traversal into a sink that only counts.
+    CountingSink counting;
+    const Clock::time_point v0 = Clock::now();
+    engine::Director::instance().visitScene(counting);
+    visits.push_back(microseconds(Clock::now() - v0));
     updates.push_back(microseconds(update));
     submits.push_back(microseconds(submit));
     totals.push_back(microseconds(update + submit));
@@ -242,6 +248,7 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
   state.counters["update_p99_us"] = percentile(updates, 0.99);
   state.counters["submit_med_us"] = percentile(submits, 0.5);
   state.counters["submit_p99_us"] = percentile(submits, 0.99);
+  state.counters["visit_med_us"] = percentile(visits, 0.5);
   state.counters["total_med_us"] = percentile(totals, 0.5);
   state.counters["total_p99_us"] = percentile(totals, 0.99);
   state.counters["draws_max"] = maxDrawCalls;
