@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/render/quad_sink.h"
+#include "engine/texture/texture_cache.h"
 
 namespace engine {
 
@@ -93,6 +94,8 @@ void Director::applyPendingScene() {
   }
   running_ = nullptr;
   old = nullptr;  // the old scene is destroyed here, before the new one enters
+  // The new scene is built: images only the old one showed are released.
+  TextureCache::instance().releaseUnusedImages();
   setRunning(std::move(next));
 }
 
@@ -105,6 +108,8 @@ void Director::finishTransition() {
   t->out_ = nullptr;
   running_ = t->in_;
   t->in_ = nullptr;
+  // The old scene is gone: images only it showed are released.
+  TextureCache::instance().releaseUnusedImages();
   touch_.setDispatchEvents(true);
   running_->onEnterTransitionDidFinish();
   if (onSceneChanged) onSceneChanged(running_.get());
@@ -225,6 +230,7 @@ void Director::reset() {
     old->onExit();
     old->cleanup();
   }
+  TextureCache::instance().releaseUnusedImages();
   touch_.removeAllDelegates();
   keypad_.clear();
   // Tasks posted for the old run (completions, host callbacks) run now rather than in the next.

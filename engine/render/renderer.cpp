@@ -209,6 +209,7 @@ void Renderer::render() {
 
 void Renderer::render(const std::function<void(QuadSink&)>& visit) {
   drawCalls_ = quads_ = uploads_ = 0;
+  frameTextures_.clear();
   if (!ready_) return;
   releaseDeadTextures();
   beginFrame();
@@ -268,9 +269,28 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
     return;
 
   if (int(quadData_.size()) == kMaxQuadsPerUpload) flush();
-  if (batches_.empty() || batches_.back().texture != texture || !(batches_.back().blend == blend))
-    batches_.push_back({texture, blend, int(quadData_.size()), 0});
+  // An image that may come from a page is placed on one when first drawn, then drawn from it.
+  AtlasPage* page = nullptr;
+  if (texture && texture->atlasEligible) {
+    if (!texture->atlasPage && !TextureAtlas::instance().place(*texture))
+      texture->atlasEligible = false;  // no room on any page: its own texture from now on
+    page = texture->atlasPage;
+  }
+  Texture* drawn = page ? page->texture() : texture;
+  if (batches_.empty() || batches_.back().texture != drawn || !(batches_.back().blend == blend))
+    batches_.push_back({drawn, blend, int(quadData_.size()), 0});
   quadData_.push_back(q);
+  if (page) {
+    // The image's texture coordinates, mapped into its rectangle on the page.
+    const Rect& r = texture->atlasRect;
+    const float scale = 1.0f / float(page->size());
+    const float su = r.size.width * scale, ou = r.origin.x * scale;
+    const float sv = r.size.height * scale, ov = r.origin.y * scale;
+    for (QuadVertex& v : quadData_.back().v) {
+      v.u = ou + v.u * su;
+      v.v = ov + v.v * sv;
+    }
+  }
   ++batches_.back().count;
   ++quads_;
 }
@@ -301,6 +321,9 @@ void Renderer::flush() {
 void Renderer::useTexture(Texture* texture) {
   GLuint name = white_;
   if (texture) {
+    if (std::none_of(frameTextures_.begin(), frameTextures_.end(),
+                     [&](const WeakPtr<Texture>& t) { return t.get() == texture; }))
+      frameTextures_.push_back(WeakPtr<Texture>(texture));
     if (texture->glGeneration != generation_ || texture->glName == 0) {
       uploadTexture(*texture);
     } else if (AtlasPage* page = TextureAtlas::instance().pageOf(texture);
@@ -343,6 +366,7 @@ void Renderer::uploadTexture(Texture& texture) {
   } else {
     const std::vector<uint8_t>& px = texture.pixels();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    texture.releasePixels();  // a file's pixels come from the file again after a context loss
   }
   texture.glName = name;
   texture.glGeneration = generation_;
@@ -370,8 +394,34 @@ void Renderer::fillAtlasPage(AtlasPage& page) {
     }
     glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - b, e.y - b, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE,
                     scratch_.data());
+    e.image->releasePixels();
   }
   page.uploadedEntries = entries.size();
+}
+
+namespace {
+size_t bytesOf(const Texture& t) {
+  return size_t(t.pixelsWide()) * size_t(t.pixelsHigh()) * 4;
+}
+}  // namespace
+
+size_t Renderer::textureBytesLastFrame() const {
+  size_t bytes = 0;
+  for (const WeakPtr<Texture>& t : frameTextures_)
+    if (const Texture* texture = t.get()) bytes += bytesOf(*texture);
+  return bytes;
+}
+
+int Renderer::residentTextures() const {
+  return int(std::count_if(resident_.begin(), resident_.end(),
+                           [](const Resident& r) { return !r.texture.expired(); }));
+}
+
+size_t Renderer::residentTextureBytes() const {
+  size_t bytes = 0;
+  for (const Resident& r : resident_)
+    if (const Texture* texture = r.texture.get()) bytes += bytesOf(*texture);
+  return bytes;
 }
 
 void Renderer::releaseDeadTextures() {

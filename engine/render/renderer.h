@@ -55,6 +55,13 @@ class Renderer {
   int quadsLastFrame() const { return quads_; }
   // Textures uploaded (or atlas pages filled) during the last frame.
   int uploadsLastFrame() const { return uploads_; }
+  // The distinct textures (atlas pages or images of their own) the last frame drew with, and what
+  // they take in GL at 4 bytes a pixel: the texture memory a screen needs.
+  int texturesLastFrame() const { return int(frameTextures_.size()); }
+  size_t textureBytesLastFrame() const;
+  // Every texture that has a GL name in the current context, and their bytes.
+  int residentTextures() const;
+  size_t residentTextureBytes() const;
   // Bumped by every init(); a texture whose glGeneration differs is uploaded again.
   static uint32_t contextGeneration() { return generation_; }
   // GL_RENDERER and GL_VERSION of the current context (after init).
@@ -101,6 +108,7 @@ class Renderer {
   std::vector<Batch> batches_;
   std::vector<Resident> resident_;
   std::vector<uint8_t> scratch_;
+  std::vector<WeakPtr<Texture>> frameTextures_;
   int drawCalls_ = 0, quads_ = 0, uploads_ = 0;
   float designW_ = 1024, designH_ = 768;
 };

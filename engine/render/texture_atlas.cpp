@@ -59,30 +59,85 @@ std::optional<std::pair<int, int>> AtlasPage::place(int w, int h) {
   return std::make_pair(x, bestY);
 }
 
+size_t AtlasPage::dropUnusedEntries() {
+  size_t kept = 0, uploadedKept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].image->referenceCount() <= 1) {
+      entries_[i].image->atlasPage = nullptr;
+      continue;
+    }
+    if (i < uploadedEntries) ++uploadedKept;
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  const size_t dropped = entries_.size() - kept;
+  entries_.resize(kept);
+  uploadedEntries = uploadedKept;
+  if (dropped) rebuildSkyline();
+  return dropped;
+}
+
+void AtlasPage::rebuildSkyline() {
+  // Column by column, the lowest bottom edge of the blocks still on the page (y grows downwards);
+  // the columns change only at the blocks' left and right edges.
+  constexpr int b = TextureAtlas::kBorder;
+  std::vector<int> edges = {0, size_};
+  for (const Entry& e : entries_) {
+    edges.push_back(std::clamp(e.x - b, 0, size_));
+    edges.push_back(std::clamp(e.x + e.image->pixelsWide() + b, 0, size_));
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  skyline_.clear();
+  used_ = 0;
+  for (size_t i = 0; i + 1 < edges.size(); ++i) {
+    const int left = edges[i], right = edges[i + 1];
+    int y = 0;
+    for (const Entry& e : entries_)
+      if (e.x - b < right && e.x + e.image->pixelsWide() + b > left)
+        y = std::max(y, e.y + e.image->pixelsHigh() + b);
+    if (!skyline_.empty() && skyline_.back().y == y)
+      skyline_.back().width += right - left;
+    else
+      skyline_.push_back({left, y, right - left});
+  }
+  for (const Entry& e : entries_)
+    used_ += (long long)(e.image->pixelsWide() + 2 * b) * (e.image->pixelsHigh() + 2 * b);
+}
+
 TextureAtlas& TextureAtlas::instance() {
   static TextureAtlas* atlas = new TextureAtlas;  // lives for the whole process
   return *atlas;
 }
 
-std::optional<TextureAtlas::Placement> TextureAtlas::add(const Ptr<Texture>& image) {
-  if (!image) return std::nullopt;
-  const int w = image->pixelsWide(), h = image->pixelsHigh();
-  const int bw = w + 2 * kBorder, bh = h + 2 * kBorder;
-  if (w <= 0 || h <= 0 || bw > kPageSize || bh > kPageSize) return std::nullopt;
+bool TextureAtlas::fits(int width, int height) {
+  return width > 0 && height > 0 && width + 2 * kBorder <= kPageSize / 2 &&
+         height + 2 * kBorder <= kPageSize / 2;
+}
 
+bool TextureAtlas::place(Texture& image) {
+  const int w = image.pixelsWide(), h = image.pixelsHigh();
+  if (!fits(w, h)) return false;
+  const int bw = w + 2 * kBorder, bh = h + 2 * kBorder;
   std::optional<std::pair<int, int>> at;
-  if (!pages_.empty()) at = pages_.back()->place(bw, bh);
-  if (!at) {
-    dropUnusedRetired();
-    pages_.push_back(std::make_unique<AtlasPage>(kPageSize, int(pages_.size() + retired_.size())));
-    byTexture_[pages_.back()->texture()] = pages_.back().get();
-    at = pages_.back()->place(bw, bh);
-    if (!at) return std::nullopt;
+  AtlasPage* page = nullptr;
+  for (auto& p : pages_)
+    if ((at = p->place(bw, bh))) {
+      page = p.get();
+      break;
+    }
+  if (!page) {
+    pages_.push_back(std::make_unique<AtlasPage>(kPageSize, pagesMade_++));
+    page = pages_.back().get();
+    byTexture_[page->texture()] = page;
+    at = page->place(bw, bh);
+    if (!at) return false;
   }
-  AtlasPage& page = *pages_.back();
   const int x = at->first + kBorder, y = at->second + kBorder;
-  page.addEntry({image, x, y});
-  return Placement{page.texturePtr(), Rect(float(x), float(y), float(w), float(h))};
+  page->addEntry({Ptr<Texture>(&image), x, y});
+  image.atlasPage = page;
+  image.atlasRect = Rect(float(x), float(y), float(w), float(h));
+  return true;
 }
 
 AtlasPage* TextureAtlas::pageOf(const Texture* texture) const {
@@ -90,19 +145,22 @@ AtlasPage* TextureAtlas::pageOf(const Texture* texture) const {
   return it == byTexture_.end() ? nullptr : it->second;
 }
 
-void TextureAtlas::clear() {
-  for (auto& p : pages_) retired_.push_back(std::move(p));
-  pages_.clear();
-  dropUnusedRetired();
+void TextureAtlas::drop(size_t pageIndex) {
+  AtlasPage& page = *pages_[pageIndex];
+  for (const AtlasPage::Entry& e : page.entries()) e.image->atlasPage = nullptr;
+  byTexture_.erase(page.texture());
+  pages_.erase(pages_.begin() + long(pageIndex));
 }
 
-void TextureAtlas::dropUnusedRetired() {
-  // A retired page is still drawn while something besides the page itself holds its texture.
-  std::erase_if(retired_, [this](const std::unique_ptr<AtlasPage>& p) {
-    if (p->texture()->referenceCount() > 1) return false;
-    byTexture_.erase(p->texture());
-    return true;
-  });
+void TextureAtlas::releaseUnused() {
+  for (size_t i = pages_.size(); i-- > 0;) {
+    pages_[i]->dropUnusedEntries();
+    if (pages_[i]->entries().empty()) drop(i);
+  }
+}
+
+void TextureAtlas::clear() {
+  while (!pages_.empty()) drop(pages_.size() - 1);
 }
 
 }  // namespace engine

@@ -1,8 +1,18 @@
 // Atlas pages: images that are shown together share one GL texture, so that a screen of sprites
-// draws in a few calls. Images are placed at load time (only their size is known then) on
-// 2048 x 2048 pages with a skyline packer; a page holds no pixels of its own: when the renderer
-// first binds it, it decodes the images placed on it and uploads each into its rectangle, with the
-// image's edge pixels repeated into a border so that filtering never reads a neighbour.
+// draws in a few calls. The atlas is the renderer's business: sprites and frames always name the
+// image's own texture, and the renderer, when it first draws an image that may go onto a page,
+// places it there and from then on draws it from the page (its texture coordinates mapped into
+// the image's rectangle). Images are placed on 2048 x 2048 pages with a skyline packer; a page
+// holds no pixels of its own: when the renderer binds it, it decodes the images placed on it since
+// and uploads each into its rectangle, with the image's edge pixels repeated into a border so that
+// filtering never reads a neighbour.
+//
+// Placing on first draw puts a screen's images on a page in the order they are drawn, after the
+// images of the screen before it have been released (TextureCache::releaseUnusedImages), so that
+// the room they leave serves the next screen: an image goes onto the first page with room for it.
+// Only images up to half a page in each direction go onto pages: a full-screen background
+// (1024 x 768 and its border) would leave most of a page's 16 MiB empty, and takes 3 MiB as a
+// texture of its own.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +35,19 @@ class AtlasPage {
   };
 
   AtlasPage(int size, int index);
-  // The texture sprites draw with. Its pixels are never decoded: they live in the entries.
+  // The texture the renderer draws the page's images with. Its pixels are never decoded: they
+  // live in the entries.
   Texture* texture() const { return texture_.get(); }
-  const Ptr<Texture>& texturePtr() const { return texture_; }
   const std::vector<Entry>& entries() const { return entries_; }
   int size() const { return size_; }
 
   // Finds room for a w x h block (border included); the block's top-left, or nullopt.
   std::optional<std::pair<int, int>> place(int w, int h);
   void addEntry(Entry e) { entries_.push_back(std::move(e)); }
-  // Fraction of the page covered by placed blocks.
+  // Forgets the entries whose image nothing but the page holds, and gives their room back where
+  // no image still on the page lies below it. Returns how many.
+  size_t dropUnusedEntries();
+  // Fraction of the page covered by the blocks of its entries (or placed since).
   float occupancy() const { return float(used_) / (float(size_) * float(size_)); }
 
   // Renderer bookkeeping: how many entries are in the page's GL texture (of the context the
@@ -46,6 +59,9 @@ class AtlasPage {
   struct Segment {
     int x, y, width;
   };
+  // The skyline over the blocks of the entries alone.
+  void rebuildSkyline();
+
   int size_;
   Ptr<Texture> texture_;
   std::vector<Entry> entries_;
@@ -59,33 +75,33 @@ class TextureAtlas {
   // Border around each image, filled with copies of its edge pixels.
   static constexpr int kBorder = 2;
 
-  struct Placement {
-    Ptr<Texture> page;
-    Rect rect;  // the image in page pixels, origin top-left
-  };
-
   static TextureAtlas& instance();
 
-  // Places `image` on the newest page (a new page when it is full). nullopt when the image is too
-  // big for a page or empty: the caller draws it with its own texture.
-  std::optional<Placement> add(const Ptr<Texture>& image);
+  // Whether an image of this size goes onto pages: not empty, and, border included, no wider or
+  // taller than half a page.
+  static bool fits(int width, int height);
+  // Places the image on the first page with room for it (a new page when none has) and records
+  // the page and rectangle in it (Texture::atlasPage, atlasRect). False when it does not fit.
+  bool place(Texture& image);
 
   // The page whose texture is `texture`, or null for an ordinary texture.
   AtlasPage* pageOf(const Texture* texture) const;
   size_t pageCount() const { return pages_.size(); }
   const AtlasPage* page(size_t i) const { return pages_[i].get(); }
 
-  // Forgets every page for new placements. Pages still drawn by a live frame stay known to
-  // pageOf() until their texture is released.
+  // Drops the entries of images nothing else holds, and the pages left with no entry.
+  void releaseUnused();
+  // Takes every image off its page and drops every page; images still drawn are placed again
+  // when they are next drawn.
   void clear();
 
  private:
   TextureAtlas() = default;
-  void dropUnusedRetired();
+  void drop(size_t pageIndex);
 
   std::vector<std::unique_ptr<AtlasPage>> pages_;
-  std::vector<std::unique_ptr<AtlasPage>> retired_;
   std::unordered_map<const Texture*, AtlasPage*> byTexture_;
+  int pagesMade_ = 0;
 };
 
 }  // namespace engine

@@ -44,7 +44,14 @@ const std::vector<uint8_t>& Texture::pixels() {
   }
   log("image could not be decoded: %s (%s)", name_.c_str(), error.c_str());
   rgba_.assign(size_t(width_) * size_t(height_) * 4, 0);
+  decodeFailed_ = true;
   return rgba_;
+}
+
+void Texture::releasePixels() {
+  if (!loaded_ || path_.empty() || decodeFailed_) return;
+  std::vector<uint8_t>().swap(rgba_);
+  loaded_ = false;
 }
 
 }  // namespace engine

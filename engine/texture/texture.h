@@ -1,5 +1,7 @@
-// Textures: premultiplied RGBA8 pixels kept on the CPU side (so that a lost GL context can upload
-// them again) plus the GL name the renderer gave them.
+// Textures: premultiplied RGBA8 pixels plus the GL name the renderer gave them. A texture made
+// from pixels keeps them on the CPU side, so that a lost GL context can upload them again; a file
+// texture decodes its file when its pixels are asked for and may let them go once they are
+// uploaded (releasePixels), since the file gives them again.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include "engine/base/ref.h"
 
 namespace engine {
+
+class AtlasPage;
 
 class Texture : public Ref {
  public:
@@ -28,11 +32,21 @@ class Texture : public Ref {
   // to decode gives a transparent image of the known size (and one log line).
   const std::vector<uint8_t>& pixels();
   bool pixelsLoaded() const { return loaded_; }
+  // Bytes of decoded pixels held now.
+  size_t pixelBytes() const { return loaded_ ? rgba_.capacity() : 0; }
+  // A file texture whose file decoded frees its pixels; the next pixels() decodes the file again.
+  // Pixels that were given, or that stand in for a file that did not decode, stay.
+  void releasePixels();
 
   // Renderer bookkeeping: the GL texture name and the context generation it was made in. A new GL
   // context (renderer re-init) bumps the generation, so every texture is uploaded again on use.
   uint32_t glName = 0;
   uint32_t glGeneration = 0;
+  // Atlas bookkeeping (engine/render/texture_atlas.h): whether the renderer may draw this texture
+  // from an atlas page, and where it is while it is on one (its rectangle in page pixels).
+  bool atlasEligible = false;
+  AtlasPage* atlasPage = nullptr;
+  Rect atlasRect;
 
   ~Texture() override;
 
@@ -42,9 +56,11 @@ class Texture : public Ref {
   std::string name_, path_;
   std::vector<uint8_t> rgba_;
   bool loaded_ = false;
+  bool decodeFailed_ = false;
 };
 
-// Part of a texture that a sprite shows: an atlas page and a rectangle in it, or a whole texture.
+// Part of a texture that a sprite shows: a rectangle of an image's own texture (the renderer may
+// draw it from an atlas page). Whoever holds the frame keeps the image in use.
 struct ImageFrame {
   Ptr<Texture> texture;
   Rect rect;  // in texture pixels, origin top-left of the texture

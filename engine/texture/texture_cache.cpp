@@ -17,22 +17,17 @@ TextureCache& TextureCache::instance() {
 ImageFrame TextureCache::place(const Ptr<Texture>& image, bool missing) {
   ImageFrame frame;
   const float w = float(image->pixelsWide()), h = float(image->pixelsHigh());
+  frame.texture = image;
+  frame.rect = Rect(0, 0, w, h);
   frame.size = Size(w, h);
   frame.missing = missing;
-  std::optional<TextureAtlas::Placement> placed;
-  if (atlasEnabled_) placed = TextureAtlas::instance().add(image);
-  if (placed) {
-    frame.texture = placed->page;
-    frame.rect = placed->rect;
-  } else {
-    frame.texture = image;
-    frame.rect = Rect(0, 0, w, h);
-  }
+  image->atlasEligible =
+      atlasEnabled_ && TextureAtlas::fits(image->pixelsWide(), image->pixelsHigh());
   return frame;
 }
 
 const TextureCache::Entry& TextureCache::placeholder() {
-  if (!placeholder_.image) {
+  if (!placeholder_.frame.texture) {
     const int n = kPlaceholderSize;
     std::vector<uint8_t> px(size_t(n) * n * 4);
     for (int y = 0; y < n; ++y)
@@ -41,8 +36,7 @@ const TextureCache::Entry& TextureCache::placeholder() {
         uint8_t* p = &px[(size_t(y) * n + x) * 4];
         p[0] = on ? 255 : 60, p[1] = on ? 0 : 60, p[2] = on ? 255 : 60, p[3] = 255;
       }
-    placeholder_.image = Texture::fromPixels(n, n, std::move(px), "<missing>");
-    placeholder_.frame = place(placeholder_.image, true);
+    placeholder_.frame = place(Texture::fromPixels(n, n, std::move(px), "<missing>"), true);
   }
   return placeholder_;
 }
@@ -64,8 +58,7 @@ ImageFrame TextureCache::frameForFile(std::string_view file) {
   }
   Entry entry;
   if (size) {
-    entry.image = Texture::fromFile(size->first, size->second, path, key);
-    entry.frame = place(entry.image, false);
+    entry.frame = place(Texture::fromFile(size->first, size->second, path, key), false);
   } else {
     // Logged once: the failed lookup is cached like a found one.
     log("image not found: %s", key.c_str());
@@ -76,7 +69,7 @@ ImageFrame TextureCache::frameForFile(std::string_view file) {
 
 Ptr<Texture> TextureCache::textureForFile(std::string_view file) {
   frameForFile(file);
-  return entries_.find(std::string(file))->second.image;
+  return entries_.find(std::string(file))->second.frame.texture;
 }
 
 void TextureCache::removeAll() {
@@ -85,10 +78,23 @@ void TextureCache::removeAll() {
   TextureAtlas::instance().clear();
 }
 
+size_t TextureCache::releaseUnusedImages() {
+  TextureAtlas& atlas = TextureAtlas::instance();
+  const size_t before = entries_.size();
+  std::erase_if(entries_, [](const auto& item) {
+    const ImageFrame& frame = item.second.frame;
+    // Held only by the cache's frame and, while it is on a page, the page.
+    return !frame.missing &&
+           frame.texture->referenceCount() <= 1 + (frame.texture->atlasPage ? 1 : 0);
+  });
+  atlas.releaseUnused();
+  return before - entries_.size();
+}
+
 void TextureCache::forEachTexture(const std::function<void(Texture&)>& fn) {
   for (auto& [name, entry] : entries_)
-    if (entry.image != placeholder_.image) fn(*entry.image);
-  if (placeholder_.image) fn(*placeholder_.image);
+    if (entry.frame.texture != placeholder_.frame.texture) fn(*entry.frame.texture);
+  if (placeholder_.frame.texture) fn(*placeholder_.frame.texture);
   const TextureAtlas& atlas = TextureAtlas::instance();
   for (size_t i = 0; i < atlas.pageCount(); ++i) fn(*atlas.page(i)->texture());
 }

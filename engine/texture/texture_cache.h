@@ -1,10 +1,16 @@
 // One texture per file name. Images are looked up under the asset root; a missing or unreadable
 // image is logged once and gives a fixed-size placeholder.
 //
-// Images go onto shared atlas pages (engine/render/texture_atlas.h) as they are first asked for,
-// so the images of one screen tend to share a page and draw in one call: a frame's texture is then
-// the page and its rect the image's rectangle in it. Images too big for a page keep their own
-// texture.
+// A frame's texture is the image's own texture. Images small enough are marked for the atlas
+// (engine/render/texture_atlas.h): the renderer draws them from shared pages, placed when they are
+// first drawn, so the images of one screen share a page and draw in few calls.
+//
+// Lifetime. An image stays in the cache until releaseUnusedImages() finds that nothing holds a
+// frame of it (a sprite, a menu item, an animation, a particle system); the director calls it each
+// time a scene has gone, after the next scene has been built, so the images of a screen that is
+// gone are released unless the next screen uses them too. A released image leaves its atlas page
+// and its GL texture is deleted; a page left with no image is freed. Missing images stay known
+// (they are logged once).
 #pragma once
 
 #include <functional>
@@ -29,12 +35,15 @@ class TextureCache {
   // Placeholder shown for a missing image: kPlaceholderSize x kPlaceholderSize.
   static constexpr int kPlaceholderSize = 32;
 
-  // Whether images loaded from now on are put on atlas pages (on by default).
+  // Whether images loaded from now on may be drawn from atlas pages (on by default).
   void setAtlasEnabled(bool enabled) { atlasEnabled_ = enabled; }
   bool isAtlasEnabled() const { return atlasEnabled_; }
 
   // Forgets every image and atlas page (frames still held keep drawing).
   void removeAll();
+  // Forgets the images nothing holds a frame of, and frees the atlas pages left without an image
+  // in use. Returns the number of images released.
+  size_t releaseUnusedImages();
   // Every texture the cache holds: the images' own textures and the atlas pages.
   void forEachTexture(const std::function<void(Texture&)>& fn);
   size_t size() const { return entries_.size(); }
@@ -42,7 +51,6 @@ class TextureCache {
  private:
   struct Entry {
     ImageFrame frame;
-    Ptr<Texture> image;
   };
   ImageFrame place(const Ptr<Texture>& image, bool missing);
   const Entry& placeholder();

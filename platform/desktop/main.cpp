@@ -1,4 +1,6 @@
 // build/pellowmarn: the desktop player. `pellowmarn --help` lists the options.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -88,6 +90,12 @@ uint64_t clockSeed() {
 
 int main(int argc, char** argv) {
   const auto processStart = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+  // Decoded images are megabytes each and live for one screen; a fixed mmap threshold keeps each
+  // of them mapped on its own, so that the memory of a screen that is gone goes back to the system
+  // (glibc would otherwise raise the threshold and leave their holes in the heap).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   std::optional<desktop::CommandLine> cl = desktop::parseCommandLine(args, &error);

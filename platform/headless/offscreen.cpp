@@ -140,6 +140,10 @@ class EglOffscreen final : public Offscreen {
     engine::Renderer::instance().render();
   }
 
+  void finishFrame() override {
+    if (makeCurrent()) glFinish();
+  }
+
   bool writePng(const std::string& path, std::string* error) override {
     renderFrame();
     std::vector<uint8_t> px = readPixels();

@@ -21,8 +21,12 @@ class Offscreen {
                                            Target target = Target::Auto);
   virtual ~Offscreen() = default;
 
-  // Draws the director's current frame.
+  // Draws the director's current frame. The GL commands are handed over, not necessarily carried
+  // out; finishFrame() waits for them.
   virtual void renderFrame() = 0;
+  // Waits until everything drawn so far is in the framebuffer, as a buffer swap does on a device.
+  // A run that draws every frame calls it after each, or the driver queues frame after frame.
+  virtual void finishFrame() = 0;
   // Renders the current frame and writes it as a PNG file.
   virtual bool writePng(const std::string& path, std::string* error) = 0;
   // The GL context is lost: destroy it, make a new one and call the renderer init again (the

@@ -85,6 +85,10 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
     } else if (name == "--render") {
       if (!flag()) return std::nullopt;
       o.runner.render = true;
+    } else if (name == "--draw-every-frame") {
+      if (!flag()) return std::nullopt;
+      o.runner.drawEveryFrame = true;
+      o.runner.render = true;
     } else if (name == "--no-analytics") {
       if (!flag()) return std::nullopt;
       o.runner.analytics = false;
@@ -196,8 +200,8 @@ std::vector<std::pair<std::string, engine::StoreValue>> storeAtStartOf(
 std::string usageText() {
   return R"(usage: pellowmarn-headless [--script FILE|-] [--events FILE|-] [--seed N] [--lang CODE]
                            [--store DIR] [--assets DIR] [--size WxH] [--render]
-                           [--analytics-host HOST] [--no-analytics] [--live-http]
-                           [--example NAME]
+                           [--draw-every-frame] [--analytics-host HOST] [--no-analytics]
+                           [--live-http] [--example NAME]
                            [--help]
 
 Runs the game without a window on a virtual clock, plays a script against it and writes what
@@ -215,6 +219,8 @@ happens as events, one JSON object per line.
   --size WxH             the surface size in pixels (default 1024x768)
   --render               make an offscreen GL context; needed by shot. Frames are drawn only for
                          shot.
+  --draw-every-frame     draw every frame, as a device does (implies --render); for measuring
+                         the memory and time that drawing takes
   --analytics-host HOST  the analytics collection host the game uses
   --no-analytics         the game sends no analytics hit
   --live-http            also hand HTTP requests to the real client; answers then come when the

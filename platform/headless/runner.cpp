@@ -1,7 +1,10 @@
 #include "platform/headless/runner.h"
 
+#include <malloc.h>
+
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 #include "engine/base/files.h"
 #include "engine/base/random.h"
@@ -204,6 +207,12 @@ bool Runner::start() {
     events_.emit("log", {{"text", std::string(line)}});
   });
 
+#if defined(__GLIBC__)
+  // Decoded images are megabytes each and live for one screen. glibc raises its mmap threshold to
+  // the size of the first such block freed, after which they come from the heap and the holes
+  // they leave are never given back: a fixed threshold keeps every large block mapped on its own.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   Director& director = Director::instance();
   director.reset();
   director.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
@@ -246,10 +255,15 @@ bool Runner::start() {
   director.setFrameSize(float(options_.width), float(options_.height));
   engine::seedRandom(options_.seed);
   if (!options_.assetsDir.empty()) engine::setAssetRoot(options_.assetsDir);
-  if (options_.render) {
+  if (options_.render || options_.drawEveryFrame) {
     std::string error;
     offscreen_ = Offscreen::create(options_.width, options_.height, &error);
     if (!offscreen_) return fail(0, "--render: no offscreen GL context: " + error, kRunFailed);
+    if (options_.drawEveryFrame)
+      director.renderHook = [this] {
+        offscreen_->renderFrame();
+        offscreen_->finishFrame();
+      };
   }
   if (!factory_) return fail(0, "there is no application to run", kRunFailed);
   app_ = factory_();
@@ -260,7 +274,9 @@ bool Runner::start() {
 
 void Runner::frame() {
   ++frames_;
+  if (beforeFrame) beforeFrame();
   Director::instance().mainLoop(float(kFrameSeconds));
+  if (afterFrame) afterFrame();
 }
 
 void Runner::runFrames(int64_t n) {
@@ -311,34 +327,55 @@ bool Runner::gotoScreen(const Command& c) {
   return true;
 }
 
-bool Runner::autoplay(const Command& c) {
+struct Runner::ActivePlay {
+  std::unique_ptr<engine::PlayThrough> playThrough;
+  std::unique_ptr<Play> context;
+  std::string screen;
+  uint64_t sceneChanges = 0;  // the runner's count when it started
+  int64_t limit = 0;          // the frame by which the screen must have been handed over
+};
+
+void Runner::endPlay() {
+  if (!play_) return;
+  play_.reset();
+  // Touches the play-through left down are cancelled, as a system does when the view changes.
+  gestures_.cancelAll(Director::instance());
+}
+
+bool Runner::playFrames(const Command& c, int64_t frames) {
   Director& director = Director::instance();
-  engine::Scene* scene = director.getRunningScene();
-  if (!scene) return fail(c.line, lineText(c, "there is no running scene"), kRunScriptError);
-  const std::string name = screenClassOf(scene);
-  const engine::AutoplayRegistry::Factory* factory = engine::AutoplayRegistry::find(name);
-  if (!factory) return fail(c.line, lineText(c, "no play-through for " + name), kRunScriptError);
-  std::unique_ptr<engine::PlayThrough> play = (*factory)();
-  if (!play)
-    return fail(c.line, lineText(c, "the play-through of " + name + " could not be made"),
-                kRunFailed);
-  Play context(*this);
-  const uint64_t changes = sceneChanges_;
-  const int64_t limit = frames_ + framesIn(kAutoplayLimitSeconds);
-  while (sceneChanges_ == changes) {
-    if (frames_ >= limit) {
-      gestures_.cancelAll(director);
+  if (play_ && play_->sceneChanges != sceneChanges_) endPlay();
+  if (!play_) {
+    engine::Scene* scene = director.getRunningScene();
+    if (!scene) return fail(c.line, lineText(c, "there is no running scene"), kRunScriptError);
+    const std::string name = screenClassOf(scene);
+    const engine::AutoplayRegistry::Factory* factory = engine::AutoplayRegistry::find(name);
+    if (!factory) return fail(c.line, lineText(c, "no play-through for " + name), kRunScriptError);
+    std::unique_ptr<engine::PlayThrough> playThrough = (*factory)();
+    if (!playThrough)
+      return fail(c.line, lineText(c, "the play-through of " + name + " could not be made"),
+                  kRunFailed);
+    play_ = std::make_unique<ActivePlay>(
+        ActivePlay{.playThrough = std::move(playThrough),
+                   .context = std::make_unique<Play>(*this),
+                   .screen = name,
+                   .sceneChanges = sceneChanges_,
+                   .limit = frames_ + framesIn(kAutoplayLimitSeconds)});
+  }
+  for (int64_t i = 0; i < frames && play_->sceneChanges == sceneChanges_; ++i) {
+    if (frames_ >= play_->limit) {
+      const std::string name = play_->screen;
+      endPlay();
       return fail(
           c.line,
           lineText(c, name + format(" was still running after %.0f s", kAutoplayLimitSeconds)),
           kRunScriptError);
     }
-    play->step(context);
+    play_->playThrough->step(*play_->context);
     gestures_.feed(director);
     frame();
   }
-  // Touches the play-through left down are cancelled, as a system does when the view changes.
-  gestures_.cancelAll(director);
+  if (play_->sceneChanges != sceneChanges_) endPlay();
   return true;
 }
 
@@ -410,6 +447,18 @@ bool Runner::loseContext(const Command& c) {
   engine::log("headless: renderer init %dx%d: the GL context was made again", options_.width,
               options_.height);
   return true;
+}
+
+bool Runner::autoplay(const Command& c) {
+  return playFrames(c, std::numeric_limits<int64_t>::max());
+}
+
+bool Runner::autoplayFrames(int64_t frames) {
+  if (!started_ && !start()) return false;
+  if (status_ != kRunOk || finished_) return false;
+  Command c;
+  c.kind = CommandKind::Autoplay;
+  return playFrames(c, frames);
 }
 
 bool Runner::execute(const Command& c) {
@@ -529,6 +578,9 @@ void Runner::finish() {
   events_.setClock([t = now()] { return t; });
   engine::setLogSink([](std::string_view) {});
 
+  play_.reset();
+  beforeFrame = nullptr;
+  afterFrame = nullptr;
   Director& director = Director::instance();
   director.onSceneChanged = nullptr;
   director.onTransitionStarted = nullptr;

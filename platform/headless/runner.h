@@ -56,6 +56,8 @@ struct RunnerOptions {
   std::string assetsDir;
   int width = 1024, height = 768;
   bool render = false;
+  // Draws every frame, as a device does, not only for `shot` (implies render).
+  bool drawEveryFrame = false;
   std::string analyticsHost;
   bool analytics = true;
   // What the settings store holds when the run starts (a script's `store` lines), written before
@@ -140,6 +142,21 @@ class Runner {
   void runFrames(int64_t n);
   const RunnerOptions& options() const { return options_; }
 
+  // Plays the running screen's play-through for at most `frames` frames, fewer when the scene
+  // changes first. The play-through is kept while its screen runs, so a later call, or the
+  // autoplay command, goes on where this one stopped. False, with an error event, when there is no
+  // play-through or it is still running after kAutoplayLimitSeconds.
+  bool autoplayFrames(int64_t frames);
+  // True once the scene has changed since the play-through last started (or none has started).
+  bool autoplayFinished() const { return !play_; }
+
+  // The offscreen GL context of a rendering run, or null.
+  Offscreen* offscreen() const { return offscreen_.get(); }
+  // Called just before and just after each frame's update (the director's main loop), e.g. by
+  // measurements. They must not change the game.
+  std::function<void()> beforeFrame;
+  std::function<void()> afterFrame;
+
   // A play-through that has not handed its screen over after this long fails.
   static constexpr double kAutoplayLimitSeconds = 600.0;
 
@@ -155,6 +172,10 @@ class Runner {
   bool autoplay(const Command& command);
   bool queueForFrame(const Command& command);
   bool loseContext(const Command& command);
+  // Plays the current play-through (made for the running screen when there is none) until the
+  // scene changes or `frames` frames have run.
+  bool playFrames(const Command& command, int64_t frames);
+  void endPlay();
   bool gotoScreen(const Command& command);
 
   RunnerOptions options_;
@@ -168,6 +189,8 @@ class Runner {
   bool finished_ = false;
   uint64_t sceneChanges_ = 0;
   GesturePlayer gestures_;
+  struct ActivePlay;
+  std::unique_ptr<ActivePlay> play_;
 
   engine::LogSink previousSink_;
   std::unique_ptr<engine::UserDefaults> store_;

@@ -71,27 +71,73 @@ TEST(SkylineTest, RefusesWhatCannotFit) {
   EXPECT_FLOAT_EQ(page.occupancy(), 1.0f);
 }
 
+// A page of four 256 x 256 blocks (252 x 252 images and their border) fills a 512 page. Dropping
+// one entry gives its room back only where no image still on the page lies below it (rows grow
+// downwards from the top edge).
+TEST(SkylineTest, DroppedEntriesGiveBackTheRoomNothingLiesBelow) {
+  struct Case {
+    int dropped;  // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
+    bool roomAgain;
+  };
+  for (Case c : {Case{2, true}, Case{3, true}, Case{0, false}, Case{1, false}}) {
+    SCOPED_TRACE(c.dropped);
+    AtlasPage page(512, 0);
+    std::vector<engine::Ptr<engine::Texture>> held;
+    for (int i = 0; i < 4; ++i) {
+      auto at = page.place(256, 256);
+      ASSERT_TRUE(at);
+      auto image = engine::Texture::fromPixels(252, 252, {}, "block");
+      page.addEntry({image, at->first + TextureAtlas::kBorder, at->second + TextureAtlas::kBorder});
+      if (i != c.dropped) held.push_back(image);
+    }
+    page.uploadedEntries = 4;
+    ASSERT_FALSE(page.place(256, 256));
+    EXPECT_EQ(page.dropUnusedEntries(), 1u);
+    EXPECT_EQ(page.entries().size(), 3u);
+    EXPECT_EQ(page.uploadedEntries, 3u) << "the entries still in GL";
+    EXPECT_FLOAT_EQ(page.occupancy(), 0.75f);
+    auto again = page.place(256, 256);
+    EXPECT_EQ(bool(again), c.roomAgain);
+    if (again) {
+      EXPECT_EQ(again->first, c.dropped % 2 * 256);
+      EXPECT_EQ(again->second, 256);
+    }
+  }
+}
+
 class AtlasTest : public RenderTest {};
 
-TEST_F(AtlasTest, FramesPointIntoAPageAndImagesKeepTheirOwnTexture) {
+TEST_F(AtlasTest, FramesNameTheImageAndTheRendererPlacesItOnAPageWhenFirstDrawn) {
   writeImage("a.png", 30, 20, [](int, int) { return kRed; });
   writeImage("b.png", 50, 10, [](int, int) { return kGreen; });
   auto& cache = engine::TextureCache::instance();
   engine::ImageFrame a = cache.frameForFile("a.png"), b = cache.frameForFile("b.png");
-  ASSERT_TRUE(a.texture);
-  EXPECT_EQ(a.texture, b.texture) << "one page";
-  EXPECT_EQ(a.texture->pixelsWide(), TextureAtlas::kPageSize);
+  ASSERT_TRUE(a.texture && b.texture);
+  EXPECT_EQ(a.texture, cache.textureForFile("a.png"));
+  EXPECT_EQ(a.texture->pixelsWide(), 30);
   EXPECT_EQ(a.size, engine::Size(30, 20));
-  EXPECT_EQ(a.rect.size, engine::Size(30, 20));
-  EXPECT_FALSE(a.rect.intersectsRect(b.rect));
-  EXPECT_GE(a.rect.minX(), TextureAtlas::kBorder);
+  EXPECT_EQ(a.rect, engine::Rect(0, 0, 30, 20));
   EXPECT_FALSE(a.texture->pixelsLoaded()) << "nothing decoded before the first draw";
+  EXPECT_EQ(a.texture->atlasPage, nullptr) << "placed when drawn, not when loaded";
 
-  auto own = cache.textureForFile("a.png");
-  ASSERT_TRUE(own);
-  EXPECT_EQ(own->pixelsWide(), 30);
-  EXPECT_EQ(own->pixels()[0], 255);
-  EXPECT_EQ(own, cache.textureForFile("a.png"));
+  auto* sa = scene()->addChild(engine::Sprite::create("a.png"));
+  sa->setPosition(200, 300);
+  sa->setScale(4);
+  auto* sb = scene()->addChild(engine::Sprite::create("b.png"));
+  sb->setPosition(700, 300);
+  sb->setScale(4);
+  Frame f = render();
+  ASSERT_NE(a.texture->atlasPage, nullptr);
+  EXPECT_EQ(a.texture->atlasPage, b.texture->atlasPage) << "one page";
+  EXPECT_EQ(engine::Renderer::instance().drawCallsLastFrame(), 1);
+  EXPECT_EQ(a.texture->atlasRect.size, engine::Size(30, 20));
+  EXPECT_FALSE(a.texture->atlasRect.intersectsRect(b.texture->atlasRect));
+  EXPECT_GE(a.texture->atlasRect.minX(), TextureAtlas::kBorder);
+  EXPECT_TRUE(near(f.at(200, 300), kRed));
+  EXPECT_TRUE(near(f.at(700, 300), kGreen));
+  // Once in GL the decoded pixels go; the file gives them again when they are asked for.
+  EXPECT_FALSE(a.texture->pixelsLoaded());
+  EXPECT_EQ(a.texture->pixels()[0], 255);
 }
 
 TEST_F(AtlasTest, ImagesBiggerThanAPageGetTheirOwnTexture) {

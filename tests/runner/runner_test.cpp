@@ -3,6 +3,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/registry.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/services.h"
@@ -232,6 +233,65 @@ TEST_F(RunnerTest, AutoplayEndsWithTheSceneChangeAndCancelsTouchesLeftDown) {
   auto errors = of("error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0]["line"], 3);
+}
+
+TEST_F(RunnerTest, APlayThroughPlayedInPiecesGoesOnWhereItStopped) {
+  // Taps on every tenth step and replaces the screen at its 25th.
+  struct Counter : engine::PlayThrough {
+    explicit Counter(int* made) { ++*made; }
+    void step(engine::PlayContext& ctx) override {
+      if (steps % 10 == 0) ctx.tap({float(steps), 1});
+      if (++steps == 25) Director::instance().replaceScene(ProbeScreen::scene());
+    }
+    int steps = 0;
+  };
+  int made = 0;
+  engine::AutoplayRegistry::add("ProbeScreen",
+                                [&made] { return std::make_unique<Counter>(&made); });
+  headless::Runner runner({}, events, [] { return std::make_unique<ProbeApp>(); });
+  int before = 0, after = 0;
+  runner.beforeFrame = [&] { EXPECT_EQ(before++, after); };
+  runner.afterFrame = [&] { EXPECT_EQ(++after, before); };
+  ASSERT_TRUE(runner.autoplayFrames(12));
+  EXPECT_EQ(runner.frames(), 12);
+  EXPECT_FALSE(runner.autoplayFinished());
+  runner.runFrames(3);  // the play-through waits meanwhile
+  ASSERT_TRUE(runner.autoplayFrames(5));
+  ASSERT_TRUE(runner.execute(headless::parseScript("autoplay").commands.at(0)));
+  EXPECT_TRUE(runner.autoplayFinished());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(runner.frames(), 12 + 3 + 13);
+  EXPECT_EQ(after, 28);
+  // The taps of steps 0, 10 and 20, each a down and an up.
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_FLOAT_EQ(seen[2].design.x, 10);
+  EXPECT_FLOAT_EQ(seen[4].design.x, 20);
+  // A new screen gets a new play-through.
+  ASSERT_TRUE(runner.autoplayFrames(1));
+  EXPECT_EQ(made, 2);
+  runner.finish();
+}
+
+TEST_F(RunnerTest, DrawingEveryFrameDrawsWithoutAShot) {
+  engine::ScreenRegistry::add("Colour", [] {
+    Ptr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create({40, 80, 120, 255}));
+    return scene;
+  });
+  for (bool every : {false, true}) {
+    SCOPED_TRACE(every);
+    headless::RunnerOptions options;
+    options.render = true;
+    options.drawEveryFrame = every;
+    headless::Runner runner(options, events, [] { return std::make_unique<ProbeApp>(); });
+    std::vector<int> quads;
+    runner.afterFrame = [&] { quads.push_back(engine::Renderer::instance().quadsLastFrame()); };
+    ASSERT_TRUE(runner.execute(headless::parseScript("goto Colour").commands.at(0)));
+    runner.runFrames(2);
+    EXPECT_EQ(quads, std::vector<int>(3, every ? 1 : 0));
+    runner.finish();
+  }
+  engine::ScreenRegistry::remove("Colour");
 }
 
 TEST_F(RunnerTest, GotoReplacesTheSceneAtTheEndOfItsFrame) {

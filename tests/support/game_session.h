@@ -41,10 +41,11 @@ class BlankApp : public engine::Application {
 };
 
 // One run of the runner with its own seed. `afterInstall` runs once the game is installed, before
-// the runner starts.
+// the runner starts. `render` gives the run an offscreen GL context (runner->offscreen()).
 class GameSession {
  public:
-  explicit GameSession(uint64_t seed, const std::function<void()>& afterInstall = {}) {
+  explicit GameSession(uint64_t seed, const std::function<void()>& afterInstall = {},
+                       bool render = false) {
     resetGlobals();
     engine::TextureCache::instance().removeAll();
     events.setKeepInMemory(true);
@@ -53,6 +54,7 @@ class GameSession {
     headless::RunnerOptions options;
     options.seed = seed;
     options.assetsDir = PM_BUILD_DIR "/assets";
+    options.render = render;
     runner = std::make_unique<headless::Runner>(options, events,
                                                 [] { return std::make_unique<BlankApp>(); });
     started = runner->start();
