@@ -42,9 +42,9 @@ class DragDrop {
     engine::Node* hand = nullptr;              // the hint hand: its actions stop and it is parked
     const char* sound = nullptr;               // the pick sound
     std::optional<int> raiseZ = std::nullopt;  // a new z-order for the object
-    bool moveToPoint = true;                   // the object (and its riders) jump to the touch point
-    bool stopActions = true;                   // the object's actions stop
-    std::vector<engine::Node*> hands{};        // further hands or arrows, each stopped and parked
+    bool moveToPoint = true;             // the object (and its riders) jump to the touch point
+    bool stopActions = true;             // the object's actions stop
+    std::vector<engine::Node*> hands{};  // further hands or arrows, each stopped and parked
     // The anchor the object hangs from while it is carried (levels 10 and 14: its bottom-right
     // corner); a miss gives it back the anchor it had.
     std::optional<engine::Vec2> holdAnchor = std::nullopt;

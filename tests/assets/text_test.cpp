@@ -194,8 +194,8 @@ TEST(Sheet, EveryImageGetsACellAndAFailureStaysInItsOwn) {
 namespace {
 
 TEST(Captions, OnlyTheTextLooksDrawTheirLabel) {
-  const std::vector<std::string> textLooks = {"badge", "banner", "farmsplash", "splash", "tile",
-                                              "title"};
+  const std::vector<std::string> textLooks = {"badge",  "banner", "farmsplash",
+                                              "splash", "tile",   "title"};
   for (const std::string& look : assetgen::knownLooks()) {
     SCOPED_TRACE(look);
     assetgen::ImageSpec spec;
