@@ -1,6 +1,8 @@
 // The pig bath: a tiled bathroom, a clawfoot tub that a pig sits in, the three tools with their
 // shadows, the pigs' parts (a body with its head, ears, legs, tail, snout), mud splats, soap
 // bubbles and water drops.
+#include <algorithm>
+
 #include "assets/generator/look_sets.h"
 
 namespace assetgen {
@@ -26,7 +28,15 @@ void lookBathroom(Ctx& c) {
   // Window with a sky and a hill.
   c.box(0.06f, 0.6f, 0.26f, 0.9f, 10, Ctx::paint(kBark));
   c.box(0.075f, 0.62f, 0.245f, 0.88f, 6, Ctx::shaded(Rgba{0.7f, 0.87f, 0.98f, 1}, 0.05f));
-  c.pt.ellipse(c.X(0.2f), c.Y(0.62f), c.W * 0.09f, c.H * 0.07f, Ctx::flat(kLeaf));
+  // The hill is seen through the glass only.
+  const Vec hill = c.P(0.2f, 0.62f);
+  const float glass[] = {c.X(0.075f), c.Y(0.88f), c.X(0.245f), c.Y(0.62f)};
+  c.pt.fill(
+      [&](Vec q) {
+        return std::max(sdEllipse(q, hill, c.W * 0.09f, c.H * 0.07f),
+                        sdRoundRect(q, glass[0], glass[1], glass[2], glass[3], 6));
+      },
+      {glass[0], glass[1], glass[2], glass[3]}, Ctx::flat(kLeaf));
   c.pt.circle(c.X(0.12f), c.Y(0.82f), c.m * 0.025f, Ctx::flat(Rgba{1, 0.9f, 0.5f, 1}));
   c.box(0.158f, 0.62f, 0.163f, 0.88f, 0, Ctx::flat(kBark));
   // Floor boards.
@@ -145,6 +155,9 @@ void lookPigBody(Ctx& c) {
   Rgba pink = c.c1;
   float headU = c.param(0, 0.8f), headR = c.param(1, 0.42f) * c.H;
   Vec head = c.P(headU, 0.55f);
+  // The head stays inside the picture, its outline too.
+  const float edge = c.pt.outlineWidth() + 1;
+  headR = std::min({headR, c.W - head.x - edge, head.y - edge});
   auto sdf = [&](Vec q) {
     float body = sdEllipse(q, c.P(0.42f, 0.45f), c.W * 0.4f, c.H * 0.42f);
     return sdUnion(body, sdCircle(q, head, headR));
