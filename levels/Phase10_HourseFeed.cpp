@@ -125,12 +125,7 @@ Vec2 P(Vec2 design) {
 }
 
 Sprite* addProp(Node* parent, const Prop& prop, int z = 0) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  Sprite* sprite = parent->addChild(Sprite::create(prop.image), z);
-  sprite->setAnchorPoint(prop.anchor);
-  sprite->setScale(sx, sy);
-  sprite->setPosition(P(prop.at));
-  return sprite;
+  return scaffold::addScaledSprite(parent, prop.image, prop.at, z, prop.anchor);
 }
 
 Ptr<RepeatForever> blinkForever() {

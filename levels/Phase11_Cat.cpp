@@ -128,11 +128,8 @@ const Phase11_Cat::CatRow Phase11_Cat::kCatRows[kCats] = {
 bool Phase11_Cat::init() {
   if (!Layer::init()) return false;
   scaffold::openLevel(this, "Phase11_Cat");
-  const auto [sx, sy, b] = scaffold::screenScale();
 
-  Sprite* bg = addChild(Sprite::create(kBackground), kBackgroundZ);
-  bg->setPosition(P({512, 384}));
-  bg->setScale(sx, sy);
+  scaffold::addScaledSprite(this, kBackground, {512, 384}, kBackgroundZ);
 
   Create_Bowl();
   Create_Cat();
@@ -155,9 +152,8 @@ bool Phase11_Cat::init() {
 void Phase11_Cat::Create_Bowl() {
   const auto [sx, sy, b] = scaffold::screenScale();
   for (int i = 0; i < kBowls; ++i) {
-    Sprite* bowl = addChild(Sprite::create(numbered("ph11_Bowl_%d.png", i + 1)), kBowlZ);
-    bowl->setScale(sx, sy);
-    bowl->setPosition(P(kBowlHomes[i]));
+    Sprite* bowl =
+        scaffold::addScaledSprite(this, numbered("ph11_Bowl_%d.png", i + 1), kBowlHomes[i], kBowlZ);
     bowls_[size_t(i)] = bowl;
     bowlHomes_[size_t(i)] = bowl->getPosition();
 
@@ -168,9 +164,7 @@ void Phase11_Cat::Create_Bowl() {
     bowlShadows_[size_t(i)] = shadow;
   }
   for (int k = 0; k < kCats; ++k) {
-    Sprite* spot = addChild(Sprite::create(kSpotImage), kSpotZ);
-    spot->setScale(sx, sy);
-    spot->setPosition(P(kSpots[k]));
+    Sprite* spot = scaffold::addScaledSprite(this, kSpotImage, kSpots[k], kSpotZ);
     spot->setVisible(false);
     spots_[size_t(k)] = spot;
   }
@@ -191,11 +185,7 @@ void Phase11_Cat::Make_Cat(int i) {
   c.headGroup->setPosition(0, 0);
 
   auto part = [&](Node* group, const char* format, Vec2 anchor, Vec2 at, int z) {
-    Sprite* s = group->addChild(Sprite::create(numbered(format, n)), z);
-    s->setAnchorPoint(anchor);
-    s->setPosition(P(at));
-    s->setScale(sx, sy);
-    return s;
+    return scaffold::addScaledSprite(group, numbered(format, n), at, z, anchor);
   };
   c.body = part(c.bodyGroup, "cat%d_body.png", {0.5f, 0}, row.body, 2);
   c.face = part(c.headGroup, "cat%d_face.png", {0.5f, 0}, row.face, 2);

@@ -245,8 +245,8 @@ void Phase12_Car::Create_Truck() {
   smoke_->setScale(sx, sy);
   smoke_->setPosition(kSmokeAt.x * sx, kSmokeAt.y * sy);
 
-  truckBody_ = scaffold::addScaledSprite(truck_, kTruckImage, kTruckBodyAt, kTruckBodyZ);
-  truckBody_->setAnchorPoint({0.0f, 0.0f});
+  truckBody_ =
+      scaffold::addScaledSprite(truck_, kTruckImage, kTruckBodyAt, kTruckBodyZ, {0.0f, 0.0f});
   for (size_t i = 0; i < wheels_.size(); ++i)
     wheels_[i] = scaffold::addScaledSprite(truck_, kTyreImage, kTyresAt[i], kTyreZ);
 
@@ -260,8 +260,7 @@ void Phase12_Car::Create_Truck() {
     eggSlots_[i]->setVisible(false);
   }
 
-  numberPlate_ = scaffold::addScaledSprite(truck_, kPlateImage, kPlateAt, kPlateZ);
-  numberPlate_->setAnchorPoint(kPlateAnchor);
+  numberPlate_ = scaffold::addScaledSprite(truck_, kPlateImage, kPlateAt, kPlateZ, kPlateAnchor);
   numberLabel_ = numberPlate_->addChild(Label::create("5", kLabelFont, kLabelSize));
   const Size plate = numberPlate_->getContentSize();
   numberLabel_->setPosition(plate.width / 2, plate.height / 2);

@@ -155,17 +155,13 @@ bool Phase13_Wash::init() {
   if (!engine::Layer::init()) return false;
   setTouchEnabled(true);
   scaffold::openLevel(this, "Phase13_Wash");
-  const auto [sx, sy, b] = scaffold::screenScale();
 
-  addSprite(this, "Phase13_bg.png", P(512, 384), kZBackground)->setScale(sx, sy);
+  scaffold::addScaledSprite(this, "Phase13_bg.png", {512, 384}, kZBackground);
   for (int i = 0; i < kToolCount; ++i) toolHome_[size_t(i)] = P(kTools[size_t(i)].home);
 
-  truck_ = addSprite(this, "Phase_13_Car.png", P(kTruck), kZTruck);
-  truck_->setScale(sx, sy);
-  dirt_ = addSprite(this, "Phase_13_Car_Dust.png", truck_->getPosition(), kZTruck);
-  dirt_->setScale(sx, sy);
-  addSprite(this, "Phase13_Car_Shadow.png", P(kTruck + kTruckShadowOffset), kZShadow)
-      ->setScale(sx, sy);
+  truck_ = scaffold::addScaledSprite(this, "Phase_13_Car.png", kTruck, kZTruck);
+  dirt_ = scaffold::addScaledSprite(this, "Phase_13_Car_Dust.png", kTruck, kZTruck);
+  scaffold::addScaledSprite(this, "Phase13_Car_Shadow.png", kTruck + kTruckShadowOffset, kZShadow);
 
   buildTools();
   buildWheelsAndTrolley();
@@ -191,10 +187,11 @@ void Phase13_Wash::buildTools() {
     const Vec2 home = toolHome_[size_t(i)];
     engine::Sprite* shadow =
         addSprite(this, toolImage(i, "_Shadow"), home - Vec2(0, kToolShadowDrop * sy), kZShadow);
-    engine::Sprite* tool = addSprite(this, toolImage(i, ""), home, kZTool);
-    engine::Sprite* moving = addSprite(this, toolImage(i, "_Move"), P(kMovingStart), kZMovingTool);
-    for (engine::Sprite* s : {shadow, tool, moving}) s->setScale(sx, sy);
-    moving->setAnchorPoint(kMovingAnchor);
+    shadow->setScale(sx, sy);
+    engine::Sprite* tool =
+        scaffold::addScaledSprite(this, toolImage(i, ""), kTools[size_t(i)].home, kZTool);
+    engine::Sprite* moving = scaffold::addScaledSprite(this, toolImage(i, "_Move"), kMovingStart,
+                                                       kZMovingTool, kMovingAnchor);
     toolShadows_[size_t(i)] = shadow;
     tools_[size_t(i)] = tool;
     movingTools_[size_t(i)] = moving;
@@ -231,20 +228,17 @@ void Phase13_Wash::buildWheelsAndTrolley() {
 
 void Phase13_Wash::buildDropsAndBubbles() {
   const float b = scaffold::screenScale().b;
-  for (engine::Sprite*& drop : drops_) drop = addSprite(this, "Phase13_Drop.png", {}, kZFoam);
   for (int k = 0; k < kDropCount; ++k) {
-    engine::Sprite* drop = drops_[size_t(k)];
+    engine::Sprite* drop = addSprite(this, "Phase13_Drop.png", P(kDrops[size_t(k)]), kZFoam);
     drop->setScale(b);
-    drop->setPosition(P(kDrops[size_t(k)]));
     drop->setOpacity(0);
+    drops_[size_t(k)] = drop;
   }
-  for (engine::Sprite*& bubble : bubbles_)
-    bubble = addSprite(this, "Phase13_Bubbles.png", {}, kZFoam);
   for (int k = 0; k < kBubbleCount; ++k) {
-    engine::Sprite* bubble = bubbles_[size_t(k)];
+    engine::Sprite* bubble = addSprite(this, "Phase13_Bubbles.png", P(kBubbles[size_t(k)]), kZFoam);
     bubble->setScale(b);
-    bubble->setPosition(P(kBubbles[size_t(k)]));
     bubble->setOpacity(0);
+    bubbles_[size_t(k)] = bubble;
   }
 }
 

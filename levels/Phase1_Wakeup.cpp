@@ -150,8 +150,7 @@ void Phase1_Wakeup::Bring_Morning() {
   kit::stopEffect(snoringId_);
   kit::playEffect(kRooster);
 
-  const auto [sx, sy, b] = scaffold::screenScale();
-  const Vec2 sunrise(kSunRisesTo.x * sx, kSunRisesTo.y * sy);
+  const Vec2 sunrise = scaffold::designPoint(kSunRisesTo.x, kSunRisesTo.y);
   sprite(Obj::SunRays)->runAction(moveTo(kSunrise, sunrise));
   sprite(Obj::Sun)->runAction(moveTo(kSunrise, sunrise));
   sprite(Obj::DaySky)->setVisible(true);

@@ -139,12 +139,7 @@ Ptr<RepeatForever> breatheForever(float top) {
 }
 
 Sprite* addPart(Node* parent, const char* image, Vec2 at, Vec2 anchor) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  Sprite* part = parent->addChild(Sprite::create(image));
-  part->setAnchorPoint(anchor);
-  part->setPosition(at.x * sx, at.y * sy);
-  part->setScale(sx, sy);
-  return part;
+  return scaffold::addScaledSprite(parent, image, at, 0, anchor);
 }
 
 Sprite* addPart(Node* parent, const FigurePart& part) {
