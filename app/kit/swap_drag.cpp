@@ -17,16 +17,6 @@ const SwapDrag::Tool* SwapDrag::tool(int index) const {
   return index >= 0 && size_t(index) < tools_.size() ? &tools_[size_t(index)] : nullptr;
 }
 
-engine::Node* SwapDrag::moving(int index) const {
-  const Tool* t = tool(index);
-  return t ? t->moving : nullptr;
-}
-
-engine::Node* SwapDrag::resting(int index) const {
-  const Tool* t = tool(index);
-  return t ? t->resting : nullptr;
-}
-
 int SwapDrag::hitTest(engine::Vec2 point) const {
   for (size_t i = 0; i < tools_.size(); ++i) {
     const engine::Node* r = tools_[i].resting;
@@ -55,7 +45,7 @@ const engine::Touch* SwapDrag::fingerIn(const engine::TouchSet& touches) const {
 }
 
 void SwapDrag::follow(engine::Vec2 point) const {
-  if (engine::Node* m = moving(held_)) m->setPosition(point);
+  if (const Tool* t = tool(held_)) t->moving->setPosition(point);
 }
 
 int SwapDrag::release() {

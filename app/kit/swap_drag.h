@@ -46,9 +46,6 @@ class SwapDrag {
   void setParking(engine::Vec2 parked) { parking_ = parked; }
 
   size_t size() const { return tools_.size(); }
-  const Tool* tool(int index) const;
-  engine::Node* moving(int index) const;
-  engine::Node* resting(int index) const;
 
   // The first tool, in order, whose resting sprite's box holds the point, that is visible and that
   // the guard lets through; -1 for none.
@@ -74,6 +71,8 @@ class SwapDrag {
   void retire(engine::Vec2 away);
 
  private:
+  const Tool* tool(int index) const;
+
   std::vector<Tool> tools_;
   Guard guard_;
   engine::Vec2 parking_{100000, 100000};

@@ -256,9 +256,10 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-void drawLine(FontState& s, Canvas& canvas, std::string_view utf8, float pixelSize, float x,
-              float baseline, const Rgba& colour, float stretch, std::string_view language) {
-  Line line = shape(s, utf8, pixelSize, language, stretch);
+// Draws a line shaped at `pixelSize` with its baseline starting at (x, baseline); mutex held by
+// the caller.
+void drawShaped(Canvas& canvas, const Line& line, float pixelSize, float x, float baseline,
+                const Rgba& colour, float stretch) {
   FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(stretch * 65536.0f)), 0, 0, 0x10000};
   for (const Glyph& g : line.glyphs) {
     FT_Face f = g.face->ft;
@@ -355,7 +356,8 @@ void drawText(Canvas& canvas, std::string_view utf8, float pixelSize, float x, f
               const Rgba& colour, float stretch, std::string_view language) {
   FontState& s = state();
   std::lock_guard lock(s.mutex);
-  drawLine(s, canvas, utf8, pixelSize, x, baseline, colour, stretch, language);
+  drawShaped(canvas, shape(s, utf8, pixelSize, language, stretch), pixelSize, x, baseline, colour,
+             stretch);
 }
 
 void drawTextFitted(Canvas& canvas, std::string_view utf8, Box box, float maxPixelSize,
@@ -374,26 +376,29 @@ void drawTextFitted(Canvas& canvas, std::string_view utf8, Box box, float maxPix
   if (tall <= 0) return;
   float size = std::min({maxPixelSize, ref * boxW / widest, ref * boxH / tall});
   size = std::floor(std::max(size, 6.0f));
-  std::vector<TextExtent> extents;
+  // Each line is shaped once at the final size and drawn nine times: the halo's eight, then the
+  // text.
+  FontState& s = state();
+  std::lock_guard lock(s.mutex);
+  std::vector<Line> shaped;
   float total = 0;
   for (auto line : lines) {
-    extents.push_back(measureText(line, size, stretch, language));
-    total += extents.back().ascent + extents.back().descent;
+    shaped.push_back(shape(s, line, size, language, stretch));
+    total += shaped.back().ascent + shaped.back().descent;
   }
   float top = box.y0 + (boxH - total) * 0.5f;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const TextExtent& e = extents[i];
-    float x = box.x0 + (boxW - e.width) * 0.5f;
-    float baseline = top + e.ascent;
-    top += e.ascent + e.descent;
+  for (const Line& line : shaped) {
+    float x = box.x0 + (boxW - line.advance) * 0.5f;
+    float baseline = top + line.ascent;
+    top += line.ascent + line.descent;
     float h = std::max(1.0f, size / 24.0f);
     for (float dy : {-h, 0.0f, h}) {
       for (float dx : {-h, 0.0f, h}) {
         if (dx != 0 || dy != 0)
-          drawText(canvas, lines[i], size, x + dx, baseline + dy, halo, stretch, language);
+          drawShaped(canvas, line, size, x + dx, baseline + dy, halo, stretch);
       }
     }
-    drawText(canvas, lines[i], size, x, baseline, colour, stretch, language);
+    drawShaped(canvas, line, size, x, baseline, colour, stretch);
   }
 }
 

@@ -40,16 +40,18 @@ const Shown* ScreenView::find(std::string_view image) const {
   return nullptr;
 }
 
-const Shown* ScreenView::findPresent(std::string_view image) const {
-  for (const Shown& s : shown_)
+const Shown* ScreenView::firstPresent(const std::vector<Shown>& all, std::string_view image) {
+  for (const Shown& s : all)
     if (s.image == image && isThere(s) && kScreen.containsPoint(centreOf(s.box))) return &s;
   return nullptr;
 }
 
+const Shown* ScreenView::findPresent(std::string_view image) const {
+  return firstPresent(shown_, image);
+}
+
 const Shown* ScreenView::findButton(std::string_view image) const {
-  for (const Shown& s : buttons_)
-    if (s.image == image && isThere(s) && kScreen.containsPoint(centreOf(s.box))) return &s;
-  return nullptr;
+  return firstPresent(buttons_, image);
 }
 
 std::vector<const Shown*> ScreenView::findAll(std::string_view image) const {

@@ -72,6 +72,8 @@ class ScreenView {
 
  private:
   void collect(const engine::Node* node);
+  // The first of `all` of the image that is there with its middle on the screen, or null.
+  static const Shown* firstPresent(const std::vector<Shown>& all, std::string_view image);
   std::vector<Shown> shown_;
   std::vector<Shown> buttons_;
 };
