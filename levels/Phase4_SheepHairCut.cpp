@@ -161,11 +161,6 @@ constexpr float kBob = 10;
 constexpr float kBobStep = 0.5f;
 constexpr float kTilt = 10;
 
-// v in [0, 1): a random 32-bit value times 2^-32, drawn anew at each call.
-float v() {
-  return float(double(randomU32()) * (1.0 / 4294967296.0));
-}
-
 Vec2 P(Vec2 design) {
   return scaffold::designPoint(design.x, design.y);
 }
@@ -187,6 +182,18 @@ Ptr<Sequence> bob() {
 // The small sheep's tilt: to 10°, to -10°, back to 0°.
 Ptr<Sequence> tilt() {
   return seq(rotateTo(0.5f, kTilt), rotateTo(0.75f, -kTilt), rotateTo(0.25f, 0));
+}
+
+// A small sheep's expression: on an odd draw the bob with its sound, otherwise the tilt with the
+// bleat.
+void smallSheepExpression(Sprite* face, const char* bobSound) {
+  if (randomU32() % 2) {
+    kit::playEffect(bobSound);
+    face->runAction(bob());
+  } else {
+    kit::playEffect(kSheepSound);
+    face->runAction(tilt());
+  }
 }
 
 }  // namespace
@@ -235,10 +242,11 @@ void Phase4_SheepHairCut::createSmallSheep() {
     Sprite* face = addPart(this, row.face, row.faceAt);
     sheepFaces_[i] = face;
 
-    const float wait = row.randomBlinkWait ? kBlinkWait + kBlinkWaitSpread * v() : kBlinkWait;
+    const float wait =
+        row.randomBlinkWait ? kBlinkWait + kBlinkWaitSpread * randomUnitOpen() : kBlinkWait;
     face->runAction(forever(seq(
         delay(wait), animate({row.closedFace, row.face, row.closedFace, row.face}, kBlinkFrame))));
-    schedule(kExpressions[i], kExpressionEvery + kExpressionSpread * v());
+    schedule(kExpressions[i], kExpressionEvery + kExpressionSpread * randomUnitOpen());
   }
 }
 
@@ -263,7 +271,7 @@ void Phase4_SheepHairCut::createBigSheep() {
   }
   addPart(headLayer_, kNose);
 
-  schedule(&Phase4_SheepHairCut::MainExp, kExpressionEvery + kExpressionSpread * v());
+  schedule(&Phase4_SheepHairCut::MainExp, kExpressionEvery + kExpressionSpread * randomUnitOpen());
 }
 
 void Phase4_SheepHairCut::CreateHint() {
@@ -273,34 +281,16 @@ void Phase4_SheepHairCut::CreateHint() {
 // --- idle expressions ---
 
 void Phase4_SheepHairCut::Sheep1Exp() {
-  Sprite* face = sheepFaces_[0];
-  if (randomU32() % 2) {
-    kit::playEffect(kSheepSound2);
-    face->runAction(bob());
-  } else {
-    kit::playEffect(kSheepSound);
-    face->runAction(tilt());
-  }
+  smallSheepExpression(sheepFaces_[0], kSheepSound2);
 }
 
+// The middle sheep bleats the same either way.
 void Phase4_SheepHairCut::Sheep2Exp() {
-  Sprite* face = sheepFaces_[1];
-  kit::playEffect(kSheepSound);
-  if (randomU32() % 2)
-    face->runAction(bob());
-  else
-    face->runAction(tilt());
+  smallSheepExpression(sheepFaces_[1], kSheepSound);
 }
 
 void Phase4_SheepHairCut::Sheep3Exp() {
-  Sprite* face = sheepFaces_[2];
-  if (randomU32() % 2) {
-    kit::playEffect(kSheepSound2);
-    face->runAction(bob());
-  } else {
-    kit::playEffect(kSheepSound);
-    face->runAction(tilt());
-  }
+  smallSheepExpression(sheepFaces_[2], kSheepSound2);
 }
 
 void Phase4_SheepHairCut::MainExp() {
@@ -393,11 +383,11 @@ void Phase4_SheepHairCut::flyOff(int index) {
     puff->setScale(sx, sy);
     puff->setPosition(tuft->getPosition());
   }
-  const float spin = (kSpinFrom + kSpinSpread * v()) * sy;
+  const float spin = (kSpinFrom + kSpinSpread * randomUnitOpen()) * sy;
   tuft->runAction(rotateTo(kSpinSeconds, spin));
-  const float height = (kJumpHeight + kJumpHeightSpread * v()) * sy;
-  const float landX = tuft->getPositionX() - kLandLeft * sx + kLandSpread * sx * v();
-  const float landY = (kLandY + kLandYSpread * v()) * sy;
+  const float height = (kJumpHeight + kJumpHeightSpread * randomUnitOpen()) * sy;
+  const float landX = tuft->getPositionX() - kLandLeft * sx + kLandSpread * sx * randomUnitOpen();
+  const float landY = (kLandY + kLandYSpread * randomUnitOpen()) * sy;
   tuft->runAction(elasticOut(jumpTo(kJumpSeconds, {landX, landY}, height, 1), kJumpPeriod));
 }
 

@@ -129,6 +129,7 @@ Vec2 P(Vec2 design) {
   return scaffold::designPoint(design.x, design.y);
 }
 
+// A sprite scaled by (sx, sy) at a point already in the parent's space.
 engine::Sprite* addSprite(engine::Node* parent, const std::string& file, Vec2 at, int z) {
   const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(file);
@@ -167,16 +168,16 @@ bool Phase5::init() {
   runAction(engine::seq(engine::delay(0.5f), say("aww the pigs are dirty.mp3", 2.14f),
                         engine::delay(0.5f), say("need to clean them.mp3", 1.55f)));
 
-  addSprite(this, "Phs5_Ipad_Bg.png", P(512, 384), 0);
-  addSprite(this, "Phs5_stand1.png", P(kStand1), 3);
-  addSprite(this, "Phs5_stand2.png", P(kStand2), 0);
-  tubBack_ = addSprite(this, "Phs5_bath_tub1.png", P(kTub), 2);
-  tubFront_ = addSprite(this, "Phs5_bath_tub2.png", P(kTub), 3);
+  scaffold::addScaledSprite(this, "Phs5_Ipad_Bg.png", {512, 384}, 0);
+  scaffold::addScaledSprite(this, "Phs5_stand1.png", kStand1, 3);
+  scaffold::addScaledSprite(this, "Phs5_stand2.png", kStand2, 0);
+  tubBack_ = scaffold::addScaledSprite(this, "Phs5_bath_tub1.png", kTub, 2);
+  tubFront_ = scaffold::addScaledSprite(this, "Phs5_bath_tub2.png", kTub, 3);
 
   for (int t = kSoap; t <= kTowel; ++t) {
     const ToolRow& row = kTools[t - 1];
     Tool& tl = tool(t);
-    tl.sprite = addSprite(this, row.image, P(row.at), kZTools);
+    tl.sprite = scaffold::addScaledSprite(this, row.image, row.at, kZTools);
     tl.sprite->setOpacity(row.opacity);
     tl.home = tl.sprite->getPosition();
     tl.shadow = addSprite(this, row.shadow, tl.home - Vec2(0, row.shadowBelow * sy), kZTools);
@@ -205,7 +206,7 @@ bool Phase5::init() {
     }
   }
 
-  hand_ = addSprite(this, "phs5_Hand_Indication.png", P(kHandStart), kZHand);
+  hand_ = scaffold::addScaledSprite(this, "phs5_Hand_Indication.png", kHandStart, kZHand);
   hand_->runAction(
       engine::forever(engine::seq(engine::bezierTo(1.5f, {P(300, 430), P(500, 650), P(770, 530)}),
                                   engine::jumpTo(0.00001f, P(kHandRoundStart), 0, 1))));
@@ -239,8 +240,8 @@ void Phase5::buildPig(int n) {
       {&p.earL, "ear_L", row.earL, {0.5f, 0}},
   };
   for (const Part& part : parts) {
-    *part.sprite = addSprite(p.container, partOf(n, part.name), P(part.at), 0);
-    (*part.sprite)->setAnchorPoint(part.anchor);
+    *part.sprite =
+        scaffold::addScaledSprite(p.container, partOf(n, part.name), part.at, 0, part.anchor);
   }
   engine::Ptr<engine::Sprite> nose = engine::Sprite::create(partOf(n, "nose"));
   nose->setPosition(row.nose);
@@ -258,8 +259,8 @@ void Phase5::buildPig(int n) {
     const float x = float(row.dustX0 + int(engine::randomU32() % uint32_t(row.dustXSpan)));
     const float y = float(60 + int(engine::randomU32() % 91u));
     const float turn = float(45 + int(engine::randomU32() % 171u));
-    engine::Sprite* spot =
-        addSprite(p.container, "phs5_dust" + std::to_string(image) + ".png", P(x, y), 0);
+    engine::Sprite* spot = scaffold::addScaledSprite(
+        p.container, "phs5_dust" + std::to_string(image) + ".png", {x, y}, 0);
     spot->setRotation(turn);
     p.dust[size_t(k - 1)] = spot;
   }

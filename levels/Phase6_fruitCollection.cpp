@@ -227,20 +227,15 @@ Vec2 P(Vec2 design) {
   return scaffold::designPoint(design.x, design.y);
 }
 
-Sprite* addSprite(Node* parent, const char* image, Vec2 at, int z) {
+// A sprite at the design point, at `scale` times the uniform scale.
+Sprite* addUniform(Node* parent, const char* image, Vec2 at, int z, float scale = 1) {
   Sprite* sprite = parent->addChild(Sprite::create(image), z);
   sprite->setPosition(P(at));
-  return sprite;
-}
-
-// A sprite at the uniform scale.
-Sprite* addUniform(Node* parent, const char* image, Vec2 at, int z, float scale = 1) {
-  Sprite* sprite = addSprite(parent, image, at, z);
   sprite->setScale(scale * scaffold::screenScale().b);
   return sprite;
 }
 
-// A sprite scaled by (sx, sy).
+// A part of the tractor, at the uniform scale.
 Sprite* addPart(Node* parent, const Part& part) {
   return addUniform(parent, part.image, part.at, part.z, part.scale);
 }

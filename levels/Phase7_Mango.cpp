@@ -137,12 +137,7 @@ Vec2 P(Vec2 design) {
 }
 
 Sprite* addPart(Node* parent, const Part& part) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  Sprite* s = parent->addChild(Sprite::create(part.image), part.z);
-  s->setAnchorPoint(part.anchor);
-  s->setPosition(P(part.at));
-  s->setScale(sx, sy);
-  return s;
+  return scaffold::addScaledSprite(parent, part.image, part.at, part.z, part.anchor);
 }
 
 // A child sprite placed at fractions of its parent's content size (not scaled by itself).
@@ -456,7 +451,7 @@ void Phase7_Mango::Bag_Mango() {
   ++mangoCount_;
   dragMode_ = kDragNone;
   bagged_[size_t(currentMango_)] = 1;
-  const float floorX = kBagFloorX + kBagFloorSpread * float(randomU32() * 0x1p-32);
+  const float floorX = kBagFloorX + kBagFloorSpread * randomUnitOpen();
   m->stopAllActions();
   m->runAction(seq(moveTo(kIntoBagSeconds, P(kBagMouth)),
                    moveTo(kIntoBagSeconds, {floorX * sx, kBagFloorY * sy})));

@@ -106,16 +106,6 @@ Vec2 P(Vec2 design) {
   return scaffold::designPoint(design.x, design.y);
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const char* file, Vec2 at, int z,
-                          Vec2 anchor = {0.5f, 0.5f}) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(file);
-  sprite->setScale(sx, sy);
-  sprite->setAnchorPoint(anchor);
-  sprite->setPosition(at);
-  return parent->addChild(sprite, z);
-}
-
 engine::ParticleSystem* addSawdust(engine::Node* parent, const char* file, int z) {
   const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> dust = engine::ParticleSystem::create(file);
@@ -141,12 +131,14 @@ bool Phase9_Wood::init() {
   piecesWanted_ = int32_t(engine::randomU32() % 3u) + 3;
   nextTag_ = kFirstPieceTag;
 
-  addSprite(this, "Ph9_bg.png", P(512, 384), kZBackground);
+  scaffold::addScaledSprite(this, "Ph9_bg.png", {512, 384}, kZBackground);
   Create_Basket();
-  log_ = addSprite(this, "Ph9_Wood_part_6.png", P(kLog), kZLog, kBottomMiddle);
-  cutPart_ = addSprite(this, "Ph9_Wood_part_1.png", P(kCutPart), kZCutPart, kBottomMiddle);
-  woodEnd_ = addSprite(this, "Ph9_Wood_part_main.png", P(kWoodEnd), kZWoodEnd, kBottomMiddle);
-  saw_ = addSprite(this, "Ph9_saw.png", P(kSaw), kZSaw);
+  log_ = scaffold::addScaledSprite(this, "Ph9_Wood_part_6.png", kLog, kZLog, kBottomMiddle);
+  cutPart_ =
+      scaffold::addScaledSprite(this, "Ph9_Wood_part_1.png", kCutPart, kZCutPart, kBottomMiddle);
+  woodEnd_ =
+      scaffold::addScaledSprite(this, "Ph9_Wood_part_main.png", kWoodEnd, kZWoodEnd, kBottomMiddle);
+  saw_ = scaffold::addScaledSprite(this, "Ph9_saw.png", kSaw, kZSaw);
   sawdust1_ = addSawdust(this, "Wood_Cut_Particle_1.plist", kZSawdust1);
   sawdust2_ = addSawdust(this, "Wood_Cut_Particle_2.plist", kZSawdust2);
   Wood_Particle_Hide();
@@ -162,8 +154,10 @@ bool Phase9_Wood::init() {
 
 void Phase9_Wood::Create_Basket() {
   const auto [sx, sy, b] = scaffold::screenScale();
-  basketBack_ = addSprite(this, "Ph9_basket_back.png", P(kBasket), kZBasketBack, kBottomMiddle);
-  basketFront_ = addSprite(this, "Ph9_basket_front.png", P(kBasket), kZBasketFront, kBottomMiddle);
+  basketBack_ =
+      scaffold::addScaledSprite(this, "Ph9_basket_back.png", kBasket, kZBasketBack, kBottomMiddle);
+  basketFront_ = scaffold::addScaledSprite(this, "Ph9_basket_front.png", kBasket, kZBasketFront,
+                                           kBottomMiddle);
   engine::Ptr<engine::Label> label = engine::Label::create("5", kCountFont, kCountFontSize);
   label->setScale(sx, sy);
   label->setPosition(P(kCountLabel));
