@@ -57,6 +57,9 @@ struct ScreenScale {
 ScreenScale screenScale();
 // The design point (x, y) in the window: (x · sx, y · sy).
 engine::Vec2 designPoint(float x, float y);
+inline engine::Vec2 designPoint(engine::Vec2 design) {
+  return designPoint(design.x, design.y);
+}
 // A sprite of a level's table: the image with its anchor at the design point (x · sx, y · sy),
 // scaled by (sx, sy), added to the parent at the z-order. Returns it.
 engine::Sprite* addScaledSprite(engine::Node* parent, std::string_view image, engine::Vec2 at,

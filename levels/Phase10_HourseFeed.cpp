@@ -120,10 +120,6 @@ constexpr const char* kSparkle = "corn sparkle.mp3";
 constexpr const char* kDrinkLine = "he needs to drink the water.mp3";
 constexpr const char* kDrinkSound = "Lv10_horse drink.mp3";
 
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 Sprite* addProp(Node* parent, const Prop& prop, int z = 0) {
   return scaffold::addScaledSprite(parent, prop.image, prop.at, z, prop.anchor);
 }
@@ -141,7 +137,7 @@ Ptr<RepeatForever> hopForever() {
 }  // namespace
 
 Vec2 Phase10_HourseFeed::restPoint(Part p) const {
-  return P(kHorse[size_t(p)].rest);
+  return scaffold::designPoint(kHorse[size_t(p)].rest);
 }
 
 // --- the build step ---
@@ -270,14 +266,14 @@ void Phase10_HourseFeed::sendToTrough() {
   dragIndex_ = kLocked;
   scheduleOnce(&Self::setMove, kWalkLock);
   bobHand_->setVisible(false);
-  bobHand_->setPosition(P(kBobAtTrough));
+  bobHand_->setPosition(scaffold::designPoint(kBobAtTrough));
   // A hint still due from the last meal would show over the horse while it cannot be touched yet.
   unschedule(&Self::showHint);
   scheduleOnce(&Self::showHint, kWalkLock);
   for (Layer* layer : {bodyLayer_, headLayer_}) {
     layer->stopAllActions();
     layer->setScaleX(-1);
-    layer->setPosition(P(kAtTroughPlace));
+    layer->setPosition(scaffold::designPoint(kAtTroughPlace));
   }
 }
 
@@ -289,7 +285,7 @@ void Phase10_HourseFeed::letDrink() {
   dragIndex_ = kLocked;
   headLayer_->runAction(rotateTo(0.3f, kDrinkTurn));
   headLayer_->setAnchorPoint(kDrinkPivot);
-  headLayer_->setPosition(P(kDrinkPlace));
+  headLayer_->setPosition(scaffold::designPoint(kDrinkPlace));
   water_->runAction(seq(delay(0.5f), scaleTo(4, 0)));
   headLayer_->runAction(seq(delay(2), rotateTo(0.3f, 0)));
   scheduleOnce(&Self::ViewDone, kViewDoneAfter);
@@ -299,7 +295,7 @@ void Phase10_HourseFeed::xtTouchesMoved(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
   if (dragIndex_ >= 1 && dragIndex_ <= kBundles && foodCount_ != kAtTrough) {
     grass_.follow(touch_);
-    if (grass_.covers(P(kMouth)) && foodCount_ > 0) eat(bundle(dragIndex_));
+    if (grass_.covers(scaffold::designPoint(kMouth)) && foodCount_ > 0) eat(bundle(dragIndex_));
   }
   if (dragIndex_ != kLocked && foodCount_ != kAtTrough) faceLean_.towards(touch_);
 }
@@ -339,7 +335,7 @@ void Phase10_HourseFeed::eat(Sprite* b) {
   kit::playEffect("sparticle.mp3");
   Ptr<ParticleSystem> burst = ParticleSystem::create(kit::kSmallBurstFile);
   burst->setScale(sx, sy);
-  burst->setPosition(P(kFullBurstAt));
+  burst->setPosition(scaffold::designPoint(kFullBurstAt));
   addChild(burst, kZEffects);
   scheduleOnce(&Self::showHint, kHintAfterLastMeal);
 }

@@ -46,10 +46,6 @@ constexpr const char* kBowlDownSound = "Ph11_cup & plates drag down sparkle.mp3"
 constexpr const char* kEatSound = "Ph11_Cat_eat.mp3";
 constexpr const char* kStepSound = "particle_Big1.mp3";
 
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 std::string numbered(const char* format, int n) {
   char name[64];
   std::snprintf(name, sizeof name, format, n);
@@ -202,7 +198,7 @@ void Phase11_Cat::Make_Cat(int i) {
     leg->setAnchorPoint(row.legAnchor);
     leg->setScale(sx, sy);
     if (row.legShown[l])
-      leg->setPosition(P(row.legs[l]));
+      leg->setPosition(scaffold::designPoint(row.legs[l]));
     else
       kit::park(leg);
     c.legs[l] = leg;
@@ -442,7 +438,8 @@ void Phase11_Cat::Drink_Milk(int i) {
   c.headGroup->stopAllActions();
   c.headGroup->setRotation(0);
   c.headGroup->setPosition(0, 0);
-  c.headGroup->runAction(forever(seq(moveTo(0.2f, P(row.lap1)), moveTo(0.1f, P(row.lap2)))));
+  c.headGroup->runAction(forever(seq(moveTo(0.2f, scaffold::designPoint(row.lap1)),
+                                     moveTo(0.1f, scaffold::designPoint(row.lap2)))));
   c.tail->stopAllActions();
   c.tail->runAction(forever(turnAndBack(10, 0.2f, 0.1f)));
   c.body->stopAllActions();
@@ -482,7 +479,7 @@ void Phase11_Cat::Reset_Cat(int i) {
     scheduleOnce(&Phase11_Cat::vocal_Cat_Help, kHelpAfter);
     scheduleOnce(&Phase11_Cat::particle_Big, kBigAfter);
   }
-  smallBurst_->setPosition(P(row.burstAt));
+  smallBurst_->setPosition(scaffold::designPoint(row.burstAt));
   particle_Small();
 
   c.headGroup->stopAllActions();

@@ -130,13 +130,6 @@ constexpr const char* kTrolleySound = "lv13_trolley fix.mp3";
 constexpr const char* kTyreSound = "tyre fix sound";
 constexpr float kToolSoundThrottle = 0.7f;
 
-Vec2 P(float x, float y) {
-  return scaffold::designPoint(x, y);
-}
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 engine::Sprite* addSprite(engine::Node* parent, const std::string& file, Vec2 at, int z) {
   engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(file);
   sprite->setPosition(at);
@@ -157,7 +150,8 @@ bool Phase13_Wash::init() {
   scaffold::openLevel(this, "Phase13_Wash");
 
   scaffold::addScaledSprite(this, "Phase13_bg.png", {512, 384}, kZBackground);
-  for (int i = 0; i < kToolCount; ++i) toolHome_[size_t(i)] = P(kTools[size_t(i)].home);
+  for (int i = 0; i < kToolCount; ++i)
+    toolHome_[size_t(i)] = scaffold::designPoint(kTools[size_t(i)].home);
 
   truck_ = scaffold::addScaledSprite(this, "Phase_13_Car.png", kTruck, kZTruck);
   dirt_ = scaffold::addScaledSprite(this, "Phase_13_Car_Dust.png", kTruck, kZTruck);
@@ -202,13 +196,13 @@ void Phase13_Wash::buildTools() {
   // done.
   toolDrag_.setGuard(
       [](int, const engine::Node* resting) { return resting->getOpacity() == kAvailable; });
-  toolDrag_.setParking(P(kParked));
+  toolDrag_.setParking(scaffold::designPoint(kParked));
 }
 
 void Phase13_Wash::buildWheelsAndTrolley() {
   const float b = scaffold::screenScale().b;
   for (int i = 0; i < kWheelPlaceCount; ++i) {
-    const Vec2 place = P(kWheelPlaces[size_t(i)]);
+    const Vec2 place = scaffold::designPoint(kWheelPlaces[size_t(i)]);
     greyTyres_[size_t(i)] = addSprite(this, "Phase13_Tyre_Gray.png", place, kZTyre);
     greyTyres_[size_t(i)]->setScale(b);
     tyres_[size_t(i)] = addSprite(this, "Phase13_Tyre.png", place, kZTyre);
@@ -216,9 +210,10 @@ void Phase13_Wash::buildWheelsAndTrolley() {
   }
   tyres_[0]->setScale(0);  // the missing wheel
 
-  trolley_ = addSprite(this, "Phase13_Troli_Close.png", P(kTrolley), kZTrolley);
+  trolley_ = addSprite(this, "Phase13_Troli_Close.png", scaffold::designPoint(kTrolley), kZTrolley);
   trolley_->setScale(b);
-  trolleyBase_ = addSprite(this, "Phase13_Troli_Down.png", P(kTrolleyBase), kZTrolley);
+  trolleyBase_ =
+      addSprite(this, "Phase13_Troli_Down.png", scaffold::designPoint(kTrolleyBase), kZTrolley);
   trolleyBase_->setScale(b);
   trolleyTarget_ = addSprite(this, "Phase13_Troli_Open.png", trolley_->getPosition(), kZTrolley);
   trolleyTarget_->setScale(0);
@@ -229,13 +224,15 @@ void Phase13_Wash::buildWheelsAndTrolley() {
 void Phase13_Wash::buildDropsAndBubbles() {
   const float b = scaffold::screenScale().b;
   for (int k = 0; k < kDropCount; ++k) {
-    engine::Sprite* drop = addSprite(this, "Phase13_Drop.png", P(kDrops[size_t(k)]), kZFoam);
+    engine::Sprite* drop =
+        addSprite(this, "Phase13_Drop.png", scaffold::designPoint(kDrops[size_t(k)]), kZFoam);
     drop->setScale(b);
     drop->setOpacity(0);
     drops_[size_t(k)] = drop;
   }
   for (int k = 0; k < kBubbleCount; ++k) {
-    engine::Sprite* bubble = addSprite(this, "Phase13_Bubbles.png", P(kBubbles[size_t(k)]), kZFoam);
+    engine::Sprite* bubble =
+        addSprite(this, "Phase13_Bubbles.png", scaffold::designPoint(kBubbles[size_t(k)]), kZFoam);
     bubble->setScale(b);
     bubble->setOpacity(0);
     bubbles_[size_t(k)] = bubble;
@@ -351,7 +348,7 @@ void Phase13_Wash::letGo() {
 // --- the steps ---
 
 void Phase13_Wash::burstAt(float x, float y) {
-  smallBurst_->setPosition(P(x, y));
+  smallBurst_->setPosition(scaffold::designPoint(x, y));
   kit::stepFeedback(smallBurst_);
 }
 
@@ -379,7 +376,7 @@ void Phase13_Wash::trolleyFrontStep() {
       !movingTools_[kTrolleyFront]->boundingBox().containsPoint(trolleyTarget_->getPosition()))
     return;
   trolleyFixed_ = true;
-  toolDrag_.retire(P(kFittedAway));
+  toolDrag_.retire(scaffold::designPoint(kFittedAway));
   trolleyFront_->stopAllActions();
   trolleyFront_->runAction(
       engine::bounceInOut(engine::scaleTo(kFitSeconds, scaffold::screenScale().b)));
@@ -428,7 +425,7 @@ void Phase13_Wash::wheelStep() {
   if (wheelFixed_ || !movingTools_[kWheel]->boundingBox().containsPoint(tyres_[0]->getPosition()))
     return;
   wheelFixed_ = true;
-  toolDrag_.retire(P(kFittedAway));
+  toolDrag_.retire(scaffold::designPoint(kFittedAway));
   engine::Sprite* tyre = tyres_[0];
   tyre->stopAllActions();
   tyre->runAction(

@@ -99,10 +99,6 @@ constexpr float kSunsetStep = 0.5f;
 constexpr Vec2 kMoonRisesTo{233, 622};
 constexpr float kMoonRise = 1.0f;
 
-Vec2 design(Vec2 p) {
-  return scaffold::designPoint(p.x, p.y);
-}
-
 }  // namespace
 
 bool Phase14_GoodNight::init() {
@@ -231,12 +227,13 @@ void Phase14_GoodNight::Drink_Milk() {
   Sprite* bottle = food(MilkBottle);
   bottle->stopAllActions();
   bottle->setAnchorPoint(kCentre);
-  bottle->setPosition(design(kDrinkingAt));
+  bottle->setPosition(scaffold::designPoint(kDrinkingAt));
   bottle->runAction(rotateTo(kTipSeconds, kTipAngle));
   milkLevel_->runAction(progressFromTo(kDrainSeconds, 100, 0));
   // Alongside the tip: the bottle stays at the mouth while the milk drains, then goes back.
-  bottle->runAction(seq(delay(kHoldSeconds), rotateTo(kBackSeconds, 0),
-                        moveTo(kBackSeconds, design(kFoodRows[MilkBottle - 1].place))));
+  bottle->runAction(
+      seq(delay(kHoldSeconds), rotateTo(kBackSeconds, 0),
+          moveTo(kBackSeconds, scaffold::designPoint(kFoodRows[MilkBottle - 1].place))));
   lips_->stopAllActions();
   lips_->runAction(
       seq(rotateTo(kLipsSipTurn, kLipsSipAngle), delay(kLipsSipHold), rotateTo(kLipsSipTurn, 0)));
@@ -260,7 +257,7 @@ void Phase14_GoodNight::milkComplete() {
   const auto [sx, sy, b] = scaffold::screenScale();
   sleepySnore_ = addChild(ParticleSystem::create("snooz1.plist"), kSleepySnoreZ);
   sleepySnore_->setScale(sx, sy);
-  sleepySnore_->setPosition(design(kSleepySnoreAt));
+  sleepySnore_->setPosition(scaffold::designPoint(kSleepySnoreAt));
 
   unschedule(&Phase14_GoodNight::EyeBlinking);
   chairLeftEye_->stopAllActions();
@@ -291,9 +288,9 @@ void Phase14_GoodNight::Go_To_Bed() {
   night->setVisible(true);
   night->runAction(fadeIn(kNightFade));
   farm_.sprite(Obj::DaySky)->runAction(fadeOut(kNightFade));
-  farm_.sprite(Obj::Sun)->runAction(
-      seq(moveTo(kSunsetStep, design(kSunsetVia)), moveTo(kSunsetStep, design(kSunsetTo))));
-  farm_.sprite(Obj::Moon)->runAction(moveTo(kMoonRise, design(kMoonRisesTo)));
+  farm_.sprite(Obj::Sun)->runAction(seq(moveTo(kSunsetStep, scaffold::designPoint(kSunsetVia)),
+                                        moveTo(kSunsetStep, scaffold::designPoint(kSunsetTo))));
+  farm_.sprite(Obj::Moon)->runAction(moveTo(kMoonRise, scaffold::designPoint(kMoonRisesTo)));
   farm_.particles(Obj::ShineA)->resetSystem();
   farm_.particles(Obj::ShineB)->resetSystem();
   schedule(&Phase14_GoodNight::shineParticle, farm::kShineEvery);

@@ -106,13 +106,6 @@ constexpr const char* kMudLine = "P3_put the mud back.mp3";
 
 constexpr int kLevel = 3;
 
-Vec2 P(float x, float y) {
-  return scaffold::designPoint(x, y);
-}
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 std::string numbered(const char* stem, int n) {
   return std::string(stem) + "0" + std::to_string(n) + ".png";
 }
@@ -131,7 +124,7 @@ engine::Ptr<engine::Animate> shovelFrame(const char* file) {
 }
 
 void slideOut(engine::Node* tool, float wait = 0) {
-  const Vec2 out(P(kToolOffX, 0).x, tool->getPositionY());
+  const Vec2 out(scaffold::designPoint(kToolOffX, 0).x, tool->getPositionY());
   if (wait > 0)
     tool->runAction(engine::seq(engine::delay(wait), engine::moveTo(kToolOutSeconds, out)));
   else
@@ -154,29 +147,30 @@ bool Phase3_Farming::init() {
   hintStage_ = 1;
 
   for (const char* file : {"Phase_3_Bg_1.png", "Phase_3_Bg_2.png"}) {
-    engine::Sprite* bg = addSprite(this, file, P(512, 384), kZBackground, 1);
+    engine::Sprite* bg = addSprite(this, file, scaffold::designPoint(512, 384), kZBackground, 1);
     bg->setScale(sx, sy);
     if (!background1_) background1_ = bg;
   }
 
   for (int i = 0; i < kHoleCount; ++i) {
     Hole& h = holes_[size_t(i)];
-    h.marker = addSprite(this, "Phase3_Elipse.png", P(kHolePoints[size_t(i)]), kZMarker, 0);
+    h.marker = addSprite(this, "Phase3_Elipse.png", scaffold::designPoint(kHolePoints[size_t(i)]),
+                         kZMarker, 0);
     h.marker->runAction(engine::seq(engine::delay(0.3f * float(i)),
                                     engine::elasticInOut(engine::scaleTo(1.0f, b), 0.5f)));
   }
 
-  shovel_ = addSprite(this, "Phase_3_Showel01.png", P(kToolStart), kZShovel, b);
+  shovel_ = addSprite(this, "Phase_3_Showel01.png", scaffold::designPoint(kToolStart), kZShovel, b);
   shovel_->setAnchorPoint({0, 1});
-  shovel_->runAction(engine::seq(engine::delay(2.0f),
-                                 engine::backOut(engine::moveTo(1.0f, P(kToolRest))),
-                                 engine::call(this, &Phase3_Farming::Show_Hint)));
-  bag_ = addSprite(this, "Phase3_Polythin.png", P(kToolStart), kZBag, b);
+  shovel_->runAction(engine::seq(
+      engine::delay(2.0f), engine::backOut(engine::moveTo(1.0f, scaffold::designPoint(kToolRest))),
+      engine::call(this, &Phase3_Farming::Show_Hint)));
+  bag_ = addSprite(this, "Phase3_Polythin.png", scaffold::designPoint(kToolStart), kZBag, b);
   bag_->setAnchorPoint({0, 1});
 
   buildHoles();
 
-  can_ = addSprite(this, "Phase_3_Kettle.png", P(kCanStart), kZCan, 1);
+  can_ = addSprite(this, "Phase_3_Kettle.png", scaffold::designPoint(kCanStart), kZCan, 1);
   can_->setScale(sx, sy);
   can_->setAnchorPoint({0, 0.5f});
   {
@@ -195,7 +189,7 @@ bool Phase3_Farming::init() {
   // Each tool is dragged by itself, and only while it is still: a tool that is sliding in or
   // playing its animation cannot be picked up.
   shovelDrag_.add(shovel_);
-  shovelDrag_.setHome(0, P(kToolRest));
+  shovelDrag_.setHome(0, scaffold::designPoint(kToolRest));
   bagDrag_.add(bag_);
   canDrag_.add(can_);
   for (kit::DragDrop* drag : {&shovelDrag_, &bagDrag_, &canDrag_})
@@ -214,9 +208,10 @@ void Phase3_Farming::buildHoles() {
   const auto [sx, sy, b] = scaffold::screenScale();
   for (int i = 0; i < kHoleCount; ++i) {
     Hole& h = holes_[size_t(i)];
-    const Vec2 at = P(kHolePoints[size_t(i)]);
+    const Vec2 at = scaffold::designPoint(kHolePoints[size_t(i)]);
     h.hole = addSprite(this, "Khadda_In.png", at, kZHole, 0);
-    h.heap = addSprite(this, "Khadda_Out.png", P(kHeapPoints[size_t(i)]), kZHeap, 0);
+    h.heap =
+        addSprite(this, "Khadda_Out.png", scaffold::designPoint(kHeapPoints[size_t(i)]), kZHeap, 0);
     h.seeds = addSprite(this, "Phase3_Seeds.png", at + Vec2(0, kSeedsRaise * sy), kZSeeds,
                         kSeedsScale * b);
     h.seeds->setVisible(false);
@@ -245,8 +240,9 @@ void Phase3_Farming::buildBasket() {
   }
   for (int i = 0; i < kHoleCount; ++i) {
     Hole& h = holes_[size_t(i)];
-    h.inBasket = addSprite(basket_, numbered("Phase_3_Carrot", i + 1), P(kBasketPlaces[size_t(i)]),
-                           kZBasketCarrot, kBasketCarrotScale * b);
+    h.inBasket = addSprite(basket_, numbered("Phase_3_Carrot", i + 1),
+                           scaffold::designPoint(kBasketPlaces[size_t(i)]), kZBasketCarrot,
+                           kBasketCarrotScale * b);
     h.inBasket->setVisible(false);
   }
 }
@@ -297,7 +293,7 @@ void Phase3_Farming::Entery_Polythin() {
   shovelDrag_.drop();
   scheduleOnce(&Phase3_Farming::Vocal_Seed, 4.0f);
   slideOut(shovel_);
-  slideIn(bag_, {P(kToolRest).x, bag_->getPositionY()});
+  slideIn(bag_, {scaffold::designPoint(kToolRest).x, bag_->getPositionY()});
   hintStage_ = 1;
   scheduleOnce(&Phase3_Farming::Show_Hint, kHintAfterEntry);
 }
@@ -306,7 +302,7 @@ void Phase3_Farming::Entry_Showel() {
   kit::playEffect(kMudLine);
   sowing_ = 0;
   bagDrag_.drop();
-  slideIn(shovel_, P(kToolRest));
+  slideIn(shovel_, scaffold::designPoint(kToolRest));
   slideOut(bag_);
   hintStage_ = 2;
   scheduleOnce(&Phase3_Farming::Show_Hint, kHintAfterEntry);
@@ -323,7 +319,7 @@ void Phase3_Farming::Entry_Kettle() {
   reorderChild(background1_, kZBackgroundRaised);
   reorderChild(shovel_, moundZ + 1);
   slideOut(shovel_);
-  slideIn(can_, {P(kCanRestX, 0).x, can_->getPositionY()});
+  slideIn(can_, {scaffold::designPoint(kCanRestX, 0).x, can_->getPositionY()});
   hintStage_ = 3;
   scheduleOnce(&Phase3_Farming::Show_Hint, kHintAfterEntry);
 }
@@ -332,7 +328,7 @@ void Phase3_Farming::Entry_basket() {
   // The can may still be finishing its last pour (which switches touches back on): its slide out
   // runs beside it.
   slideOut(can_, 1.0f);
-  slideIn(basket_, {P(kBasketInX, 0).x, basket_->getPositionY()}, 1.5f);
+  slideIn(basket_, {scaffold::designPoint(kBasketInX, 0).x, basket_->getPositionY()}, 1.5f);
   watering_ = 0;
   canDrag_.drop();
   hintStage_ = 4;
@@ -374,7 +370,7 @@ void Phase3_Farming::Partical_Showel() {
   engine::Ptr<engine::ParticleSystem> dust =
       engine::ParticleSystem::create("digging_sand_particale.plist");
   dust->setScale(sx, sy);
-  dust->setPosition(shovel_->getPosition() + P(kDustFromShovel));
+  dust->setPosition(shovel_->getPosition() + scaffold::designPoint(kDustFromShovel));
   addChild(dust, kZDust);
 }
 
@@ -382,7 +378,7 @@ void Phase3_Farming::Partical_Seed() {
   const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> sand = engine::ParticleSystem::create("sand.plist");
   sand->setScale(sx, sy);
-  sand->setPosition(bag_->getPosition() + P(kSeedsFromBag));
+  sand->setPosition(bag_->getPosition() + scaffold::designPoint(kSeedsFromBag));
   addChild(sand, kZDust);
 }
 
@@ -531,10 +527,10 @@ void Phase3_Farming::dig(Hole& h) {
   const auto [sx, sy, b] = scaffold::screenScale();
   digging_ = 0;
   shovelDrag_.drop();
-  shovel_->setPosition(h.marker->getPosition() + P(kDigHold));
+  shovel_->setPosition(h.marker->getPosition() + scaffold::designPoint(kDigHold));
   shovel_->runAction(engine::seq(engine::delay(0.5f), engine::rotateBy(0.1f, -5),
                                  engine::rotateBy(0.1f, 5), shovelFrame("Phase_3_Showel03.png"),
-                                 engine::moveBy(1.0f, P(kDigLift)),
+                                 engine::moveBy(1.0f, scaffold::designPoint(kDigLift)),
                                  shovelFrame("Phase_3_Showel01.png")));
   h.hole->runAction(engine::seq(engine::delay(0.5f),
                                 engine::scaleTo(0.1f, h.hole->getScale() + kGrowStep * b),
@@ -551,7 +547,8 @@ void Phase3_Farming::sow(Hole& h) {
   sowing_ = 0;
   bagDrag_.drop();
   bag_->setPosition(h.marker->getPosition());
-  bag_->runAction(engine::seq(engine::moveBy(1.0f, P(kBagLift)), engine::rotateBy(0.5f, -45),
+  bag_->runAction(engine::seq(engine::moveBy(1.0f, scaffold::designPoint(kBagLift)),
+                              engine::rotateBy(0.5f, -45),
                               engine::call(this, &Phase3_Farming::Partical_Seed),
                               engine::delay(1.0f), engine::rotateBy(0.5f, 45)));
   h.seeds->runAction(engine::seq(engine::delay(1.8f), engine::call(this, &Phase3_Farming::Sfx_Seed),
@@ -562,12 +559,12 @@ void Phase3_Farming::cover(Hole& h) {
   const auto [sx, sy, b] = scaffold::screenScale();
   covering_ = 0;
   shovelDrag_.drop();
-  shovel_->setPosition(h.heap->getPosition() + P(kCoverHold));
+  shovel_->setPosition(h.heap->getPosition() + scaffold::designPoint(kCoverHold));
   shovel_->runAction(engine::seq(
       engine::delay(0.5f), engine::rotateBy(0.1f, 5), engine::rotateBy(0.1f, -5),
       engine::call(this, &Phase3_Farming::Sfx_Showeldig), shovelFrame("Phase_3_Showel03.png"),
-      engine::moveBy(0.8f, P(kCoverPush)), engine::call(this, &Phase3_Farming::Partical_Showel),
-      shovelFrame("Phase_3_Showel01.png")));
+      engine::moveBy(0.8f, scaffold::designPoint(kCoverPush)),
+      engine::call(this, &Phase3_Farming::Partical_Showel), shovelFrame("Phase_3_Showel01.png")));
   h.filled->runAction(engine::seq(engine::delay(1.5f),
                                   engine::scaleTo(0.1f, h.filled->getScale() + kGrowStep * b),
                                   engine::call(this, &Phase3_Farming::Sfx_Showeldig)));
@@ -588,9 +585,9 @@ void Phase3_Farming::water(Hole& h, int32_t& watered) {
   kit::playEffect(kWaterSound);
   setTouchEnabled(false);
 
-  can_->setPosition(h.filled->getPosition() + P(kCanHold));
+  can_->setPosition(h.filled->getPosition() + scaffold::designPoint(kCanHold));
   reorderChild(can_, shovel_->getZOrder() + kZCanOverShovel);
-  spray_->setPosition(can_->getPosition() + P(kSprayFromCan));
+  spray_->setPosition(can_->getPosition() + scaffold::designPoint(kSprayFromCan));
   spray_->setDuration(kSpraySeconds);
   kit::restartBurst(spray_);
   reorderChild(spray_, can_->getZOrder() - 1);

@@ -161,10 +161,6 @@ constexpr float kBob = 10;
 constexpr float kBobStep = 0.5f;
 constexpr float kTilt = 10;
 
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 Sprite* addPart(Node* parent, const char* image, Vec2 at, Vec2 anchor = kCentre, int z = 1) {
   return scaffold::addScaledSprite(parent, image, at, z, anchor);
 }
@@ -212,7 +208,7 @@ bool Phase4_SheepHairCut::init() {
     ParticleSystem* clouds = addChild(ParticleSystem::create(kClouds), 0);
     clouds->setScale(sx, sy);
     clouds->setPositionType(PositionType::Grouped);
-    clouds->setPosition(P(kCloudsAt));
+    clouds->setPosition(scaffold::designPoint(kCloudsAt));
   }
 
   createSheep();
@@ -411,8 +407,8 @@ void Phase4_SheepHairCut::putTrimmerBack() {
   const auto [sx, sy, b] = scaffold::screenScale();
   trimmer_->stopAllActions();
   trimmerShadow_->stopAllActions();
-  trimmer_->setPosition(P(kTrimmerRest));
-  trimmerShadow_->setPosition(P(kShadowRest));
+  trimmer_->setPosition(scaffold::designPoint(kTrimmerRest));
+  trimmerShadow_->setPosition(scaffold::designPoint(kShadowRest));
   trimmerShadow_->setScale(sx, sy);
   trimmerShadow_->setOpacity(255);
 }

@@ -122,13 +122,6 @@ constexpr const char* kJumpSound = "pig jump & go.mp3";
 constexpr const char* kVeryGood = "very good.mp3";
 constexpr const char* kFinishBurstFile = "phs5_Tool_Finish_Prtcl.plist";
 
-Vec2 P(float x, float y) {
-  return scaffold::designPoint(x, y);
-}
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 // A sprite scaled by (sx, sy) at a point already in the parent's space.
 engine::Sprite* addSprite(engine::Node* parent, const std::string& file, Vec2 at, int z) {
   const auto [sx, sy, b] = scaffold::screenScale();
@@ -188,7 +181,7 @@ bool Phase5::init() {
     spray->setStartSize(0);
     spray->setEndSize(10);
     spray->setScale(sx, sy);
-    spray->setPosition(P(kParked));
+    spray->setPosition(scaffold::designPoint(kParked));
     spray_ = addChild(spray, kZTools);
   }
 
@@ -207,9 +200,10 @@ bool Phase5::init() {
   }
 
   hand_ = scaffold::addScaledSprite(this, "phs5_Hand_Indication.png", kHandStart, kZHand);
-  hand_->runAction(
-      engine::forever(engine::seq(engine::bezierTo(1.5f, {P(300, 430), P(500, 650), P(770, 530)}),
-                                  engine::jumpTo(0.00001f, P(kHandRoundStart), 0, 1))));
+  hand_->runAction(engine::forever(engine::seq(
+      engine::bezierTo(1.5f, {scaffold::designPoint(300, 430), scaffold::designPoint(500, 650),
+                              scaffold::designPoint(770, 530)}),
+      engine::jumpTo(0.00001f, scaffold::designPoint(kHandRoundStart), 0, 1))));
   return true;
 }
 
@@ -219,7 +213,7 @@ void Phase5::buildPig(int n) {
   Pig& p = pig(n);
   engine::Ptr<engine::LayerColor> container =
       engine::LayerColor::create({0, 0, 0, 0}, row.size.width * sx, row.size.height * sy);
-  container->setPosition(P(row.at));
+  container->setPosition(scaffold::designPoint(row.at));
   p.container = addChild(container, kZPigDragged);
   p.home = p.container->getPosition();
 
@@ -368,7 +362,7 @@ void Phase5::pickPig(int n) {
   if (!hintDismissed_) {
     hand_->stopAllActions();
     hand_->setRotation(-45);
-    hand_->setPosition(P(kParked));
+    hand_->setPosition(scaffold::designPoint(kParked));
     hand_->runAction(engine::forever(engine::seq(engine::moveBy(0.8f, Vec2(-kHandWiggle * sx, 0)),
                                                  engine::moveBy(0.8f, Vec2(kHandWiggle * sx, 0)))));
     hintDismissed_ = 1;
@@ -392,7 +386,7 @@ void Phase5::pickTool(int t) {
   tl.sprite->setAnchorPoint(kTools[t - 1].heldBy);
   if (t == kShower) spray_->setAnchorPoint(kTools[t - 1].heldBy);
   tl.shadow->stopAllActions();
-  hand_->setPosition(P(kParked));
+  hand_->setPosition(scaffold::designPoint(kParked));
 }
 
 void Phase5::touchesMoved(const engine::TouchSet& touches, engine::Event*) {
@@ -513,7 +507,7 @@ void Phase5::rinse(Vec2 at) {
   kit::playEffect(kVeryGood);
   runAction(engine::seq(engine::delay(1.5f), say("wipe of with the towel.mp3", 1.88f)));
   sendToolHome(kShower);
-  spray_->setPosition(P(kParked));
+  spray_->setPosition(scaffold::designPoint(kParked));
   restTouches();
   stepCount_ = 0;
   selectedTool_ = 0;
@@ -616,7 +610,7 @@ void Phase5::releaseTool() {
   const int t = selectedTool_;
   sendToolHome(t);
   if (t == kShower) {
-    spray_->setPosition(P(kParked));
+    spray_->setPosition(scaffold::designPoint(kParked));
     spray_->setAnchorPoint({0.5f, 0.5f});
   }
   stopToolSound(t);
@@ -649,7 +643,7 @@ void Phase5::set_Soap_Bubble() {
     drop->setVisible(false);
     drops_[size_t(k)] = container->addChild(drop);
 
-    const Vec2 at = P(row.bubbles[size_t(k)]);
+    const Vec2 at = scaffold::designPoint(row.bubbles[size_t(k)]);
     bubbles_[size_t(k)]->setPosition(at);
     drops_[size_t(k)]->setPosition(at);
   }
@@ -678,7 +672,7 @@ void Phase5::set_Character_Enable() {
     reorderChild(p.container, 1);
     p.container->setRotation(0);
     p.container->setScaleX(-1);
-    p.container->setPosition(P(row.runFrom));
+    p.container->setPosition(scaffold::designPoint(row.runFrom));
     p.container->runAction(engine::jumpTo(
         float(row.runJumps), Vec2(-500 * sx, p.container->getPositionY()), 50 * sy, row.runJumps));
     p.container->runAction(engine::repeat(

@@ -223,14 +223,10 @@ constexpr const char* kBurstSound = "particle_Big1.mp3";
 constexpr const char* kDeliveryLines[] = {"good job.mp3", "such fresh fruits.mp3", "very good.mp3"};
 constexpr int kZBurst = 50;
 
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 // A sprite at the design point, at `scale` times the uniform scale.
 Sprite* addUniform(Node* parent, const char* image, Vec2 at, int z, float scale = 1) {
   Sprite* sprite = parent->addChild(Sprite::create(image), z);
-  sprite->setPosition(P(at));
+  sprite->setPosition(scaffold::designPoint(at));
   sprite->setScale(scale * scaffold::screenScale().b);
   return sprite;
 }
@@ -337,7 +333,7 @@ void Phase6_fruitCollection::buildWorldLayer() {
 void Phase6_fruitCollection::buildTractor() {
   ParticleSystem* smoke = tractor_->addChild(ParticleSystem::create(kSmoke), kZSmoke);
   smoke->setScale(scaffold::screenScale().b);
-  smoke->setPosition(P(kSmokeAt));
+  smoke->setPosition(scaffold::designPoint(kSmokeAt));
   for (const Part& part : {kEngine, kSilencer, kSeat, kTrailerPart, kMudguard})
     addPart(tractor_, part);
   for (int n = 0; n < kWheels; ++n) wheels_[size_t(n)] = addPart(tractor_, kWheelParts[n]);
@@ -432,7 +428,7 @@ void Phase6_fruitCollection::stopAtTree(int nextStage, Vec2 handTo) {
   world_->setTag(nextStage);
   collecting_ = 1;
   kit::playEffect(kCollectLine);
-  IndicationMove(P(kHandFromTree), P(handTo));
+  IndicationMove(scaffold::designPoint(kHandFromTree), scaffold::designPoint(handTo));
 }
 
 void Phase6_fruitCollection::testStages() {
@@ -526,11 +522,12 @@ void Phase6_fruitCollection::dragFruits() {
       fruit->stopAllActions();
       fruit->setAnchorPoint({0.5f, 0.5f});
       fruit->setTag(kPlaced);
-      fruit->runAction(jumpTo(kFruitJump, P(g.slots[size_t(i)]), kFruitJumpHeight * sy, 1));
+      fruit->runAction(
+          jumpTo(kFruitJump, scaffold::designPoint(g.slots[size_t(i)]), kFruitJumpHeight * sy, 1));
       PutPartical(touch_);
       if (boxCounts_[size_t(k)] == g.fruits) {
         kit::playEffect(kBoxFullLine);
-        IndicationMove(P(g.handFrom), P(kTrailer));
+        IndicationMove(scaffold::designPoint(g.handFrom), scaffold::designPoint(kTrailer));
       }
     }
   }
@@ -557,7 +554,7 @@ void Phase6_fruitCollection::dragBoxes() {
 void Phase6_fruitCollection::deliver(int k) {
   if (indicatorStage_ == 1 || indicatorStage_ == 3 || indicatorStage_ == 5) {
     ++indicatorStage_;
-    indicator_->setPosition(P(kIndicatorAt));
+    indicator_->setPosition(scaffold::designPoint(kIndicatorAt));
     pulseIndicator();
   }
   kit::playEffect(kDeliveryLines[randomU32() % 3]);
@@ -590,7 +587,7 @@ void Phase6_fruitCollection::letGo() {
       fruit->stopAllActions();
       fruit->setAnchorPoint({0.5f, 0.5f});
       fruit->setTag(kLetGo);
-      fruit->runAction(moveTo(kBackSeconds, P(g.homes[size_t(i)])));
+      fruit->runAction(moveTo(kBackSeconds, scaffold::designPoint(g.homes[size_t(i)])));
     }
   }
   for (int k = 0; k < kGroups; ++k) {
@@ -598,6 +595,6 @@ void Phase6_fruitCollection::letGo() {
     if (box->getTag() != kHeld) continue;
     box->stopAllActions();
     box->setTag(kLetGo);
-    box->runAction(moveTo(kBackSeconds, P(kFruitGroups[k].boxReturn)));
+    box->runAction(moveTo(kBackSeconds, scaffold::designPoint(kFruitGroups[k].boxReturn)));
   }
 }

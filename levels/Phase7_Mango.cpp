@@ -132,10 +132,6 @@ constexpr const char* kPuppySavedLine = "PH7_amazing you save the puppy yippie.m
 constexpr const char* kTherePuppyLine = "PH7_aww there is a puppy.mp3";
 constexpr const char* kSavePuppyLine = "PH7_save the puppy.mp3";
 
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 Sprite* addPart(Node* parent, const Part& part) {
   return scaffold::addScaledSprite(parent, part.image, part.at, part.z, part.anchor);
 }
@@ -192,7 +188,7 @@ bool Phase7_Mango::init() {
       y += piece->getContentSize().height * sy;
     }
   }
-  Vec2 stairAt = P(kFirstStairAt);
+  Vec2 stairAt = scaffold::designPoint(kFirstStairAt);
   for (int i = 1; i <= kStairs; ++i) {
     Sprite* stair = world_->addChild(Sprite::create(numbered("Ph7_Stair_%d.png", i)), kStairZ);
     stair->setAnchorPoint({0.5f, 0});
@@ -214,7 +210,7 @@ bool Phase7_Mango::init() {
   bigBurst_ = kit::addCompletionBurst(this, kit::burstsOf(kLevel));
   leafFull_ = addChild(ParticleSystem::create(kLeafFull), kLeafFullZ);
   leafFull_->setScale(sx, sy);
-  leafFull_->setPosition(P(kLeafFullAt));
+  leafFull_->setPosition(scaffold::designPoint(kLeafFullAt));
   hand_ = kit::addLittleKidsHand(this);
 
   scheduleOnce(&Phase7_Mango::Mango_Indication, 0);
@@ -258,7 +254,7 @@ void Phase7_Mango::Create_Character_2() {
   const auto [sx, sy, b] = scaffold::screenScale();
   sleepParticle_ = world_->addChild(ParticleSystem::create(kSleepParticle), kSleepParticleZ);
   sleepParticle_->setScale(sx, sy);
-  sleepParticle_->setPosition(P(kSleepParticleAt));
+  sleepParticle_->setPosition(scaffold::designPoint(kSleepParticleAt));
 
   scheduleOnce(&Phase7_Mango::Char2_Breath, kChar2BreathAfter);
 }
@@ -296,7 +292,7 @@ void Phase7_Mango::Create_Mango() {
     Sprite* m = world_->addChild(mangoes_[size_t(i)], kMangoZ);
     m->setScale(b);
     m->setAnchorPoint(kMangoAnchor);
-    m->setPosition(P(kMangoHomes[i]));
+    m->setPosition(scaffold::designPoint(kMangoHomes[i]));
     Mango_Idle(m);
   }
 }
@@ -446,14 +442,14 @@ void Phase7_Mango::Bag_Mango() {
   const auto [sx, sy, b] = scaffold::screenScale();
   Sprite* m = mangoes_[size_t(currentMango_)].get();
   kit::playEffect(kInBagSound);
-  smallBurst_->setPosition(P(kBagBurstAt));
+  smallBurst_->setPosition(scaffold::designPoint(kBagBurstAt));
   particle_Small();
   ++mangoCount_;
   dragMode_ = kDragNone;
   bagged_[size_t(currentMango_)] = 1;
   const float floorX = kBagFloorX + kBagFloorSpread * randomUnitOpen();
   m->stopAllActions();
-  m->runAction(seq(moveTo(kIntoBagSeconds, P(kBagMouth)),
+  m->runAction(seq(moveTo(kIntoBagSeconds, scaffold::designPoint(kBagMouth)),
                    moveTo(kIntoBagSeconds, {floorX * sx, kBagFloorY * sy})));
   scheduleOnce(&Phase7_Mango::Change_Mango_Order, kIntoBagSeconds);
   if (mangoCount_ == 3 || mangoCount_ == 6)
@@ -476,7 +472,7 @@ void Phase7_Mango::Bag_Puppy() {
 
   kit::moveToParent(dogFace_, this, kPuppyHeadZ);
   dogFace_->stopAllActions();
-  dogFace_->setPosition(P(kPuppyHeadAt));
+  dogFace_->setPosition(scaffold::designPoint(kPuppyHeadAt));
   dogFace_->setVisible(true);
   for (Sprite* ear : dogEars_) ear->setVisible(true);
   for (Sprite* part : {dogBody_, dogLegs_[0], dogLegs_[1], dogLegs_[2], dogLegs_[3], dogTail_}) {
@@ -512,8 +508,8 @@ void Phase7_Mango::Return_Mango() {
   Sprite* m = mangoes_[size_t(currentMango_)].get();
   m->stopAllActions();
   kit::moveToParent(m, world_, kMangoZ);
-  m->setPosition(P(kMangoHomes[currentMango_]));
-  leafSmall_->setPosition(P(kMangoHomes[currentMango_]));
+  m->setPosition(scaffold::designPoint(kMangoHomes[currentMango_]));
+  leafSmall_->setPosition(scaffold::designPoint(kMangoHomes[currentMango_]));
   kit::restartBurst(leafSmall_);
   kit::playEffect(kit::kStepSound);
   Mango_Idle(m);
@@ -544,7 +540,8 @@ void Phase7_Mango::touchesBegan(const TouchSet& touches, Event*) {
     const Vec2 up(0, kBirdHopUp * sy);
     bird_->stopAllActions();
     birdWing_->stopAllActions();
-    const Vec2 birdAt = P(kBird.at), wingAt = P(kBirdWing.at);
+    const Vec2 birdAt = scaffold::designPoint(kBird.at),
+               wingAt = scaffold::designPoint(kBirdWing.at);
     bird_->runAction(forever(seq(moveTo(0.5f, birdAt + up), moveTo(0.5f, birdAt), delay(d))));
     birdWing_->runAction(forever(seq(moveTo(0.5f, wingAt + up), moveTo(0.5f, wingAt), delay(d))));
     birdWing_->runAction(forever(seq(wobble(5, 5), delay(d))));

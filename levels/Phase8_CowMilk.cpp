@@ -125,10 +125,6 @@ constexpr Vec2 kBreathLift{0, 2};
 constexpr float kBreathTurn = 1;
 constexpr float kBreathHold = 0.1f;
 
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 Sprite* addPart(Node* parent, const char* image, Vec2 anchor, Vec2 at, int z) {
   return scaffold::addScaledSprite(parent, image, at, z, anchor);
 }
@@ -177,8 +173,9 @@ void Phase8_CowMilk::Create_BackCow() {
   const float wander = kWanderWait + kWanderWaitSpread * randomUnit();
   const float stay = kStayWait + kStayWaitSpread * randomUnit();
   auto hop = [sy] { return jumpBy(kWanderSeconds, {0, 0}, kHopHeight * sy, kHops); };
-  backCow_->runAction(forever(seq(delay(wander), spawn(moveTo(kWanderSeconds, P(kWanderTo)), hop()),
-                                  delay(stay), spawn(moveTo(kWanderSeconds, {0, 0}), hop()))));
+  backCow_->runAction(forever(
+      seq(delay(wander), spawn(moveTo(kWanderSeconds, scaffold::designPoint(kWanderTo)), hop()),
+          delay(stay), spawn(moveTo(kWanderSeconds, {0, 0}), hop()))));
 }
 
 void Phase8_CowMilk::Create_Cow_Front() {
@@ -223,7 +220,7 @@ void Phase8_CowMilk::Create_Cow_Front() {
     Ptr<ParticleSystem> puff = ParticleSystem::create(kBreathFile);
     puff->setScale(sx, sy);
     puff->stopSystem();
-    puff->setPosition(P(kBreathAt));
+    puff->setPosition(scaffold::designPoint(kBreathAt));
     breath_ = head_->addChild(puff, kBreathZ);
   }
 }
@@ -232,10 +229,11 @@ void Phase8_CowMilk::Create_Cow_Front() {
 
 void Phase8_CowMilk::Cow_Breath() {
   const kit::BreathRow& row = kit::breathOf(kLevel, "Cow_Breath");
-  kit::breathe(head_, row,
-               seq(spawn(moveTo(row.in, P(kBreathLift)), rotateTo(row.in, kBreathTurn)),
-                   delay(kBreathHold), call(this, &Phase8_CowMilk::particle_breath)),
-               spawn(moveTo(row.out, {0, 0}), rotateTo(row.out, 0)));
+  kit::breathe(
+      head_, row,
+      seq(spawn(moveTo(row.in, scaffold::designPoint(kBreathLift)), rotateTo(row.in, kBreathTurn)),
+          delay(kBreathHold), call(this, &Phase8_CowMilk::particle_breath)),
+      spawn(moveTo(row.out, {0, 0}), rotateTo(row.out, 0)));
 }
 
 void Phase8_CowMilk::particle_breath() {
@@ -247,7 +245,7 @@ void Phase8_CowMilk::Expression_BackCow() {
   kit::playEffect(kMoo);
 
   backCowFace_->stopAllActions();
-  backCowFace_->setPosition(P(kBackCowFace.at));
+  backCowFace_->setPosition(scaffold::designPoint(kBackCowFace.at));
   backCowFace_->runAction(
       repeat(seq(spawn(rotateTo(kMooStep, kNodAngle), moveBy(kMooStep, {0, -kNodDrop * sy})),
                  spawn(rotateTo(kMooStep, 0), moveBy(kMooStep, {0, kNodDrop * sy}))),

@@ -99,18 +99,11 @@ constexpr float kBasketHintReach = 30;
 constexpr const char* kTapSound = "Lv9_tap button.mp3";
 constexpr const char* kJigsawSound = "Ph9_jigsaw drag.mp3";
 
-Vec2 P(float x, float y) {
-  return scaffold::designPoint(x, y);
-}
-Vec2 P(Vec2 design) {
-  return scaffold::designPoint(design.x, design.y);
-}
-
 engine::ParticleSystem* addSawdust(engine::Node* parent, const char* file, int z) {
   const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> dust = engine::ParticleSystem::create(file);
   dust->setScale(sx, sy);
-  dust->setPosition(P(kSawdust));
+  dust->setPosition(scaffold::designPoint(kSawdust));
   return parent->addChild(dust, z);
 }
 
@@ -160,7 +153,7 @@ void Phase9_Wood::Create_Basket() {
                                            kBottomMiddle);
   engine::Ptr<engine::Label> label = engine::Label::create("5", kCountFont, kCountFontSize);
   label->setScale(sx, sy);
-  label->setPosition(P(kCountLabel));
+  label->setPosition(scaffold::designPoint(kCountLabel));
   countLabel_ = addChild(label, kZCountLabel);
   countLabel_->setString(std::to_string(piecesWanted_));
 }
@@ -294,16 +287,17 @@ void Phase9_Wood::cut(float x) {
 
   engine::Ptr<engine::Sprite> made = engine::Sprite::create("Ph9_Wood_part_main.png");
   made->setScale(b);
-  made->setPosition(P(kPieceStart));
+  made->setPosition(scaffold::designPoint(kPieceStart));
   made->setTag(nextTag_++);
   engine::Sprite* piece = addChild(made, kZPiece);
   Sound_Appriciation();
-  smallBurst_->setPosition(P(kPieceStart));
+  smallBurst_->setPosition(scaffold::designPoint(kPieceStart));
   particle_Small();
   const float landingX = kLandingX0 + kLandingXSpan * engine::randomUnitOpen();
-  piece->runAction(engine::spawn(
-      engine::jumpTo(kFallSeconds, P(landingX, kGroundY), kFallHeight * sy, kFallJumps),
-      engine::rotateBy(kFallSeconds, 360)));
+  piece->runAction(
+      engine::spawn(engine::jumpTo(kFallSeconds, scaffold::designPoint(landingX, kGroundY),
+                                   kFallHeight * sy, kFallJumps),
+                    engine::rotateBy(kFallSeconds, 360)));
   if (!basketHintShown_) {
     basketHintShown_ = true;
     startBasketHint(landingX);
@@ -330,10 +324,10 @@ void Phase9_Wood::dropIntoBasket(engine::Node* piece) {
   const float r = engine::randomUnitOpen(), r2 = engine::randomUnitOpen();
   const Vec2 place(kBasketPlace0.x + kBasketPlaceSpan.x * r,
                    kBasketPlace0.y + kBasketPlaceSpan.y * r2);
-  piece->runAction(
-      engine::seq(engine::jumpTo(kBasketHopSeconds, P(kBasketHop), kBasketHopHeight * sy, 1),
-                  engine::moveTo(kSettleSeconds, P(place))));
-  smallBurst_->setPosition(P(kBasketBurst));
+  piece->runAction(engine::seq(engine::jumpTo(kBasketHopSeconds, scaffold::designPoint(kBasketHop),
+                                              kBasketHopHeight * sy, 1),
+                               engine::moveTo(kSettleSeconds, scaffold::designPoint(place))));
+  smallBurst_->setPosition(scaffold::designPoint(kBasketBurst));
   particle_Small();
   setTouchEnabled(false);
   unschedule(&Phase9_Wood::Touch_On);
