@@ -75,13 +75,12 @@ void UserDefaults::setString(std::string_view key, std::string value) {
 }
 
 void UserDefaults::set(std::string_view key, StoreValue value) {
-  if (observer_) {
-    StoreValue copy = value;
+  if (!observer_) {
     store(key, std::move(value));
-    observer_(std::string(key), copy);
-  } else {
-    store(key, std::move(value));
+    return;
   }
+  store(key, value);
+  observer_(std::string(key), value);
 }
 
 const StoreValue* MemoryUserDefaults::find(std::string_view key) const {

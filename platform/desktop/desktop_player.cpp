@@ -593,13 +593,13 @@ int Player::run() {
   };
   director.onTransitionStarted = [this](float duration, engine::Scene* to) {
     // The incoming scene has just been built; the fade shows it from now on.
-    sceneShown_ = "fade to " + headless::screenClassOf(to);
+    const std::string name = headless::screenClassOf(to);
+    sceneShown_ = "fade to " + name;
     switchStart_ = stepStart_;
     fadingTo_ = to;
     if (events_log_)
-      events_log_->emit("transition", {{"kind", "fade"},
-                                       {"duration", headless::round4(duration)},
-                                       {"to", headless::screenClassOf(to)}});
+      events_log_->emit("transition",
+                        {{"kind", "fade"}, {"duration", headless::round4(duration)}, {"to", name}});
   };
   updateSurface();
   if (recorder_) {

@@ -135,7 +135,7 @@ DesktopServices::DesktopServices(const PlayerOptions& options, headless::EventLo
 }
 
 DesktopServices::~DesktopServices() {
-  if (curl_) static_cast<platform::CurlHttpClient*>(curl_.get())->shutdown();
+  if (curl_) curl_->shutdown();
   // Completions of requests that were still in flight, and messages still queued.
   engine::Director::instance().tasks().runPending();
   if (store_) {

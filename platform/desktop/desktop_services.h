@@ -14,6 +14,9 @@
 namespace headless {
 class EventLog;
 }
+namespace platform {
+class CurlHttpClient;
+}
 
 namespace desktop {
 
@@ -45,7 +48,7 @@ class DesktopServices {
   std::unique_ptr<engine::UserDefaults> store_;
   std::unique_ptr<engine::AudioEngine> realAudio_;
   std::unique_ptr<engine::AudioEngine> audio_;
-  std::unique_ptr<engine::HttpClient> curl_;
+  std::unique_ptr<platform::CurlHttpClient> curl_;
   std::unique_ptr<engine::HttpClient> http_;
   std::unique_ptr<engine::Device> realDevice_;
   std::unique_ptr<engine::MessageBridge> bridge_;

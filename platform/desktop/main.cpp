@@ -1,6 +1,4 @@
 // build/pellowmarn: the desktop player. `pellowmarn --help` lists the options.
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +11,7 @@
 
 #include "app/host_bridge.h"
 #include "engine/base/files.h"
+#include "engine/base/large_blocks.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "examples/examples.h"
@@ -90,12 +89,7 @@ uint64_t clockSeed() {
 
 int main(int argc, char** argv) {
   const auto processStart = std::chrono::steady_clock::now();
-#if defined(__GLIBC__)
-  // Decoded images are megabytes each and live for one screen; a fixed mmap threshold keeps each
-  // of them mapped on its own, so that the memory of a screen that is gone goes back to the system
-  // (glibc would otherwise raise the threshold and leave their holes in the heap).
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+  engine::keepLargeBlocksMapped();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   std::optional<desktop::CommandLine> cl = desktop::parseCommandLine(args, &error);

@@ -176,24 +176,8 @@ std::vector<std::string> applySession(const SessionSettings& session, ProgramOpt
 std::vector<std::pair<std::string, engine::StoreValue>> storeAtStartOf(
     const std::vector<Command>& commands) {
   std::vector<std::pair<std::string, engine::StoreValue>> values;
-  for (const Command& c : commands) {
-    if (c.kind != CommandKind::Store) continue;
-    if (c.storeType == "bool") {
-      values.emplace_back(c.text, c.storeValue == "true");
-    } else if (c.storeType == "int") {
-      int32_t v = 0;
-      std::from_chars(c.storeValue.data(), c.storeValue.data() + c.storeValue.size(), v);
-      values.emplace_back(c.text, v);
-    } else if (c.storeType == "float") {
-      double v = 0;
-      std::string_view text = c.storeValue;
-      if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-      std::from_chars(text.data(), text.data() + text.size(), v);
-      values.emplace_back(c.text, static_cast<float>(v));
-    } else {
-      values.emplace_back(c.text, c.storeValue);
-    }
-  }
+  for (const Command& c : commands)
+    if (c.kind == CommandKind::Store) values.emplace_back(c.text, c.storeValue);
   return values;
 }
 

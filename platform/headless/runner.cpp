@@ -1,12 +1,11 @@
 #include "platform/headless/runner.h"
 
-#include <malloc.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
 
 #include "engine/base/files.h"
+#include "engine/base/large_blocks.h"
 #include "engine/base/random.h"
 #include "engine/core/registry.h"
 #include "engine/services/services.h"
@@ -207,12 +206,7 @@ bool Runner::start() {
     events_.emit("log", {{"text", std::string(line)}});
   });
 
-#if defined(__GLIBC__)
-  // Decoded images are megabytes each and live for one screen. glibc raises its mmap threshold to
-  // the size of the first such block freed, after which they come from the heap and the holes
-  // they leave are never given back: a fixed threshold keeps every large block mapped on its own.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+  engine::keepLargeBlocksMapped();
   Director& director = Director::instance();
   director.reset();
   director.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);

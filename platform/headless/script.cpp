@@ -375,24 +375,31 @@ bool parseLine(std::string_view line, Command& cmd, std::string& problem) {
       return fail("store: needs KEY TYPE VALUE (TYPE: bool, int, float or string)");
     cmd.kind = CommandKind::Store;
     cmd.text = std::string(key);
-    cmd.storeType = std::string(type);
-    cmd.storeValue = std::string(value);
-    if (type == "string") return true;
+    if (type == "string") {
+      cmd.storeValue = std::string(value);
+      return true;
+    }
     if (value.find_first_of(" \t") != std::string_view::npos || value.empty())
       return fail("store: a " + std::string(type) + " needs one value, got " + quoted(value));
     if (type == "bool") {
-      if (value == "true" || value == "false") return true;
-      return fail("store: a bool is true or false, not " + quoted(value));
+      if (value != "true" && value != "false")
+        return fail("store: a bool is true or false, not " + quoted(value));
+      cmd.storeValue = value == "true";
+      return true;
     }
     if (type == "int") {
       int32_t v = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-      if (ec == std::errc() && end == value.data() + value.size()) return true;
-      return fail("store: " + quoted(value) + " is not a whole number from -2^31 to 2^31 - 1");
+      if (ec != std::errc() || end != value.data() + value.size())
+        return fail("store: " + quoted(value) + " is not a whole number from -2^31 to 2^31 - 1");
+      cmd.storeValue = v;
+      return true;
     }
     if (type == "float") {
       std::string problem2;
-      if (!parseNumber(value, &problem2)) return fail("store: " + problem2);
+      const std::optional<double> v = parseNumber(value, &problem2);
+      if (!v) return fail("store: " + problem2);
+      cmd.storeValue = static_cast<float>(*v);
       return true;
     }
     return fail("store: unknown type " + quoted(type) + " (bool, int, float or string)");

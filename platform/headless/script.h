@@ -50,6 +50,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/user_defaults.h"
+
 namespace headless {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -111,9 +113,8 @@ struct Command {
   int64_t frames = 0;       // at-frame N
   int64_t inFrame = 0;      // @N: the frame the input reaches the game in; 0: a frame of its own
   SessionSettings session;  // session
-  // store KEY TYPE VALUE: the key in `text`, then these.
-  std::string storeType;  // "bool", "int", "float" or "string"
-  std::string storeValue;
+  // store KEY TYPE VALUE: the key in `text`, the value as read.
+  engine::StoreValue storeValue;
 };
 
 struct ScriptError {
