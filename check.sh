@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
+# Includes follow the floors and clang-format has nothing to change: a second before a long build.
+tools/check-floors.sh --format
 
 dir=build
 flags=(-DPM_WERROR=ON)

@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target pellowmarn-headless assets \
-  $( [ -f platform/desktop/CMakeLists.txt ] && echo pellowmarn )
+  pellowmarn
 
 if { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } && [ -x build/pellowmarn ]; then
   exec build/pellowmarn "$@"

@@ -9,7 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "examples/busy_scene.h"
-#include "support/allocation_counter.h"
+#include "shared/allocation_counter.h"
 
 static void BM_BusySceneFrame(benchmark::State& state) {
   using namespace engine;

@@ -283,16 +283,27 @@ void BM_SpritesOurs(benchmark::State& state) {
 
 // SDL2, loaded at run time so that the benchmark builds without linking it.
 struct Sdl {
-#define PM_SDL_FUNCTIONS(X)                                                                   \
-  X(SDL_Init)                                                                                 \
-  X(SDL_GetError)                                                                             \
-  X(SDL_SetHint)                                                                              \
-  X(SDL_CreateWindow)                                                                         \
-  X(SDL_CreateRenderer)                                                                       \
-  X(SDL_GetRendererInfo) X(SDL_CreateTexture) X(SDL_UpdateTexture) X(SDL_SetTextureBlendMode) \
-      X(SDL_SetTextureColorMod) X(SDL_SetTextureAlphaMod) X(SDL_RenderClear)                  \
-          X(SDL_SetRenderDrawColor) X(SDL_RenderCopyExF) X(SDL_RenderFlush)                   \
-              X(SDL_RenderReadPixels) X(SDL_GL_MakeCurrent) X(SDL_GetCurrentVideoDriver)
+  // clang-format off
+#define PM_SDL_FUNCTIONS(X)                                                               \
+  X(SDL_Init)                                                                             \
+  X(SDL_GetError)                                                                         \
+  X(SDL_SetHint)                                                                          \
+  X(SDL_CreateWindow)                                                                     \
+  X(SDL_CreateRenderer)                                                                   \
+  X(SDL_GetRendererInfo)                                                                  \
+  X(SDL_CreateTexture)                                                                    \
+  X(SDL_UpdateTexture)                                                                    \
+  X(SDL_SetTextureBlendMode)                                                              \
+  X(SDL_SetTextureColorMod)                                                               \
+  X(SDL_SetTextureAlphaMod)                                                               \
+  X(SDL_RenderClear)                                                                      \
+  X(SDL_SetRenderDrawColor)                                                               \
+  X(SDL_RenderCopyExF)                                                                    \
+  X(SDL_RenderFlush)                                                                      \
+  X(SDL_RenderReadPixels)                                                                 \
+  X(SDL_GL_MakeCurrent)                                                                   \
+  X(SDL_GetCurrentVideoDriver)
+  // clang-format on
 #define PM_SDL_MEMBER(name) decltype(&::name) name = nullptr;
   PM_SDL_FUNCTIONS(PM_SDL_MEMBER)
 #undef PM_SDL_MEMBER

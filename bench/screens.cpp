@@ -41,7 +41,7 @@
 #include "engine/texture/texture_cache.h"
 #include "game/game_install.h"
 #include "menus/level_table.h"
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
 #include "platform/headless/offscreen.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
@@ -123,7 +123,7 @@ class Session {
     return runner->autoplayFrames(1) && !runner->autoplayFinished();
   }
 
-  headless::EventLog events;
+  platform::EventLog events;
   std::unique_ptr<headless::Runner> runner;
   bool started = false;
 };

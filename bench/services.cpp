@@ -9,8 +9,8 @@
 #include "engine/services/store_file.h"
 #include "platform/common/curl_http_client.h"
 #include "platform/common/file_user_defaults.h"
-#include "support/loopback_http_server.h"
-#include "support/temp_dir.h"
+#include "shared/loopback_http_server.h"
+#include "shared/temp_dir.h"
 
 namespace {
 

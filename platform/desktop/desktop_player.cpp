@@ -19,14 +19,14 @@
 #include "engine/core/director.h"
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
+#include "platform/common/event_log.h"
+#include "platform/common/json_values.h"
+#include "platform/common/scene_dump.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/injected_input.h"
 #include "platform/desktop/input_mapping.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/session_record.h"
-#include "platform/headless/event_log.h"
-#include "platform/headless/json_values.h"
-#include "platform/headless/scene_dump.h"
 
 namespace desktop {
 namespace {
@@ -127,7 +127,7 @@ class Player {
   // --- the session's record, events and injected input ---
   LineFile recordFile_, eventsFile_;
   std::unique_ptr<SessionRecorder> recorder_;
-  std::unique_ptr<headless::EventLog> events_log_;
+  std::unique_ptr<platform::EventLog> events_log_;
   engine::LogSink previousSink_;
   std::vector<InjectedEvent> injected_;
   size_t nextInjected_ = 0;
@@ -515,7 +515,7 @@ bool Player::openSessionFiles() {
       std::fprintf(stderr, "pellowmarn: --events: cannot write %s\n", options_.eventsFile.c_str());
       return false;
     }
-    events_log_ = std::make_unique<headless::EventLog>(eventsFile_.file);
+    events_log_ = std::make_unique<platform::EventLog>(eventsFile_.file);
     events_log_->setClock([this] { return double(frames_) * kFrame; });
     previousSink_ = engine::setLogSink([this](std::string_view line) {
       events_log_->emit("log", {{"text", std::string(line)}});
@@ -581,7 +581,7 @@ int Player::run() {
     drew_ = true;
   };
   director.onSceneChanged = [this](engine::Scene* scene) {
-    const std::string name = headless::screenClassOf(scene);
+    const std::string name = platform::screenClassOf(scene);
     // At the end of a fade the scene was built long before; only a plain switch is timed here.
     if (fadingTo_ == scene) {
       fadingTo_ = nullptr;
@@ -593,13 +593,13 @@ int Player::run() {
   };
   director.onTransitionStarted = [this](float duration, engine::Scene* to) {
     // The incoming scene has just been built; the fade shows it from now on.
-    const std::string name = headless::screenClassOf(to);
+    const std::string name = platform::screenClassOf(to);
     sceneShown_ = "fade to " + name;
     switchStart_ = stepStart_;
     fadingTo_ = to;
     if (events_log_)
       events_log_->emit("transition",
-                        {{"kind", "fade"}, {"duration", headless::round4(duration)}, {"to", name}});
+                        {{"kind", "fade"}, {"duration", platform::round4(duration)}, {"to", name}});
   };
   updateSurface();
   if (recorder_) {

@@ -23,7 +23,7 @@
 #include "engine/core/application.h"
 #include "platform/desktop/options.h"
 
-namespace headless {
+namespace platform {
 class EventLog;
 }
 
@@ -32,7 +32,7 @@ namespace desktop {
 // `events` is the session's event stream (--events), or null; the game's host bridge writes
 // its calls there.
 using AppFactory = std::function<std::unique_ptr<engine::Application>(const PlayerOptions&,
-                                                                      headless::EventLog* events)>;
+                                                                      platform::EventLog* events)>;
 
 constexpr int kMaxCatchUpFrames = 6;
 

@@ -9,11 +9,11 @@
 #include "platform/common/curl_http_client.h"
 #include "platform/common/desktop_platform.h"
 #include "platform/common/file_user_defaults.h"
+#include "platform/common/recording_audio.h"
+#include "platform/common/recording_device.h"
+#include "platform/common/recording_http.h"
+#include "platform/common/recording_store.h"
 #include "platform/common/sdl_mixer_audio.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/headless/recording_device.h"
-#include "platform/headless/recording_http.h"
-#include "platform/headless/recording_store.h"
 
 namespace desktop {
 
@@ -21,7 +21,7 @@ namespace desktop {
 // The game gets the recorded engine's effect ids, so they are the ids of a headless run.
 class DesktopServices::RecordedAudio : public engine::AudioEngine {
  public:
-  RecordedAudio(headless::EventLog& events, engine::AudioEngine& real)
+  RecordedAudio(platform::EventLog& events, engine::AudioEngine& real)
       : recorded_(events), real_(real) {}
 
   void playBackgroundMusic(const std::string& file, bool loop) override {
@@ -71,7 +71,7 @@ class DesktopServices::RecordedAudio : public engine::AudioEngine {
   }
 
  private:
-  headless::RecordingAudioEngine recorded_;
+  platform::RecordingAudioEngine recorded_;
   engine::AudioEngine& real_;
   // Effects that ended on their own stay here until stopped; a few ids per played sound.
   std::unordered_map<uint32_t, uint32_t> realIds_;
@@ -80,7 +80,7 @@ class DesktopServices::RecordedAudio : public engine::AudioEngine {
 // The real device, with message boxes also written as `messagebox` events.
 class DesktopServices::RecordedDevice : public engine::Device {
  public:
-  RecordedDevice(headless::EventLog& events, engine::Device& real)
+  RecordedDevice(platform::EventLog& events, engine::Device& real)
       : recorded_(events, real.deviceLanguage()), real_(real) {}
   void showMessageBox(const std::string& title, const std::string& text) override {
     recorded_.showMessageBox(title, text);
@@ -89,7 +89,7 @@ class DesktopServices::RecordedDevice : public engine::Device {
   std::string deviceLanguage() const override { return real_.deviceLanguage(); }
 
  private:
-  headless::RecordingDevice recorded_;
+  platform::RecordingDevice recorded_;
   engine::Device& real_;
 };
 
@@ -109,7 +109,7 @@ class DesktopServices::LanguageDevice : public engine::Device {
   std::string language_;
 };
 
-DesktopServices::DesktopServices(const PlayerOptions& options, headless::EventLog* events) {
+DesktopServices::DesktopServices(const PlayerOptions& options, platform::EventLog* events) {
   engine::Director& director = engine::Director::instance();
   engine::Services& s = engine::services();
 
@@ -121,8 +121,8 @@ DesktopServices::DesktopServices(const PlayerOptions& options, headless::EventLo
   realDevice_ = std::make_unique<LanguageDevice>(options.language);
   bridge_ = std::make_unique<engine::MessageBridge>(director.tasks());
   if (events) {
-    headless::recordStoreWrites(*store_, *events);
-    http_ = std::make_unique<headless::RecordingHttpClient>(*events, director.tasks(), curl_.get());
+    platform::recordStoreWrites(*store_, *events);
+    http_ = std::make_unique<platform::RecordingHttpClient>(*events, director.tasks(), curl_.get());
     audio_ = std::make_unique<RecordedAudio>(*events, *realAudio_);
     device_ = std::make_unique<RecordedDevice>(*events, *realDevice_);
   }

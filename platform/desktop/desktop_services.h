@@ -11,7 +11,7 @@
 #include "engine/services/services.h"
 #include "platform/desktop/options.h"
 
-namespace headless {
+namespace platform {
 class EventLog;
 }
 namespace platform {
@@ -25,7 +25,7 @@ class DesktopServices {
   // Needs SDL initialised (the audio device is opened here). With `events`, every call to the
   // audio engine, the HTTP client, the store's writes and the message box is also written there
   // as the headless runner's recording services write it (not owned; must outlive this object).
-  explicit DesktopServices(const PlayerOptions& options, headless::EventLog* events = nullptr);
+  explicit DesktopServices(const PlayerOptions& options, platform::EventLog* events = nullptr);
   // Stops the HTTP worker, lets the cancelled completions run, flushes the store and clears
   // engine::services().
   ~DesktopServices();

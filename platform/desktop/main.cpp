@@ -16,10 +16,10 @@
 #include "engine/core/application.h"
 #include "examples/examples.h"
 #include "game/game_install.h"
+#include "platform/common/event_log.h"
 #include "platform/desktop/desktop_host_bridge.h"
 #include "platform/desktop/desktop_player.h"
 #include "platform/desktop/options.h"
-#include "platform/headless/event_log.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ namespace {
 // {call, arg}, as the headless runner writes them.
 class SessionHostBridge : public HostBridge {
  public:
-  void attach(headless::EventLog* events) { events_ = events; }
+  void attach(platform::EventLog* events) { events_ = events; }
   void call(const std::string& method, const std::string& arg) override {
     if (events_) {
       nlohmann::json fields = {{"call", method}};
@@ -38,7 +38,7 @@ class SessionHostBridge : public HostBridge {
   }
 
  private:
-  headless::EventLog* events_ = nullptr;
+  platform::EventLog* events_ = nullptr;
   desktop::DesktopHostBridge notices_;
 };
 
@@ -46,7 +46,7 @@ class SessionHostBridge : public HostBridge {
 // renderer-init entry, after the services are in place (the device reports the --lang language,
 // the random stream has the seed).
 std::unique_ptr<engine::Application> makeApplication(const desktop::PlayerOptions& options,
-                                                     headless::EventLog* events) {
+                                                     platform::EventLog* events) {
   if (!options.example.empty()) {
     const examples::Example* example = examples::find(options.example);
     return example ? example->make() : nullptr;

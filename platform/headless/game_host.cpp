@@ -9,7 +9,7 @@ namespace {
 // The host application shell of a headless run: it does nothing but note what it was asked.
 class RecordingHostBridge : public HostBridge {
  public:
-  void attach(EventLog* log) { log_ = log; }
+  void attach(platform::EventLog* log) { log_ = log; }
 
   void call(const std::string& method, const std::string& arg) override {
     if (!log_) return;
@@ -19,7 +19,7 @@ class RecordingHostBridge : public HostBridge {
   }
 
  private:
-  EventLog* log_ = nullptr;
+  platform::EventLog* log_ = nullptr;
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ Program gameProgram() {
     return createGameApp({options.analyticsHost, options.analytics});
   };
   program.registerScreens = [] { installGame(); };
-  program.connectEvents = [](EventLog* log) {
+  program.connectEvents = [](platform::EventLog* log) {
     bridge.attach(log);
     setHostBridge(log ? &bridge : nullptr);
   };

@@ -320,7 +320,7 @@ int runProgram(int argc, char** argv, const Program& program) {
       return kRunFailed;
     }
   }
-  EventLog events(out);
+  platform::EventLog events(out);
   auto stop = [&](int line, const std::string& text, int status) {
     events.emit("error", {{"line", line}, {"text", text}});
     std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());

@@ -43,7 +43,7 @@ struct Program {
   std::function<void()> registerScreens;
   // Hands the event stream to the program's own recorders (the game's host bridge) before the run
   // starts, and null once it has ended.
-  std::function<void(EventLog*)> connectEvents;
+  std::function<void(platform::EventLog*)> connectEvents;
 };
 
 // The whole program; returns the exit status (RunStatus).

@@ -9,12 +9,12 @@
 #include "engine/base/random.h"
 #include "engine/core/registry.h"
 #include "engine/services/services.h"
+#include "platform/common/recording_audio.h"
+#include "platform/common/recording_device.h"
+#include "platform/common/recording_http.h"
+#include "platform/common/recording_store.h"
+#include "platform/common/scene_dump.h"
 #include "platform/headless/offscreen.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/headless/recording_device.h"
-#include "platform/headless/recording_http.h"
-#include "platform/headless/recording_store.h"
-#include "platform/headless/scene_dump.h"
 
 #include "platform/common/curl_http_client.h"
 #include "platform/common/file_user_defaults.h"
@@ -155,7 +155,7 @@ class Runner::Play final : public engine::PlayContext {
   double now() const override { return runner_.now(); }
   double elapsed() const override { return runner_.now() - started_; }
   engine::Scene* scene() const override { return Director::instance().getRunningScene(); }
-  engine::Node* screen() const override { return screenNodeOf(scene()); }
+  engine::Node* screen() const override { return platform::screenNodeOf(scene()); }
 
   void tap(Vec2 point) override { runner_.gestures_.tap(point); }
   void drag(Vec2 from, Vec2 to, double seconds) override {
@@ -182,7 +182,7 @@ class Runner::Play final : public engine::PlayContext {
 
 // --- Runner ---
 
-Runner::Runner(RunnerOptions options, EventLog& events, ApplicationFactory factory)
+Runner::Runner(RunnerOptions options, platform::EventLog& events, ApplicationFactory factory)
     : options_(std::move(options)), events_(events), factory_(std::move(factory)) {}
 
 Runner::~Runner() {
@@ -213,11 +213,12 @@ bool Runner::start() {
   director.renderHook = nullptr;
   director.onSceneChanged = [this](engine::Scene* scene) {
     ++sceneChanges_;
-    events_.emit("scene", {{"name", screenClassOf(scene)}});
+    events_.emit("scene", {{"name", platform::screenClassOf(scene)}});
   };
   director.onTransitionStarted = [this](float duration, engine::Scene* to) {
-    events_.emit("transition",
-                 {{"kind", "fade"}, {"duration", round4(duration)}, {"to", screenClassOf(to)}});
+    events_.emit("transition", {{"kind", "fade"},
+                                {"duration", platform::round4(duration)},
+                                {"to", platform::screenClassOf(to)}});
   };
 
   // Library load: the platform's services.
@@ -231,14 +232,15 @@ bool Runner::start() {
     if (const float* f = std::get_if<float>(&value)) store_->setFloat(key, *f);
     if (const std::string* t = std::get_if<std::string>(&value)) store_->setString(key, *t);
   }
-  recordStoreWrites(*store_, events_);
-  audio_ = std::make_unique<RecordingAudioEngine>(events_);
+  platform::recordStoreWrites(*store_, events_);
+  audio_ = std::make_unique<platform::RecordingAudioEngine>(events_);
   if (options_.liveHttp) {
     liveHttp_ = std::make_unique<platform::CurlHttpClient>(director.tasks());
   }
-  http_ = std::make_unique<RecordingHttpClient>(events_, director.tasks(), liveHttp_.get());
+  http_ =
+      std::make_unique<platform::RecordingHttpClient>(events_, director.tasks(), liveHttp_.get());
   bridge_ = std::make_unique<engine::MessageBridge>(director.tasks());
-  device_ = std::make_unique<RecordingDevice>(events_, options_.language);
+  device_ = std::make_unique<platform::RecordingDevice>(events_, options_.language);
   engine::services() = engine::Services{.store = store_.get(),
                                         .audio = audio_.get(),
                                         .http = http_.get(),
@@ -342,7 +344,7 @@ bool Runner::playFrames(const Command& c, int64_t frames) {
   if (!play_) {
     engine::Scene* scene = director.getRunningScene();
     if (!scene) return fail(c.line, lineText(c, "there is no running scene"), kRunScriptError);
-    const std::string name = screenClassOf(scene);
+    const std::string name = platform::screenClassOf(scene);
     const engine::AutoplayRegistry::Factory* factory = engine::AutoplayRegistry::find(name);
     if (!factory) return fail(c.line, lineText(c, "no play-through for " + name), kRunScriptError);
     std::unique_ptr<engine::PlayThrough> playThrough = (*factory)();
@@ -536,7 +538,7 @@ bool Runner::execute(const Command& c) {
     case CommandKind::Dump: {
       nlohmann::ordered_json fields;
       engine::Scene* scene = director.getRunningScene();
-      fields["tree"] = scene ? dumpNode(*scene) : nlohmann::ordered_json();
+      fields["tree"] = scene ? platform::dumpNode(*scene) : nlohmann::ordered_json();
       events_.emitOrdered("dump", fields);
       return true;
     }

@@ -1,5 +1,5 @@
 // The headless runner: starts the application as the host would, then plays a script against it
-// on a virtual clock, writing what happens to an EventLog.
+// on a virtual clock, writing what happens to an platform::EventLog.
 //
 // Time. Every frame is exactly 1/60 s; the clock is the number of frames run times 1/60 and the
 // events of a frame carry the time at its end. The application starts at t = 0, before any frame.
@@ -32,7 +32,7 @@
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/services/user_defaults.h"
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
 #include "platform/headless/script.h"
 
 namespace engine {
@@ -114,7 +114,7 @@ class GesturePlayer {
 
 class Runner {
  public:
-  Runner(RunnerOptions options, EventLog& events, ApplicationFactory factory);
+  Runner(RunnerOptions options, platform::EventLog& events, ApplicationFactory factory);
   // Ends the run without writing further events (see finish()).
   ~Runner();
   Runner(const Runner&) = delete;
@@ -179,7 +179,7 @@ class Runner {
   bool gotoScreen(const Command& command);
 
   RunnerOptions options_;
-  EventLog& events_;
+  platform::EventLog& events_;
   ApplicationFactory factory_;
   int64_t frames_ = 0;
   int64_t pendingFrame_ = 0;  // the frame "@N" lines have queued input for, not run yet

@@ -3,7 +3,7 @@
 #include "action_fixture.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
-#include "support/allocation_counter.h"
+#include "shared/allocation_counter.h"
 
 using namespace engine;
 

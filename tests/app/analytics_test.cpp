@@ -13,7 +13,7 @@
 #include "app_fixture.h"
 #include "engine/core/director.h"
 #include "platform/common/curl_http_client.h"
-#include "support/loopback_http_server.h"
+#include "shared/loopback_http_server.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "app/globals.h"
 #include "app/host_bridge.h"
 #include "game/game_install.h"
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
 #include "platform/headless/runner.h"
-#include "support/temp_dir.h"
+#include "shared/temp_dir.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using nlohmann::json;
 
 class EventHostBridge : public HostBridge {
  public:
-  explicit EventHostBridge(headless::EventLog& events) : events_(events) {}
+  explicit EventHostBridge(platform::EventLog& events) : events_(events) {}
   void call(const std::string& method, const std::string& arg) override {
     json fields = {{"call", method}};
     if (!arg.empty()) fields["arg"] = arg;
@@ -27,7 +27,7 @@ class EventHostBridge : public HostBridge {
   }
 
  private:
-  headless::EventLog& events_;
+  platform::EventLog& events_;
 };
 
 class RuntimeTest : public ::testing::Test {
@@ -77,7 +77,7 @@ class RuntimeTest : public ::testing::Test {
     return out;
   }
 
-  headless::EventLog events;
+  platform::EventLog events;
   EventHostBridge host{events};
 };
 

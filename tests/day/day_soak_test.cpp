@@ -22,7 +22,7 @@
 #include "engine/texture/texture_cache.h"
 #include "menus/level_table.h"
 #include "platform/headless/offscreen.h"
-#include "support/game_session.h"
+#include "tests/fixtures/game_session.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PM_UNDER_ASAN 1

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "menus/level_table.h"
-#include "support/game_session.h"
+#include "tests/fixtures/game_session.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit_fixture.h"
-#include "platform/headless/scene_dump.h"
+#include "platform/common/scene_dump.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void expectPlaced(const engine::ParticleSystem* burst, const kit::BurstPlace& pl
                   const char* file) {
   ASSERT_NE(burst, nullptr);
   nlohmann::json fields;
-  fields = headless::ownFields(*burst);
+  fields = platform::ownFields(*burst);
   EXPECT_EQ(fields.value("image", ""), file);
   EXPECT_FLOAT_EQ(burst->getPositionX(), place.at.x * kSx);
   EXPECT_FLOAT_EQ(burst->getPositionY(), place.at.y * kSy);

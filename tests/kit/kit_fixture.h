@@ -17,10 +17,10 @@
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
 #include "engine/services/services.h"
-#include "platform/headless/event_log.h"
-#include "platform/headless/recording_audio.h"
-#include "support/temp_dir.h"
-#include "tests/support/log_capture.h"
+#include "platform/common/event_log.h"
+#include "platform/common/recording_audio.h"
+#include "shared/temp_dir.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace kittest {
 
@@ -172,8 +172,8 @@ class KitTest : public ::testing::Test {
       "</dict>\n</plist>\n";
 
   pmtest::LogCapture logs;
-  headless::EventLog events;
-  headless::RecordingAudioEngine audio{events};
+  platform::EventLog events;
+  platform::RecordingAudioEngine audio{events};
   engine::Ptr<engine::Scene> scene;
 
  private:

@@ -4,7 +4,7 @@
 
 #include "engine/actions/actions.h"
 #include "kit_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

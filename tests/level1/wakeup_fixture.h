@@ -10,7 +10,7 @@
 #include <string>
 
 #include "levels/Phase1_Wakeup.h"
-#include "support/game_session.h"
+#include "tests/fixtures/game_session.h"
 
 namespace wakeuptest {
 

@@ -12,7 +12,7 @@
 #include "engine/actions/actions.h"
 #include "engine/particles/particle_system.h"
 #include "menus/SettingPanal.h"
-#include "platform/headless/scene_dump.h"
+#include "platform/common/scene_dump.h"
 #include "wakeup_fixture.h"
 
 namespace wakeuptest {
@@ -337,7 +337,7 @@ int completionBursts(const engine::Node* level) {
   for (const auto& child : level->getChildren()) {
     if (const auto* p = dynamic_cast<const engine::ParticleSystem*>(child.get())) {
       nlohmann::json fields = nlohmann::json::object();
-      fields = headless::ownFields(*p);
+      fields = platform::ownFields(*p);
       if (fields.value("image", "") == "View_Done_Particle.plist") ++n;
     }
   }
@@ -401,7 +401,7 @@ TEST(Phase1WakeupFromTheMap, TheFirstLevelButtonOpensTheLevel) {
   std::optional<engine::Rect> button;
   std::function<void(const engine::Node*)> find = [&](const engine::Node* node) {
     nlohmann::json fields = nlohmann::json::object();
-    fields = headless::ownFields(*node);
+    fields = platform::ownFields(*node);
     if (fields.value("image", "") == "Lv_Level_1.png") button = node->worldBoundingBox();
     for (const auto& child : node->getChildren()) find(child.get());
   };

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "levels/Phase10_HourseFeed.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace horsetest {
 

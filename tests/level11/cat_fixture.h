@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "levels/Phase11_Cat.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace cattest {
 

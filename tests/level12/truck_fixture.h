@@ -13,7 +13,7 @@
 
 #include "engine/scene/sprite.h"
 #include "levels/Phase12_Car.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace trucktest {
 

@@ -17,7 +17,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "levels/Phase13_Wash.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace washtest {
 

@@ -14,7 +14,7 @@
 
 #include "engine/scene/sprite.h"
 #include "levels/Phase14_GoodNight.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace goodnighttest {
 

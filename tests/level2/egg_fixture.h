@@ -12,7 +12,7 @@
 
 #include "levels/Phase2_Egg.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
-#include "support/game_session.h"
+#include "tests/fixtures/game_session.h"
 
 namespace eggtest {
 

@@ -16,7 +16,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "levels/Phase3_Farming.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace farmtest {
 

@@ -11,7 +11,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "levels/Phase4_SheepHairCut.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace sheeptest {
 

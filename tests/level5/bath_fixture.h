@@ -11,7 +11,7 @@
 
 #include "engine/scene/sprite.h"
 #include "levels/Phase5.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace bathtest {
 

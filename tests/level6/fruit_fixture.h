@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "levels/Phase6_fruitCollection.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace fruittest {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "levels/Phase7_Mango.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace mangotest {
 

@@ -12,7 +12,7 @@
 
 #include "engine/scene/sprite.h"
 #include "levels/Phase8_CowMilk.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace cowtest {
 

@@ -13,7 +13,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/text/label.h"
 #include "levels/Phase9_Wood.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace woodtest {
 

@@ -21,9 +21,9 @@
 #include "game/game_install.h"
 #include "menus/LevelScreen.h"
 #include "menus/SettingPanal.h"
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
+#include "platform/common/scene_dump.h"
 #include "platform/headless/runner.h"
-#include "platform/headless/scene_dump.h"
 #include "platform/headless/script.h"
 
 namespace maptest {
@@ -31,7 +31,7 @@ namespace maptest {
 // The host shell as the runner shows it: each call is a `host` event.
 class EventHost : public HostBridge {
  public:
-  explicit EventHost(headless::EventLog& log) : log_(log) {}
+  explicit EventHost(platform::EventLog& log) : log_(log) {}
   void call(const std::string& method, const std::string& arg) override {
     nlohmann::json fields = {{"call", method}};
     if (!arg.empty()) fields["arg"] = arg;
@@ -39,7 +39,7 @@ class EventHost : public HostBridge {
   }
 
  private:
-  headless::EventLog& log_;
+  platform::EventLog& log_;
 };
 
 // Starts with an empty scene; tests open the screens they need.
@@ -124,7 +124,7 @@ class MapTest : public ::testing::Test {
 
   template <class T>
   T* screen() const {
-    return dynamic_cast<T*>(headless::screenNodeOf(engine::Director::instance().getRunningScene()));
+    return dynamic_cast<T*>(platform::screenNodeOf(engine::Director::instance().getRunningScene()));
   }
   LevelScreen* runningMap() const { return screen<LevelScreen>(); }
 
@@ -161,7 +161,7 @@ class MapTest : public ::testing::Test {
     return n;
   }
 
-  headless::EventLog events;
+  platform::EventLog events;
   EventHost host{events};
   std::unique_ptr<headless::Runner> runner;
 };

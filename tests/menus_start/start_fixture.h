@@ -23,12 +23,12 @@
 #include "engine/scene/scene.h"
 #include "engine/services/services.h"
 #include "engine/services/user_defaults.h"
-#include "platform/headless/event_log.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/headless/recording_device.h"
-#include "platform/headless/recording_http.h"
-#include "support/log_capture.h"
-#include "support/recording_host_bridge.h"
+#include "platform/common/event_log.h"
+#include "platform/common/recording_audio.h"
+#include "platform/common/recording_device.h"
+#include "platform/common/recording_http.h"
+#include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/recording_host_bridge.h"
 
 namespace starttest {
 
@@ -73,7 +73,7 @@ class StartTest : public ::testing::Test {
   }
 
   void setDeviceLanguage(std::string code) {
-    device = std::make_unique<headless::RecordingDevice>(events, std::move(code));
+    device = std::make_unique<platform::RecordingDevice>(events, std::move(code));
     engine::services().device = device.get();
   }
 
@@ -181,10 +181,10 @@ class StartTest : public ::testing::Test {
   };
 
   pmtest::LogCapture logs;
-  headless::EventLog events;
-  headless::RecordingAudioEngine audio{events};
-  headless::RecordingHttpClient http{events, engine::Director::instance().tasks()};
-  std::unique_ptr<headless::RecordingDevice> device;
+  platform::EventLog events;
+  platform::RecordingAudioEngine audio{events};
+  platform::RecordingHttpClient http{events, engine::Director::instance().tasks()};
+  std::unique_ptr<platform::RecordingDevice> device;
   engine::MemoryUserDefaults store;
   RecordingHostBridge host;
   engine::Services saved;

@@ -16,7 +16,7 @@
 #include "engine/base/ref.h"
 #include "engine/core/registry.h"
 #include "engine/texture/texture_cache.h"
-#include "support/game_session.h"
+#include "tests/fixtures/game_session.h"
 
 namespace {
 

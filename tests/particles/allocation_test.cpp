@@ -4,7 +4,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "particle_fixture.h"
-#include "support/allocation_counter.h"
+#include "shared/allocation_counter.h"
 
 namespace {
 

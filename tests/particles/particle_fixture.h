@@ -20,8 +20,8 @@
 #include "engine/render/quad_sink.h"
 #include "engine/scene/scene.h"
 #include "engine/texture/texture_cache.h"
-#include "support/temp_dir.h"
-#include "tests/support/log_capture.h"
+#include "shared/temp_dir.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace particletest {
 

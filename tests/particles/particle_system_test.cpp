@@ -13,7 +13,7 @@
 #include "engine/texture/png.h"
 #include "engine/texture/texture_cache.h"
 #include "particle_fixture.h"
-#include "platform/headless/scene_dump.h"
+#include "platform/common/scene_dump.h"
 
 using namespace engine;
 using particletest::base64;
@@ -586,13 +586,13 @@ TEST_F(ParticleTest, DumpShowsFileStateAndCount) {
   ps->setEmissionRate(120);
   frames(3);
   nlohmann::json out;
-  out = headless::ownFields(*ps);
+  out = platform::ownFields(*ps);
   EXPECT_EQ(out["image"], "dump.plist");
   EXPECT_EQ(out["active"], true);
   EXPECT_EQ(out["particles"], 6);
   EXPECT_STREQ(ps->typeName(), "ParticleSystem");
   ps->stopSystem();
-  out = headless::ownFields(*ps);
+  out = platform::ownFields(*ps);
   EXPECT_EQ(out["active"], false);
 }
 
@@ -712,7 +712,7 @@ TEST_F(ParticleTest, BrokenFilesGiveASafeSystemAndOneLogLine) {
     draw();
     EXPECT_LE(ps->getParticleCount(), unsigned(c.maxParticles));
     nlohmann::json out;
-    out = headless::ownFields(*ps);
+    out = platform::ownFields(*ps);
     EXPECT_EQ(out["image"], file);
     ps->removeFromParent();
   }

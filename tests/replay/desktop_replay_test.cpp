@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "runner/headless_binary.h"
-#include "support/temp_dir.h"
+#include "shared/temp_dir.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/services.h"
+#include "platform/common/scene_dump.h"
 #include "platform/headless/runner.h"
-#include "platform/headless/scene_dump.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ class RunnerTest : public testing::Test {
     return out;
   }
 
-  headless::EventLog events;
+  platform::EventLog events;
 };
 
 TEST_F(RunnerTest, TapAndDragArriveInViewCoordinatesOneEventPerFrame) {
@@ -319,7 +319,7 @@ TEST_F(RunnerTest, ARunCanBeRepeatedInOneProcessAndLeavesNothingBehind) {
   // The teardown's "probe: exit" is not an event of the run.
   for (const json& e : first) EXPECT_NE(e.value("text", ""), "probe: exit");
 
-  headless::EventLog second;
+  platform::EventLog second;
   second.setKeepInMemory(true);
   std::swap(events, second);
   ASSERT_EQ(run(script), headless::kRunOk);
@@ -353,7 +353,7 @@ TEST(SceneDump, GameClassesRoundedFloatsAndChildrenInDrawingOrder) {
   Ptr<engine::Sprite> sprite = engine::Sprite::create();
   root->addChild(sprite, -1);
 
-  nlohmann::ordered_json tree = headless::dumpNode(*root);
+  nlohmann::ordered_json tree = platform::dumpNode(*root);
   EXPECT_EQ(tree["type"], "Node");
   EXPECT_FALSE(tree.contains("class"));
   ASSERT_EQ(tree["children"].size(), 2u);
@@ -377,13 +377,13 @@ TEST(SceneDump, GameClassesRoundedFloatsAndChildrenInDrawingOrder) {
 
 TEST(SceneDump, TheScreenClassIsTheSceneChildOfAGameClass) {
   Ptr<engine::Scene> scene = engine::Scene::create();
-  EXPECT_EQ(headless::screenClassOf(scene.get()), "Scene");
+  EXPECT_EQ(platform::screenClassOf(scene.get()), "Scene");
   scene->addChild(engine::Layer::create());
   scene->addChild(Farmer::create());
-  EXPECT_EQ(headless::screenClassOf(scene.get()), "Farmer");
-  EXPECT_EQ(headless::gameClassOf(*scene), "");
+  EXPECT_EQ(platform::screenClassOf(scene.get()), "Farmer");
+  EXPECT_EQ(platform::gameClassOf(*scene), "");
   engine::Scene& plain = *scene;
-  EXPECT_EQ(headless::demangledName(typeid(plain)), "engine::Scene");
+  EXPECT_EQ(platform::demangledName(typeid(plain)), "engine::Scene");
 }
 
 }  // namespace

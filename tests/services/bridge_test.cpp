@@ -6,7 +6,7 @@
 
 #include "engine/base/task_queue.h"
 #include "engine/services/message_bridge.h"
-#include "support/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/base/task_queue.h"
 #include "platform/common/curl_http_client.h"
-#include "support/loopback_http_server.h"
+#include "shared/loopback_http_server.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include "engine/base/task_queue.h"
 #include "platform/common/curl_http_client.h"
 #include "platform/common/desktop_platform.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/headless/recording_device.h"
-#include "platform/headless/recording_http.h"
-#include "platform/headless/recording_store.h"
-#include "support/loopback_http_server.h"
+#include "platform/common/recording_audio.h"
+#include "platform/common/recording_device.h"
+#include "platform/common/recording_http.h"
+#include "platform/common/recording_store.h"
+#include "shared/loopback_http_server.h"
 
 namespace {
 
 using nlohmann::json;
 
 // The events without their time stamps, each as compact JSON text.
-std::vector<std::string> eventTexts(const headless::EventLog& log) {
+std::vector<std::string> eventTexts(const platform::EventLog& log) {
   std::vector<std::string> out;
   for (json e : log.events()) {
     e.erase("t");
@@ -27,11 +27,11 @@ std::vector<std::string> eventTexts(const headless::EventLog& log) {
 class Recording : public testing::Test {
  protected:
   Recording() { events.setKeepInMemory(true); }
-  headless::EventLog events;
+  platform::EventLog events;
 };
 
 TEST_F(Recording, AudioCallsBecomeSoundAndMusicEvents) {
-  headless::RecordingAudioEngine audio(events);
+  platform::RecordingAudioEngine audio(events);
   audio.setBackgroundMusicVolume(0.3f);
   audio.playBackgroundMusic("PM_MAIN SCREEN.mp3", true);
   uint32_t snore = audio.playEffect("snoring.mp3", true);
@@ -69,7 +69,7 @@ TEST_F(Recording, AudioCallsBecomeSoundAndMusicEvents) {
 
 TEST_F(Recording, StoreWritesBecomeStoreEvents) {
   engine::MemoryUserDefaults store;
-  headless::recordStoreWrites(store, events);
+  platform::recordStoreWrites(store, events);
   store.setFloat("Scale_Ratio", 1.0f);
   store.setBool("Ad_Gravity_Bottom", true);
   store.setInt("MyMultiLanguageID", 2);
@@ -85,9 +85,9 @@ TEST_F(Recording, StoreWritesBecomeStoreEvents) {
 
 TEST_F(Recording, DeviceGivesItsLanguageAsIsAndRecordsMessageBoxes) {
   for (const char* code : {"fr", "FR", "fr-FR", ""}) {
-    EXPECT_EQ(headless::RecordingDevice(events, code).deviceLanguage(), code);
+    EXPECT_EQ(platform::RecordingDevice(events, code).deviceLanguage(), code);
   }
-  headless::RecordingDevice device(events, "en");
+  platform::RecordingDevice device(events, "en");
   device.showMessageBox("AdColony ad Available", "AdColony ad Available");
   EXPECT_EQ(eventTexts(events),
             std::vector<std::string>{R"({"ev":"messagebox","text":"AdColony ad Available",)"
@@ -110,7 +110,7 @@ TEST_F(Recording, HttpRequestsAreRecordedAndCompleted) {
     SCOPED_TRACE(c.name);
     events.clear();
     size_t before = server.requests().size();
-    headless::RecordingHttpClient client(events, queue, c.forwardTo);
+    platform::RecordingHttpClient client(events, queue, c.forwardTo);
     auto request = engine::HttpRequest::create();
     request->setUrl(server.url("/collect?cd=LevelScreen"));
     int calls = 0;

@@ -14,8 +14,8 @@
 
 #include "engine/base/files.h"
 #include "platform/common/sdl_mixer_audio.h"
-#include "support/log_capture.h"
-#include "support/temp_dir.h"
+#include "shared/temp_dir.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "engine/services/store_file.h"
 #include "engine/services/user_defaults.h"
 #include "platform/common/file_user_defaults.h"
-#include "platform/headless/json_values.h"
-#include "support/log_capture.h"
-#include "support/temp_dir.h"
+#include "platform/common/json_values.h"
+#include "shared/temp_dir.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -234,7 +234,7 @@ TEST(UserDefaults, ObserverSeesEveryWriteWithTypeAndValue) {
   std::vector<std::string> seen;
   store.setWriteObserver([&](const std::string& key, const engine::StoreValue& value) {
     seen.push_back(key + " " + engine::storeTypeName(value) + " " +
-                   headless::storeValueToJson(value).dump());
+                   platform::storeValueToJson(value).dump());
   });
   store.setBool("IsLocalAppLanguage", true);
   store.setInt("MyMultiLanguageID", 3);

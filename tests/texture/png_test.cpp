@@ -11,7 +11,7 @@
 
 #include "engine/base/files.h"
 #include "engine/texture/png.h"
-#include "support/temp_dir.h"
+#include "shared/temp_dir.h"
 
 using namespace engine;
 

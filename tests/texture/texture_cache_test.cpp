@@ -11,8 +11,8 @@
 #include "engine/texture/png.h"
 #include "engine/texture/texture.h"
 #include "engine/texture/texture_cache.h"
-#include "support/temp_dir.h"
-#include "tests/support/log_capture.h"
+#include "shared/temp_dir.h"
+#include "tests/fixtures/log_capture.h"
 
 using namespace engine;
 

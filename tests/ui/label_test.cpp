@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/headless/scene_dump.h"
+#include "platform/common/scene_dump.h"
 #include "ui_fixture.h"
 
 using engine::Label;
@@ -216,7 +216,7 @@ TEST_F(LabelTest, DumpShowsTheText) {
   Ptr<Label> label = Label::create("5", engine::kFallbackFontPath, 60);
   label->setString("3");
   nlohmann::json j;
-  j = headless::ownFields(*label);
+  j = platform::ownFields(*label);
   EXPECT_STREQ(label->typeName(), "Label");
   EXPECT_EQ(j, nlohmann::json({{"text", "3"}}));
   EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));

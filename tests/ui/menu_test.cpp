@@ -3,7 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "platform/headless/scene_dump.h"
+#include "platform/common/scene_dump.h"
 #include "ui_fixture.h"
 
 using engine::Director;
@@ -140,7 +140,7 @@ TEST_F(MenuTest, PressedItemShowsItsSelectedImage) {
 
   auto shown = [](MenuItem* i) {
     nlohmann::json j;
-    j = headless::ownFields(*i);
+    j = platform::ownFields(*i);
     return j.value("image", std::string());
   };
   EXPECT_EQ(shown(item), "btn.png");
@@ -469,8 +469,8 @@ TEST_F(MenuTest, DumpNamesTheTypesAndState) {
   EXPECT_STREQ(menu->typeName(), "Menu");
   EXPECT_STREQ(item->typeName(), "MenuItem");
   nlohmann::json m, i;
-  m = headless::ownFields(*menu);
-  i = headless::ownFields(*item);
+  m = platform::ownFields(*menu);
+  i = platform::ownFields(*item);
   EXPECT_EQ(m["touchEnabled"], false);
   EXPECT_EQ(i["enabled"], false);
   EXPECT_EQ(i["image"], "btn.png");

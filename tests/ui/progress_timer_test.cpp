@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/headless/scene_dump.h"
+#include "platform/common/scene_dump.h"
 #include "ui_fixture.h"
 
 using engine::ProgressTimer;
@@ -139,7 +139,7 @@ TEST_F(ProgressTimerTest, PercentageIsClampedAndTintApplies) {
   EXPECT_TRUE(draw(t.get()).empty());
 
   nlohmann::json j;
-  j = headless::ownFields(*t);
+  j = platform::ownFields(*t);
   EXPECT_STREQ(t->typeName(), "ProgressTimer");
   EXPECT_EQ(j["image"], "milk.png");
   EXPECT_EQ(j["percentage"], 100.0);

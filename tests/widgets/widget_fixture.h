@@ -14,7 +14,7 @@
 #include "app/globals.h"
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
-#include "tests/support/log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace widgettest {
 

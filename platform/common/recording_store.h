@@ -2,11 +2,11 @@
 #pragma once
 
 #include "engine/services/user_defaults.h"
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
 
-namespace headless {
+namespace platform {
 
 // Replaces the store's write observer; `log` must outlive the store or the next call.
 void recordStoreWrites(engine::UserDefaults& store, EventLog& log);
 
-}  // namespace headless
+}  // namespace platform

@@ -1,7 +1,7 @@
 // Counts every heap allocation of the program by replacing the global allocation functions.
 // Include this header in exactly one source file of a test or benchmark program.
 //
-// support/ holds what tests and benchmarks share (tests/support/ keeps the fixtures only tests
+// shared/ holds what tests and benchmarks share (tests/fixtures/ keeps the fixtures only tests
 // use).
 #pragma once
 

@@ -1,6 +1,6 @@
 // A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end of the test.
 //
-// support/ holds what tests and benchmarks share (tests/support/ keeps the fixtures only tests
+// shared/ holds what tests and benchmarks share (tests/fixtures/ keeps the fixtures only tests
 // use).
 #pragma once
 

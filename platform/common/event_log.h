@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace headless {
+namespace platform {
 
 class EventLog {
  public:
@@ -41,4 +41,4 @@ class EventLog {
   std::vector<nlohmann::json> events_;
 };
 
-}  // namespace headless
+}  // namespace platform

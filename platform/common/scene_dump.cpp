@@ -1,4 +1,4 @@
-#include "platform/headless/scene_dump.h"
+#include "platform/common/scene_dump.h"
 
 #include <cxxabi.h>
 
@@ -9,7 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
-namespace headless {
+namespace platform {
 
 std::string demangledName(const std::type_info& type) {
   int status = 0;
@@ -136,4 +136,4 @@ nlohmann::ordered_json dumpNode(const engine::Node& node) {
   return out;
 }
 
-}  // namespace headless
+}  // namespace platform

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "engine/services/audio_engine.h"
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
 
-namespace headless {
+namespace platform {
 
 class RecordingAudioEngine : public engine::AudioEngine {
  public:
@@ -34,4 +34,4 @@ class RecordingAudioEngine : public engine::AudioEngine {
   engine::EffectIdSequence ids_;
 };
 
-}  // namespace headless
+}  // namespace platform

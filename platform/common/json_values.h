@@ -10,7 +10,7 @@
 #include "engine/base/float_text.h"
 #include "engine/services/user_defaults.h"
 
-namespace headless {
+namespace platform {
 
 // The double nearest to the shortest decimal form of `value`; null for NaN and infinities.
 inline nlohmann::json floatToJson(float value) {
@@ -26,4 +26,4 @@ inline nlohmann::json storeValueToJson(const engine::StoreValue& value) {
   return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
 }
 
-}  // namespace headless
+}  // namespace platform

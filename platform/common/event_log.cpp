@@ -1,8 +1,8 @@
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
 
 #include <cmath>
 
-namespace headless {
+namespace platform {
 
 EventLog::EventLog(std::FILE* out) : out_(out) {}
 
@@ -43,4 +43,4 @@ void EventLog::write(const nlohmann::ordered_json& line) {
   if (keep_) events_.push_back(nlohmann::json(line));
 }
 
-}  // namespace headless
+}  // namespace platform

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/services/device.h"
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
 
-namespace headless {
+namespace platform {
 
 class RecordingDevice : public engine::Device {
  public:
@@ -24,4 +24,4 @@ class RecordingDevice : public engine::Device {
   std::string language_;
 };
 
-}  // namespace headless
+}  // namespace platform

@@ -1,11 +1,11 @@
-#include "platform/headless/recording_audio.h"
+#include "platform/common/recording_audio.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/headless/json_values.h"
+#include "platform/common/json_values.h"
 
-namespace headless {
+namespace platform {
 
 void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
   log_.emit("music", {{"op", "play"}, {"file", file}, {"loop", loop}});
@@ -47,4 +47,4 @@ void RecordingAudioEngine::resumeAllEffects() {
   log_.emit("sound", {{"op", "resumeAll"}});
 }
 
-}  // namespace headless
+}  // namespace platform

@@ -3,7 +3,7 @@
 // are kept alive; a reply with answer = false keeps the connection open without ever answering,
 // which is how tests reach a client's timeout.
 //
-// support/ holds what tests and benchmarks share (tests/support/ keeps the fixtures only tests
+// shared/ holds what tests and benchmarks share (tests/fixtures/ keeps the fixtures only tests
 // use).
 #pragma once
 

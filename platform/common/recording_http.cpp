@@ -1,6 +1,6 @@
-#include "platform/headless/recording_http.h"
+#include "platform/common/recording_http.h"
 
-namespace headless {
+namespace platform {
 
 RecordingHttpClient::RecordingHttpClient(EventLog& log, engine::TaskQueue& engineQueue,
                                          engine::HttpClient* forwardTo)
@@ -25,4 +25,4 @@ void RecordingHttpClient::send(engine::Ptr<engine::HttpRequest> request) {
   queue_.post([response, cell = self_] { response->request()->complete(*cell, response.get()); });
 }
 
-}  // namespace headless
+}  // namespace platform

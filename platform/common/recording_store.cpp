@@ -1,8 +1,8 @@
-#include "platform/headless/recording_store.h"
+#include "platform/common/recording_store.h"
 
-#include "platform/headless/json_values.h"
+#include "platform/common/json_values.h"
 
-namespace headless {
+namespace platform {
 
 void recordStoreWrites(engine::UserDefaults& store, EventLog& log) {
   store.setWriteObserver([&log](const std::string& key, const engine::StoreValue& value) {
@@ -12,4 +12,4 @@ void recordStoreWrites(engine::UserDefaults& store, EventLog& log) {
   });
 }
 
-}  // namespace headless
+}  // namespace platform

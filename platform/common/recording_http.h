@@ -5,9 +5,9 @@
 
 #include "engine/base/task_queue.h"
 #include "engine/services/http.h"
-#include "platform/headless/event_log.h"
+#include "platform/common/event_log.h"
 
-namespace headless {
+namespace platform {
 
 class RecordingHttpClient : public engine::HttpClient {
  public:
@@ -25,4 +25,4 @@ class RecordingHttpClient : public engine::HttpClient {
   std::shared_ptr<engine::HttpClient*> self_;
 };
 
-}  // namespace headless
+}  // namespace platform

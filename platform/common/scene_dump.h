@@ -19,7 +19,7 @@ class Node;
 class Scene;
 }  // namespace engine
 
-namespace headless {
+namespace platform {
 
 // The demangled name of a type ("engine::Sprite", "Phase4_SheepHairCut").
 std::string demangledName(const std::type_info& type);
@@ -56,4 +56,4 @@ nlohmann::json ownFields(const engine::Node& node);
 void roundFloats(nlohmann::ordered_json& value);
 double round4(double v);
 
-}  // namespace headless
+}  // namespace platform
