@@ -8,7 +8,7 @@
 #include "levels/Phase11_Cat.h"
 #include "levels/Phase12_Car.h"
 #include "levels/Phase9_Wood.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "levels/Phase14_GoodNight.h"
 #include "levels/Phase5.h"
 #include "levels/Phase7_Mango.h"
-#include "support/level_test.h"
+#include "tests/fixtures/level_test.h"
 
 namespace {
 
