@@ -167,35 +167,17 @@ std::string speak(const SoundSpec& line, const std::string& wavPath, const std::
   if (line.seconds > 0) {
     double room = line.seconds - n.lead - n.minTail;
     if (part.seconds() > room + 0.005) {
-      return "the words of '" + line.words + "' take " + num(part.seconds()) +
-             " s even at the fastest tempo; the row's " + num(line.seconds) + " s leave them " +
-             num(room) + " s";
+      std::string pace = tempo >= n.fastest ? "even at the fastest tempo (" + num(tempo) + ")"
+                                            : "at tempo " + num(tempo);
+      return "the words of '" + line.words + "' take " + num(part.seconds()) + " s " + pace +
+             "; the row's " + num(line.seconds) + " s leave them " + num(room) + " s";
     }
     tail = line.seconds - n.lead - part.seconds() + 0.05;
   }
-  Command c{"sox",
-            "-R",
-            raw,
-            "-r",
-            kOutRate,
-            "-b",
-            "16",
-            "-e",
-            "signed-integer",
-            wavPath,
-            "trim",
-            num(part.start),
-            num(part.seconds()),
-            "rate",
-            "-v",
-            kOutRate,
-            "gain",
-            "-6",
-            "pitch",
-            std::to_string(n.pitchCents),
-            "pad",
-            num(n.lead),
-            num(tail)};
+  Command c{"sox", "-R", raw, "-r", kOutRate, "-b", "16", "-e", "signed-integer", wavPath};
+  c.insert(c.end(), {"trim", num(part.start), num(part.seconds())});
+  c.insert(c.end(), {"rate", "-v", kOutRate, "gain", "-6", "pitch", std::to_string(n.pitchCents)});
+  c.insert(c.end(), {"pad", num(n.lead), num(tail)});
   c.insert(c.end(), n.warmth.begin(), n.warmth.end());
   c.insert(c.end(), {"norm", "-1"});
   if (line.seconds > 0) c.insert(c.end(), {"trim", "0", num(line.seconds)});
