@@ -22,7 +22,7 @@ using Command = std::vector<std::string>;
 // How the narrator speaks. Every field is part of the cache key (`identity()`), so a change here
 // remakes the lines; a change to the way the fields are used must raise `version`.
 struct Narrator {
-  int version = 1;
+  int version = 2;
   const char* voice = "cmu_us_slt_arctic_hts";
   int voiceRate = 32000;  // what the HTS voice writes; another rate means another voice
   double tempo = 0.75;    // Festival's HTS speed: 1 is the voice's own, below 1 slower
@@ -175,7 +175,9 @@ std::string speak(const SoundSpec& line, const std::string& wavPath, const std::
     tail = line.seconds - n.lead - part.seconds() + 0.05;
   }
   Command c{"sox", "-R", raw, "-r", kOutRate, "-b", "16", "-e", "signed-integer", wavPath};
+  // The words, faded in and out over a few milliseconds so that the cut edges do not click.
   c.insert(c.end(), {"trim", num(part.start), num(part.seconds())});
+  c.insert(c.end(), {"fade", "q", "0.015", num(part.seconds()), "0.03"});
   c.insert(c.end(), {"rate", "-v", kOutRate, "gain", "-6", "pitch", std::to_string(n.pitchCents)});
   c.insert(c.end(), {"pad", num(n.lead), num(tail)});
   c.insert(c.end(), n.warmth.begin(), n.warmth.end());
