@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgles2
   libpng-dev libfreetype-dev libharfbuzz-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core
+  festival festvox-us-slt-hts sox libsox-fmt-mp3 lame fonts-dejavu-core
   fonts-noto-core fonts-noto-cjk
   default-jdk-headless
 )

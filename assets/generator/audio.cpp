@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "assets/generator/process.h"
+#include "assets/generator/voice.h"
 
 namespace assetgen {
 namespace {
@@ -254,18 +255,14 @@ bool wantsOgg(const std::string& name) {
   return hasExtension(name, ".ogg");
 }
 
-std::string makeSound(const Row& row, const std::string& outPath, const std::string& workDir) {
+std::string makeSound(const Row& row, const std::string& outPath, const std::string& workDir,
+                      const std::string& cacheDir) {
   std::string wav = workDir + "/sound.wav";
   std::vector<Command> commands;
   std::string bitrate = "64";
   if (row.kind == Kind::Voice) {
-    std::string words = row.sound.words;
-    while (!words.empty() && words.front() == '-') words.erase(words.begin());
-    std::string raw = workDir + "/voice.wav";
-    commands.push_back({"espeak-ng", "-v", "en-us+f3", "-s", "140", "-p", "62", "-w", raw, words});
-    // Even loudness and a little air before and after the line.
-    commands.push_back({"sox", "-R", raw, "-r", kRate, "-b", "16", "-e", "signed-integer", wav,
-                        "norm", "-1", "pad", "0.05", "0.1"});
+    if (std::string error = speakLine(row.sound, wav, workDir, cacheDir); !error.empty())
+      return error;
   } else {
     const auto& table = row.kind == Kind::Music ? music() : effects();
     auto it = table.find(row.sound.recipe);

@@ -1,9 +1,11 @@
 // assetgen: writes the asset pack described by the manifest.
 //
 //   assetgen --manifest assets/manifest.tsv --out build/assets [--jobs N] [--force] [--verbose]
-//            [--only NAME]...
+//            [--only NAME]... [--cache DIR]
 //   assetgen [--manifest assets/manifest.tsv] --sheet FILE [--jobs N] [--only PREFIX]...
 //
+// --cache keeps the voice lines spoken by Festival in DIR, so that a rebuilt generator takes them
+// from there instead of speaking them again.
 // --sheet writes a contact sheet instead of the pack: one PNG with every image and its name.
 //
 // Exit status 0 when every row was written (or was up to date), 1 when a row is malformed or
@@ -30,11 +32,12 @@ std::string generatorIdentity() {
 }
 
 int usage(const char* why) {
-  std::fprintf(stderr,
-               "assetgen: %s\nusage: assetgen --manifest FILE --out DIR [--jobs N] [--force] "
-               "[--verbose] [--only NAME]...\n       assetgen [--manifest FILE] --sheet FILE "
-               "[--jobs N]\n",
-               why);
+  std::fprintf(
+      stderr,
+      "assetgen: %s\nusage: assetgen --manifest FILE --out DIR [--jobs N] [--force] "
+      "[--verbose] [--only NAME]... [--cache DIR]\n       assetgen [--manifest FILE] --sheet FILE "
+      "[--jobs N]\n",
+      why);
   return 2;
 }
 
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--manifest" || arg == "--out" || arg == "--jobs" || arg == "--only" ||
-        arg == "--sheet") {
+        arg == "--sheet" || arg == "--cache") {
       const char* v = value();
       if (!v) return usage(("missing value after " + arg).c_str());
       if (arg == "--manifest")
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
         options.outDir = v;
       else if (arg == "--sheet")
         sheetPath = v;
+      else if (arg == "--cache")
+        options.cacheDir = v;
       else if (arg == "--only")
         options.only.push_back(v);
       else

@@ -100,6 +100,20 @@ std::string parseParticle(const std::vector<std::string_view>& f, ParticleSpec& 
   return {};
 }
 
+// name, voice [, words|- [, seconds]]: no words or "-" speaks the file name.
+std::string parseVoice(const std::vector<std::string_view>& f, const std::string& name,
+                       SoundSpec& spec) {
+  if (f.size() > 4) return "voice row needs: name, voice [, words|- [, seconds]]";
+  bool ownWords = f.size() > 2 && !f[2].empty() && f[2] != "-";
+  spec.words = ownWords ? std::string(f[2]) : wordsFromFileName(name);
+  if (spec.words.empty()) return "no words to speak";
+  if (f.size() > 3 &&
+      (!parseNumber(f[3], spec.seconds) || !(spec.seconds >= 0.3) || spec.seconds > 60)) {
+    return "bad duration '" + std::string(f[3]) + "' (a line lasts 0.3 to 60 s)";
+  }
+  return {};
+}
+
 std::string parseRecipe(const std::vector<std::string_view>& f, SoundSpec& spec) {
   if (f.size() != 4) return "row needs: name, kind, recipe, seconds";
   spec.recipe = std::string(f[2]);
@@ -220,9 +234,7 @@ Manifest parseManifest(std::string_view text, std::string_view origin) {
           error = parseParticle(f, row.particle);
           break;
         case Kind::Voice:
-          if (f.size() > 3) error = "voice row needs: name, voice [, words]";
-          row.sound.words = f.size() > 2 ? std::string(f[2]) : wordsFromFileName(row.name);
-          if (row.sound.words.empty()) error = "no words to speak";
+          error = parseVoice(f, row.name, row.sound);
           break;
         case Kind::Effect:
         case Kind::Music:

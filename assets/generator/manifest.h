@@ -2,7 +2,8 @@
 //
 //   name <TAB> image    <TAB> WxH <TAB> look[:p1[:p2]] <TAB> colour <TAB> colour2|- <TAB> label
 //   name <TAB> particle <TAB> preset <TAB> texture.png <TAB> [key=value key=value ...]
-//   name <TAB> voice    <TAB> [words]          (empty: derived from the file name)
+//   name <TAB> voice    <TAB> [words|- [<TAB> seconds]]  (no words or -: from the file name;
+//                                                        seconds: the line's length)
 //   name <TAB> effect   <TAB> recipe <TAB> seconds
 //   name <TAB> music    <TAB> recipe <TAB> seconds
 //   name <TAB> font     <TAB> source path
@@ -44,8 +45,8 @@ struct ParticleSpec {
 
 struct SoundSpec {
   std::string recipe;  // effect and music rows
-  double seconds = 0;
-  std::string words;  // voice rows
+  double seconds = 0;  // a voice row's length, 0 when it has none
+  std::string words;   // voice rows
 };
 
 struct Row {

@@ -89,7 +89,7 @@ uint64_t fingerprint(std::string_view data, uint64_t seed) {
 }
 
 std::vector<uint8_t> generateFile(const Row& row, const Manifest& manifest,
-                                  const std::string& workDir) {
+                                  const std::string& workDir, const std::string& cacheDir) {
   switch (row.kind) {
     case Kind::Image:
       return encodePng(renderImage(row.image));
@@ -106,7 +106,7 @@ std::vector<uint8_t> generateFile(const Row& row, const Manifest& manifest,
     case Kind::Effect:
     case Kind::Music: {
       fs::path out = fs::path(workDir) / "result";
-      std::string error = makeSound(row, out.string(), workDir);
+      std::string error = makeSound(row, out.string(), workDir, cacheDir);
       if (!error.empty()) throw std::runtime_error(error);
       std::vector<uint8_t> data = readFile(out);
       if (data.empty()) throw std::runtime_error("the sound tools wrote an empty file");
@@ -173,7 +173,7 @@ GenerateReport generatePack(const Manifest& manifest, const GenerateOptions& opt
       fs::create_directories(work, e);
       std::string error;
       try {
-        writeFile(part, generateFile(row, manifest, work.string()));
+        writeFile(part, generateFile(row, manifest, work.string(), options.cacheDir));
         fs::rename(part, outDir / row.name);
       } catch (const std::exception& ex) {
         error = ex.what();

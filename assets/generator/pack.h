@@ -18,6 +18,9 @@ struct GenerateOptions {
   int jobs = 2;
   // Part of every fingerprint: a different generator regenerates everything.
   std::string generatorId;
+  // When not empty: voice lines spoken by Festival are kept here, by their words, length and
+  // voice settings, so that a rebuilt generator does not speak them again.
+  std::string cacheDir;
   bool force = false;                           // regenerate even when up to date
   std::vector<std::string> only;                // when not empty: just these rows, nothing removed
   std::function<void(const std::string&)> log;  // one line per event; may be empty
@@ -33,9 +36,10 @@ struct GenerateReport {
 };
 
 // Bytes of one file of the pack, generated in memory (images, particle files, the font) or
-// through the outside tools (sounds; `workDir` must exist). Throws std::exception with the reason.
+// through the outside tools (sounds; `workDir` must exist; `cacheDir`, when not empty, keeps the
+// spoken voice lines). Throws std::exception with the reason.
 std::vector<uint8_t> generateFile(const Row& row, const Manifest& manifest,
-                                  const std::string& workDir);
+                                  const std::string& workDir, const std::string& cacheDir = {});
 
 GenerateReport generatePack(const Manifest& manifest, const GenerateOptions& options);
 

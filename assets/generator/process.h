@@ -1,4 +1,4 @@
-// Running the outside tools (espeak-ng, sox, lame) with an argument vector, never through a
+// Running the outside tools (Festival, sox, lame) with an argument vector, never through a
 // shell: file names and spoken words hold spaces, apostrophes and parentheses.
 #pragma once
 

@@ -4,9 +4,19 @@
 #include <zlib.h>
 #include <pugixml.hpp>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+extern char** environ;
 
 namespace assetcheck {
 
@@ -99,6 +109,94 @@ std::string checkWav(const std::vector<uint8_t>& b) {
     pos += 8 + size + (size & 1);
   }
   return "WAV without a data chunk";
+}
+
+std::vector<int16_t> decodeSound(const std::string& path, int rate) {
+  std::string raw = (std::filesystem::temp_directory_path() /
+                     ("decoded-" + std::to_string(::getpid()) + "-" +
+                      std::to_string(std::hash<std::string>{}(path)) + ".raw"))
+                        .string();
+  std::string rateText = std::to_string(rate);
+  std::vector<std::string> argv{
+      "sox", path, "-t", "raw", "-r", rateText, "-c", "1", "-b", "16", "-e", "signed-integer", raw};
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = 1;
+  if (posix_spawnp(&pid, "sox", &actions, nullptr, args.data(), environ) == 0)
+    waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  std::vector<int16_t> samples;
+  if (status == 0) {
+    auto bytes = readBytes(raw).value_or(std::vector<uint8_t>{});
+    samples.resize(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  }
+  std::filesystem::remove(raw);
+  return samples;
+}
+
+Speech analyseSpeech(const std::vector<int16_t>& samples, int rate) {
+  Speech out;
+  out.seconds = double(samples.size()) / rate;
+  const size_t hop = size_t(rate / 100), window = size_t(rate * 3 / 100);
+  const size_t shortest = size_t(rate / 400), longest = size_t(rate / 80);
+  if (samples.size() < window + longest + 2) return out;
+  std::vector<double> loudness;
+  for (size_t i = 0; i + window + longest + 2 <= samples.size(); i += hop) {
+    double sum = 0;
+    for (size_t k = i; k < i + window; ++k) sum += double(samples[k]) * samples[k];
+    loudness.push_back(std::sqrt(sum / window) / 32768.0);
+  }
+  const double loudest = *std::max_element(loudness.begin(), loudness.end());
+  const double threshold = std::max(loudest * 0.0316, 0.003);  // 30 dB below the loudest
+  std::vector<double> pitches;
+  int first = -1, last = -1;
+  for (size_t f = 0; f < loudness.size(); ++f) {
+    if (loudness[f] < threshold) continue;
+    if (first < 0) first = int(f);
+    last = int(f);
+    ++out.loudFrames;
+    const int16_t* x = &samples[f * hop];
+    std::vector<double> r(longest + 2, 0.0);
+    for (size_t lag = shortest - 1; lag <= longest + 1; ++lag) {
+      double xy = 0, xx = 0, yy = 0;
+      for (size_t k = 0; k < window; ++k) {
+        xy += double(x[k]) * x[k + lag];
+        xx += double(x[k]) * x[k];
+        yy += double(x[k + lag]) * x[k + lag];
+      }
+      r[lag] = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    }
+    const double best =
+        *std::max_element(r.begin() + long(shortest), r.begin() + long(longest) + 1);
+    if (best <= 0.6) continue;
+    // The period is the shortest lag that correlates almost as well as the best one (the best
+    // may be two periods).
+    for (size_t lag = shortest; lag <= longest; ++lag) {
+      if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+        ++out.voicedFrames;
+        pitches.push_back(double(rate) / double(lag));
+        break;
+      }
+    }
+  }
+  if (first >= 0) {
+    out.wordsStart = double(first * hop) / rate;
+    out.wordsEnd = double(last * hop + window) / rate;
+  }
+  if (!pitches.empty()) {
+    std::sort(pitches.begin(), pitches.end());
+    auto at = [&](double share) { return pitches[size_t(share * double(pitches.size() - 1))]; };
+    out.lowPitch = at(0.1);
+    out.pitch = at(0.5);
+    out.highPitch = at(0.9);
+  }
+  return out;
 }
 
 const std::string* Plist::value(const std::string& key) const {

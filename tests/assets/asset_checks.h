@@ -33,6 +33,23 @@ std::string checkOggVorbis(const std::vector<uint8_t>& bytes);
 // Empty string when the data is a PCM WAV with a non-empty data chunk.
 std::string checkWav(const std::vector<uint8_t>& bytes);
 
+// A sound decoded by sox into 16-bit mono samples at `rate`; empty when sox cannot read it.
+std::vector<int16_t> decodeSound(const std::string& path, int rate);
+
+// What a listener would measure of a line: its length, where the words are (the first to the
+// last frame within 30 dB of the loudest), how many 10 ms frames are loud and how many of those
+// are voiced (a clear pitch between 80 and 400 Hz), and the pitch of the voiced frames (10th
+// percentile, median, 90th percentile). Silence has no loud frame, noise hardly a voiced one, a
+// steady tone one pitch and no unvoiced frame; speech has all of them.
+struct Speech {
+  double seconds = 0;
+  double wordsStart = 0, wordsEnd = 0;
+  int loudFrames = 0;
+  int voicedFrames = 0;
+  double lowPitch = 0, pitch = 0, highPitch = 0;
+};
+Speech analyseSpeech(const std::vector<int16_t>& samples, int rate);
+
 struct Plist {
   std::string error;                // empty when parsed
   std::vector<std::string> keys;    // keys of the top dict, in order

@@ -15,11 +15,12 @@ TEST(Manifest, ParsesEveryKind) {
       "View_Done_Particle.plist\tparticle\tsparkle\tstar.png\tembed=1 duration=0.2\n"
       "Ph2_you're clever.mp3\tvoice\n"
       "weldone.mp3\tvoice\twell done!\n"
+      "Lv12_good job.mp3\tvoice\t-\t1.44\n"
       "tyre fix sound\teffect\tratchet\t0.6\n"
       "PM_MAIN SCREEN.mp3\tmusic\ttitle\t16\n"
       "Zeve.ttf\tfont\t/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\r\n");
   ASSERT_TRUE(m.errors.empty()) << m.errors.front();
-  ASSERT_EQ(m.rows.size(), 8u);
+  ASSERT_EQ(m.rows.size(), 9u);
 
   const auto& hand = m.rows[0];
   EXPECT_EQ(hand.name, "General_Indication Hand.png");
@@ -46,13 +47,16 @@ TEST(Manifest, ParsesEveryKind) {
   EXPECT_EQ(burst.particle.overrides.at("duration"), "0.2");
 
   EXPECT_EQ(m.rows[3].sound.words, "you're clever");
+  EXPECT_EQ(m.rows[3].sound.seconds, 0);  // no length: the line's own
   EXPECT_EQ(m.rows[4].sound.words, "well done!");
-  EXPECT_EQ(m.rows[5].kind, Kind::Effect);
-  EXPECT_EQ(m.rows[5].sound.recipe, "ratchet");
-  EXPECT_DOUBLE_EQ(m.rows[5].sound.seconds, 0.6);
-  EXPECT_EQ(m.rows[6].kind, Kind::Music);
-  EXPECT_EQ(m.rows[7].fontSource, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  EXPECT_EQ(m.find("tyre fix sound"), &m.rows[5]);
+  EXPECT_EQ(m.rows[5].sound.words, "good job");  // "-": from the file name
+  EXPECT_DOUBLE_EQ(m.rows[5].sound.seconds, 1.44);
+  EXPECT_EQ(m.rows[6].kind, Kind::Effect);
+  EXPECT_EQ(m.rows[6].sound.recipe, "ratchet");
+  EXPECT_DOUBLE_EQ(m.rows[6].sound.seconds, 0.6);
+  EXPECT_EQ(m.rows[7].kind, Kind::Music);
+  EXPECT_EQ(m.rows[8].fontSource, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  EXPECT_EQ(m.find("tyre fix sound"), &m.rows[6]);
   EXPECT_EQ(m.find("missing"), nullptr);
 }
 
@@ -77,6 +81,9 @@ TEST(Manifest, RejectsBadRowsAndKeepsTheRest) {
       {"a.mp3\teffect\tclick\t-1", "bad duration"},
       {"a.mp3\tmusic\ttitle", "recipe, seconds"},
       {"a.ttf\tfont", "source path"},
+      {"a.mp3\tvoice\thello\tlong", "bad duration 'long'"},
+      {"a.mp3\tvoice\t-\t0.1", "a line lasts 0.3 to 60 s"},
+      {"a.mp3\tvoice\thello\t2\textra", "voice row needs"},
   };
   for (const Case& c : cases) {
     std::string text =

@@ -187,6 +187,37 @@ TEST_F(Pack, FigurePartsMeet) {
   }
 }
 
+// Every line of the narrator, as a listener would measure it: speech that starts at once and ends
+// inside the length its row gives it (the time its level gives it), in the narrator's voice: a
+// woman's, lifted a little (about 200 Hz over the pack; the HTS voice's own is about 170 Hz and
+// espeak-ng's former voice about 235 Hz).
+TEST_F(Pack, EveryVoiceLineIsSpeechOfItsLength) {
+  int lines = 0;
+  double pitchSum = 0;
+  for (const assetgen::Row& r : manifest->rows) {
+    if (r.kind != assetgen::Kind::Voice) continue;
+    SCOPED_TRACE(r.name);
+    assetcheck::Speech s =
+        assetcheck::analyseSpeech(assetcheck::decodeSound(kPack + r.name, 16000), 16000);
+    EXPECT_GE(s.voicedFrames, 25) << "hardly a voiced sound";
+    EXPECT_GT(s.voicedFrames, s.loudFrames / 2);
+    EXPECT_GE(s.wordsEnd - s.wordsStart, 0.3);
+    EXPECT_LT(s.wordsStart, 0.25);
+    EXPECT_GT(s.pitch, 165);
+    EXPECT_LT(s.pitch, 235);
+    if (r.sound.seconds > 0) {
+      EXPECT_GE(s.seconds, r.sound.seconds);
+      EXPECT_LE(s.seconds, r.sound.seconds + 0.12);  // the MP3's encoder delay
+      EXPECT_LE(s.wordsEnd, r.sound.seconds - 0.1);
+    }
+    ++lines;
+    pitchSum += s.pitch;
+  }
+  ASSERT_GT(lines, 0);
+  EXPECT_GT(pitchSum / lines, 185);
+  EXPECT_LT(pitchSum / lines, 220);
+}
+
 TEST_F(Pack, EverySoundOfTheKitIsThere) {
   // A few lines the kit plays by name, spread over the levels and kinds.
   for (const char* name :
