@@ -23,7 +23,7 @@ class ScreenView::Recorder final : public engine::QuadSink {
   void addQuad(engine::Texture* texture, engine::BlendFunc, const engine::Quad& q) override {
     Drawn d;
     d.texture = texture;
-    d.solidColour = q.v[0].color.a >= engine::AlphaMask::kSolidAlpha;
+    d.colourCover = engine::AlphaMask::coverOf(q.v[0].color.a);
     d.origin = {q.v[0].x, q.v[0].y};
     d.ex = Vec2(q.v[1].x, q.v[1].y) - d.origin;
     d.ey = Vec2(q.v[2].x, q.v[2].y) - d.origin;
@@ -88,27 +88,29 @@ bool ScreenView::isThere(const Shown& s) {
   return s.opacity > 0 && present(s.box);
 }
 
-bool ScreenView::solidAt(const Drawn& q, Vec2 p) {
-  if (!q.box.containsPoint(p)) return false;
+engine::Cover ScreenView::coverAt(const Drawn& q, Vec2 p) {
+  using engine::Cover;
+  if (!q.box.containsPoint(p)) return Cover::Clear;
   const float det = q.ex.x * q.ey.y - q.ex.y * q.ey.x;
-  if (std::fabs(det) < 1e-6f) return false;
+  if (std::fabs(det) < 1e-6f) return Cover::Clear;
   const Vec2 d = p - q.origin;
   const float a = (d.x * q.ey.y - d.y * q.ey.x) / det;
   const float b = (q.ex.x * d.y - q.ex.y * d.x) / det;
-  if (a < 0 || a > 1 || b < 0 || b > 1) return false;
-  if (!q.texture) return q.solidColour;
+  if (a < 0 || a > 1 || b < 0 || b > 1) return Cover::Clear;
+  if (!q.texture) return q.colourCover;
   const Vec2 uv = q.uv + q.du * a + q.dv * b;
-  return engine::alphaMaskOf(*q.texture).solidAtUv(uv.x, uv.y);
+  return engine::alphaMaskOf(*q.texture).atUv(uv.x, uv.y);
 }
 
 bool ScreenView::isVisibleAt(const Shown& s, Vec2 p) const {
   if (!kScreen.containsPoint(p)) return false;
   const uint32_t end = s.firstQuad + s.quadCount;
-  bool solid = false;
-  for (uint32_t i = s.firstQuad; i < end && !solid; ++i) solid = solidAt(drawn_[i], p);
-  if (!solid) return false;
+  bool shows = false;
+  for (uint32_t i = s.firstQuad; i < end && !shows; ++i)
+    shows = coverAt(drawn_[i], p) != engine::Cover::Clear;
+  if (!shows) return false;
   for (size_t i = end; i < drawn_.size(); ++i)
-    if (solidAt(drawn_[i], p)) return false;
+    if (coverAt(drawn_[i], p) == engine::Cover::Solid) return false;
   return true;
 }
 
@@ -213,7 +215,7 @@ std::optional<Vec2> ScreenView::aimAt(const Shown& s) const {
 const Shown* ScreenView::topmostAt(Vec2 p) const {
   if (!kScreen.containsPoint(p)) return nullptr;
   for (size_t i = drawn_.size(); i-- > 0;) {
-    if (!solidAt(drawn_[i], p)) continue;
+    if (coverAt(drawn_[i], p) == engine::Cover::Clear) continue;
     for (const std::vector<Shown>* list : {&shown_, &buttons_})
       for (const Shown& s : *list)
         if (i >= s.firstQuad && i < s.firstQuad + s.quadCount) return &s;

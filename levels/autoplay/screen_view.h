@@ -4,10 +4,11 @@
 // its image name, its bounding box in design space (1024 x 768, origin bottom-left) and its
 // opacity. It also walks the scene in drawing order and keeps every quad that is drawn (particles
 // aside: a puff of sparkles hides nothing), so that it can tell where each thing is seen: at the
-// points of the screen where it is solid (its image's alpha mask, engine/texture/alpha_mask.h) and
-// no solid thing drawn after it covers it. Opacity and tint do not change what is seen, except
-// that a thing at opacity 0 is not drawn at all. Only what is seen somewhere is found by the
-// finders below, and a finger is put where the thing is seen (aimAt).
+// points of the screen where its image is not clear (its alpha mask, engine/texture/alpha_mask.h:
+// a faint shadow is seen too) and no solid thing drawn after it covers it (a faint one does not).
+// Opacity and tint do not change what is seen, except that a thing at opacity 0 is not drawn at
+// all. Only what is seen somewhere is found by the finders below, and a finger is put where the
+// thing is seen (aimAt).
 //
 // The node pointer only tells one sprite from another across frames; a play-through never reads a
 // level's state through it. Stillness tells how long something has stood in one place, which is
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/texture/alpha_mask.h"
 
 namespace engine {
 class Node;
@@ -88,7 +90,7 @@ class ScreenView {
 
   // --- where things are seen ---
   // Whether the sprite or button is seen at the point: the point is on the screen, the thing is
-  // solid there and nothing solid drawn after it covers it.
+  // not clear there and nothing solid drawn after it covers it.
   bool isVisibleAt(const Shown& s, engine::Vec2 p) const;
   // Whether it is seen at some point of a kSightGrid x kSightGrid grid across its box.
   bool seen(const Shown& s) const;
@@ -97,14 +99,14 @@ class ScreenView {
   // Where a child puts a finger to touch it: the point of the grid deepest inside the part of it
   // that is seen (the nearest the middle of that part among equals); none when it is not seen.
   std::optional<engine::Vec2> aimAt(const Shown& s) const;
-  // The sprite or button seen at the point, or null (nothing, or something else that is drawn
-  // there: a colour layer, a label of no image).
+  // The sprite or button seen on top at the point (the last drawn there that is not clear), or
+  // null (nothing, or something else: a colour layer).
   const Shown* topmostAt(engine::Vec2 p) const;
 
   // One drawn quad, as a parallelogram in design space with its texture coordinates.
   struct Drawn {
     engine::Texture* texture;     // null: filled with its colour
-    bool solidColour;             // for a quad of no texture: its alpha is at least half
+    engine::Cover colourCover;    // for a quad of no texture: by its alpha
     engine::Vec2 origin, ex, ey;  // corner bottom-left, and the edges to bottom-right, top-left
     engine::Vec2 uv, du, dv;      // texture coordinates at the origin, and along the edges
     engine::Rect box;
@@ -117,8 +119,8 @@ class ScreenView {
   // The first of `all` of the image that is there and seen with its middle on the screen, or
   // null.
   const Shown* firstPresent(const std::vector<Shown>& all, std::string_view image) const;
-  // Whether the quad is solid at the point.
-  static bool solidAt(const Drawn& q, engine::Vec2 p);
+  // How much the quad covers the point.
+  static engine::Cover coverAt(const Drawn& q, engine::Vec2 p);
   // The grid across the on-screen part of the box, with where it is seen.
   void sight(const Shown& s, std::vector<engine::Vec2>& points, std::vector<uint8_t>& seenAt,
              bool stopAtFirst) const;

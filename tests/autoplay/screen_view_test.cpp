@@ -142,8 +142,8 @@ TEST_F(ScreenViewTest, AThingIsSeenOnlyWhereItIsOnTopAndSolid) {
        {{300, 300}},
        {},
        true},
-      {"behind a wall of alpha 100 (see-through)",
-       wall(120, 80, {300, 300}, 0, 100),
+      {"behind a wall of alpha 31 (clear)",
+       wall(120, 80, {300, 300}, 0, 31),
        {{300, 300}},
        {},
        true},
@@ -255,6 +255,21 @@ TEST_F(ScreenViewTest, AFingerGoesToTheMiddleOfWhatIsSeen) {
   EXPECT_FALSE(turned.isVisibleAt(*t, {300, 340}));
   EXPECT_TRUE(turned.isVisibleAt(*t, {300, 300}));
   EXPECT_TRUE(turned.isVisibleAt(*t, {300, 260}));
+}
+
+TEST_F(ScreenViewTest, AFaintPictureIsSeenButHidesNothing) {
+  picture("target.png", 100, 60, {300, 300}, solid);
+  picture("shadow.png", 60, 20, {300, 300}, [](int, int) { return uint8_t(80); });
+  picture("glass.png", 40, 40, {700, 300}, [](int, int) { return uint8_t(127); });
+  const ScreenView view(scene.get());
+  const Shown* target = view.find("target.png");
+  const Shown* shadow = view.findPresent("shadow.png");
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_TRUE(view.isVisibleAt(*target, {300, 300})) << "through the shadow";
+  EXPECT_TRUE(view.isVisibleAt(*shadow, {300, 300}));
+  EXPECT_EQ(view.topmostAt({300, 300}), shadow);
+  EXPECT_EQ(view.topmostAt({300, 320}), target);
+  EXPECT_NE(view.findPresent("glass.png"), nullptr);
 }
 
 TEST_F(ScreenViewTest, ScreenEdgesDecideWhatAFingerCanTake) {

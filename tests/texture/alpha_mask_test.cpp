@@ -1,5 +1,5 @@
-// Alpha masks: where an image is solid, from its pixels, and the mask of a file texture made
-// without keeping the file's pixels.
+// Alpha masks: where an image is clear, faint or solid, from its pixels, and the mask of a file
+// texture made without keeping the file's pixels.
 #include "engine/texture/alpha_mask.h"
 
 #include <gtest/gtest.h>
@@ -21,36 +21,37 @@ std::vector<uint8_t> pixelsOf(int w, int h, const std::vector<uint8_t>& alphas) 
   return rgba;
 }
 
-TEST(AlphaMask, HalfAlphaAndMoreIsSolid) {
-  // 3 x 2, top row: 0, 127, 128; bottom row: 255, 1, 200.
-  const std::vector<uint8_t> rgba = pixelsOf(3, 2, {0, 127, 128, 255, 1, 200});
-  const AlphaMask mask(3, 2, rgba.data());
+TEST(AlphaMask, TellsClearFaintAndSolidTexels) {
+  // 4 x 2, top row: 0, 31, 32, 127; bottom row: 128, 255, 1, 200.
+  const std::vector<uint8_t> rgba = pixelsOf(4, 2, {0, 31, 32, 127, 128, 255, 1, 200});
+  const AlphaMask mask(4, 2, rgba.data());
+  using enum Cover;
   struct Case {
     int x, y;
-    bool solid;
+    Cover cover;
   };
-  for (const Case& c :
-       {Case{0, 0, false}, Case{1, 0, false}, Case{2, 0, true}, Case{0, 1, true}, Case{1, 1, false},
-        Case{2, 1, true}, Case{-1, 0, false}, Case{3, 1, false}, Case{0, 2, false}})
-    EXPECT_EQ(mask.solidAt(c.x, c.y), c.solid) << c.x << ", " << c.y;
+  for (const Case& c : {Case{0, 0, Clear}, Case{1, 0, Clear}, Case{2, 0, Faint}, Case{3, 0, Faint},
+                        Case{0, 1, Solid}, Case{1, 1, Solid}, Case{2, 1, Clear}, Case{3, 1, Solid},
+                        Case{-1, 0, Clear}, Case{4, 1, Clear}, Case{0, 2, Clear}})
+    EXPECT_EQ(mask.at(c.x, c.y), c.cover) << c.x << ", " << c.y;
 
   struct UvCase {
     float u, v;
-    bool solid;
+    Cover cover;
   };
-  for (const UvCase& c : {UvCase{0.9f, 0.2f, true}, UvCase{0.5f, 0.2f, false},
-                          UvCase{0.1f, 0.9f, true}, UvCase{1.0f, 1.0f, true},  // the last texel
-                          UvCase{1.01f, 0.9f, false}, UvCase{0.5f, -0.01f, false}})
-    EXPECT_EQ(mask.solidAtUv(c.u, c.v), c.solid) << c.u << ", " << c.v;
+  for (const UvCase& c : {UvCase{0.9f, 0.9f, Solid}, UvCase{0.6f, 0.2f, Faint},
+                          UvCase{0.1f, 0.2f, Clear}, UvCase{1.0f, 1.0f, Solid},  // the last texel
+                          UvCase{1.01f, 0.9f, Clear}, UvCase{0.5f, -0.01f, Clear}})
+    EXPECT_EQ(mask.atUv(c.u, c.v), c.cover) << c.u << ", " << c.v;
 }
 
-TEST(AlphaMask, TakesOneBitPerTexel) {
-  // 130 x 70 texels: 9100 bits, in 143 words of 64.
+TEST(AlphaMask, TakesTwoBitsPerTexel) {
+  // 130 x 70 texels: 9100 texels, in 285 words of 32.
   const std::vector<uint8_t> rgba(size_t(130) * 70 * 4, 255);
   const AlphaMask mask(130, 70, rgba.data());
-  EXPECT_EQ(mask.bytes(), 143u * 8u);
-  EXPECT_TRUE(mask.solidAt(129, 69));
-  EXPECT_FALSE(mask.solidAt(130, 69));
+  EXPECT_EQ(mask.bytes(), 285u * 8u);
+  EXPECT_EQ(mask.at(129, 69), Cover::Solid);
+  EXPECT_EQ(mask.at(130, 69), Cover::Clear);
 }
 
 TEST(AlphaMask, AFileTextureIsDecodedForItsMaskAndLetGoAgain) {
@@ -63,15 +64,15 @@ TEST(AlphaMask, AFileTextureIsDecodedForItsMaskAndLetGoAgain) {
   Ptr<Texture> texture = Texture::fromFile(4, 4, path, "dot.png");
 
   const AlphaMask& mask = alphaMaskOf(*texture);
-  EXPECT_TRUE(mask.solidAt(0, 0));
-  EXPECT_FALSE(mask.solidAt(1, 0));
-  EXPECT_FALSE(mask.solidAt(0, 3));
+  EXPECT_EQ(mask.at(0, 0), Cover::Solid);
+  EXPECT_EQ(mask.at(1, 0), Cover::Clear);
+  EXPECT_EQ(mask.at(0, 3), Cover::Clear);
   EXPECT_FALSE(texture->pixelsLoaded()) << "the pixels were decoded for the mask only";
   EXPECT_EQ(&alphaMaskOf(*texture), &mask) << "made once";
 
   // Pixels that were there stay there.
   Ptr<Texture> given = Texture::fromPixels(2, 1, pixelsOf(2, 1, {0, 255}), "given");
-  EXPECT_TRUE(alphaMaskOf(*given).solidAt(1, 0));
+  EXPECT_EQ(alphaMaskOf(*given).at(1, 0), Cover::Solid);
   EXPECT_TRUE(given->pixelsLoaded());
 }
 
