@@ -77,6 +77,12 @@ void ScreenView::collect(const engine::Node* node, const engine::AffineTransform
       shown_.push_back({sprite, sprite->getImageName(), sprite->worldBoundingBox(),
                         sprite->getOpacity(), first, count});
     } else if (const auto* button = dynamic_cast<const engine::MenuItemImage*>(node)) {
+      // A button takes every touch on its box, transparent corners too: what lies under the box
+      // cannot be touched, so for the eyes the button covers all of it.
+      for (uint32_t k = first; k < first + count; ++k) {
+        drawn_[k].texture = nullptr;
+        drawn_[k].colourCover = engine::Cover::Solid;
+      }
       buttons_.push_back({nullptr, button->getShownImage(), button->worldBoundingBox(),
                           button->getOpacity(), first, count});
     }

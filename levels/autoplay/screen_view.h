@@ -6,7 +6,7 @@
 // aside: a puff of sparkles hides nothing), so that it can tell where each thing is seen: at the
 // points of the screen where its image is not clear (its alpha mask, engine/texture/alpha_mask.h:
 // a faint shadow is seen too) and no solid thing drawn after it covers it (a faint one does not).
-// Opacity and tint do not change what is seen, except that a thing at opacity 0 is not drawn at
+// An image button covers its whole box, since it takes every touch there. Opacity and tint do not change what is seen, except that a thing at opacity 0 is not drawn at
 // all. Only what is seen somewhere is found by the finders below, and a finger is put where the
 // thing is seen (aimAt).
 //

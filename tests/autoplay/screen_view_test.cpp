@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/files.h"
 #include "engine/core/director.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/png.h"
 #include "engine/texture/texture.h"
+#include "engine/texture/texture_cache.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -25,6 +29,8 @@ using engine::Vec2;
 class ScreenViewTest : public ::testing::Test {
  public:
   void SetUp() override {
+    previousRoot = engine::assetRoot();
+    engine::setAssetRoot(dir.path());
     engine::Director& d = engine::Director::instance();
     d.reset();
     d.setFrameSize(1024, 768);
@@ -32,7 +38,11 @@ class ScreenViewTest : public ::testing::Test {
     scene = engine::Scene::create();
     d.runWithScene(scene);
   }
-  void TearDown() override { engine::Director::instance().reset(); }
+  void TearDown() override {
+    engine::Director::instance().reset();
+    engine::TextureCache::instance().removeAll();
+    engine::setAssetRoot(previousRoot);
+  }
 
   // A 100 x 60 sprite of the image centred at the point, under `parent` (the scene by default).
   engine::Sprite* add(const char* image, Vec2 at, engine::Node* parent = nullptr) {
@@ -69,6 +79,8 @@ class ScreenViewTest : public ::testing::Test {
   }
 
   engine::Ptr<engine::Scene> scene;
+  pmtest::TempDir dir;
+  std::string previousRoot;
 };
 
 TEST_F(ScreenViewTest, SeesWhatShowsAndTellsWhatIsThere) {
@@ -160,14 +172,19 @@ TEST_F(ScreenViewTest, AThingIsSeenOnlyWhereItIsOnTopAndSolid) {
        true},
       {"under a button",
        [](ScreenViewTest& t, engine::Sprite*) {
-         auto item = engine::MenuItemImage::create("gear.png", "", {});
-         item->setPosition({300, 300});  // the missing image: a 32 x 32 placeholder
+         // A 32 x 32 button image, clear but for its middle 8 x 8: it covers its box all the same.
+         std::vector<uint8_t> rgba(32 * 32 * 4, 0);
+         for (int y = 12; y < 20; ++y)
+           for (int x = 12; x < 20; ++x) rgba[size_t(y * 32 + x) * 4 + 3] = 255;
+         ASSERT_TRUE(engine::writePngFile(t.dir.path() + "/dot.png", 32, 32, rgba.data()));
+         auto item = engine::MenuItemImage::create("dot.png", "", {});
+         item->setPosition({300, 300});
          auto menu = engine::Menu::create(item);
          menu->setPosition({0, 0});
          t.scene->addChild(menu, 5);
        },
        {{260, 300}, {330, 300}},
-       {{300, 300}, {290, 290}},
+       {{300, 300}, {287, 287}, {313, 313}},
        true},
       {"under a dim",
        [](ScreenViewTest& t, engine::Sprite*) {
