@@ -263,12 +263,16 @@ TEST_F(ScreenViewTest, AFingerGoesToTheMiddleOfWhatIsSeen) {
     EXPECT_GE(p.y, 290);
   }
   EXPECT_FALSE(view.isVisibleAt(*shown, {260, 320})) << "its own transparent part";
-  // Its middle (300, 300) is covered: the finger goes where aimAt says. An egg seen at its middle
-  // is taken there.
-  EXPECT_EQ(view.fingerOn(*shown), *aim);
+  // Seen at its middle, it is taken there; an egg whose middle a pebble covers is taken where
+  // aimAt says.
+  EXPECT_EQ(view.fingerOn(*shown), Vec2(300, 300));
   picture("egg.png", 40, 40, {600, 500}, solid);
+  picture("pebble.png", 12, 12, {600, 500}, solid);
   const ScreenView withEgg(scene.get());
-  EXPECT_EQ(withEgg.fingerOn(*withEgg.find("egg.png")), Vec2(600, 500));
+  const Shown* egg = withEgg.find("egg.png");
+  EXPECT_EQ(withEgg.fingerOn(*egg), withEgg.aimAt(*egg).value());
+  EXPECT_FALSE(withEgg.isVisibleAt(*egg, {600, 500}));
+  EXPECT_TRUE(withEgg.isVisibleAt(*egg, withEgg.fingerOn(*egg)));
 
   // Turned by 90 degrees, the transparent part lies at the top of the box.
   target->setRotation(90);
