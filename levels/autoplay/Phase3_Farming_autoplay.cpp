@@ -57,13 +57,13 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
       if (const Shown* marker = view_.findPresent("Phase3_Elipse.png")) {
         // Hold the shovel by its top corner so that its blade comes over the marked spot.
         const Rect s = shovel->box;
-        useTool(ctx, s, centreOf(marker->box) + Vec2(-s.size.width / 2, s.size.height / 2));
+        useTool(ctx, *shovel, centreOf(marker->box) + Vec2(-s.size.width / 2, s.size.height / 2));
         return;
       }
-      if (view_.count("Phase3_Seeds.png") == kHoles) {
+      if (seedsSown() == kHoles) {
         if (const Shown* heap = view_.findPresent("Khadda_Out.png")) {
           const Rect s = shovel->box;
-          useTool(ctx, s, centreOf(heap->box) + Vec2(-s.size.width / 2, s.size.height / 2));
+          useTool(ctx, *shovel, centreOf(heap->box) + Vec2(-s.size.width / 2, s.size.height / 2));
           return;
         }
       }
@@ -71,14 +71,14 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
     if (bag && grabbable(bag->box) && bagStill_.restedFor(kBagRest, now)) {
       if (const Shown* hole = holeWithoutSeeds()) {
         const Rect s = bag->box;
-        useTool(ctx, s, centreOf(hole->box) + Vec2(-s.size.width / 2, s.size.height / 2));
+        useTool(ctx, *bag, centreOf(hole->box) + Vec2(-s.size.width / 2, s.size.height / 2));
         return;
       }
     }
     if (can && grabbable(can->box) && canStill_.restedFor(kCanRest, now)) {
       if (const Shown* filled = dryFilledHole()) {
         // The can is held by its back: bring its middle over the filled hole.
-        useTool(ctx, can->box, centreOf(filled->box) - Vec2(can->box.size.width / 2, 0));
+        useTool(ctx, *can, centreOf(filled->box) - Vec2(can->box.size.width / 2, 0));
         return;
       }
     }
@@ -87,7 +87,7 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
         const Rect b = basket->box;
         const float mouth = b.minY() + kBasketMouth * b.size.height;
         const Vec2 from(b.minX(), mouth), to(b.maxX(), mouth);
-        ctx.drag(centreOf(onScreenPart(carrot->box)), clampToScreen(from), kToolDrag);
+        ctx.drag(view_.fingerOn(*carrot), clampToScreen(from), kToolDrag);
         ctx.drag(clampToScreen(from), clampToScreen(to), kCarrySweep);
         ctx.pause(kLook);
         return;
@@ -98,6 +98,14 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
 
  private:
   static std::string carrotImage(int n) { return "Phase_3_BCarrot0" + std::to_string(n) + ".png"; }
+
+  // The seeds lying in the holes, also those the shovel or the hand hides now: the child saw them
+  // go in.
+  int seedsSown() const {
+    const std::vector<const Shown*> seeds = view_.findAllShown("Phase3_Seeds.png");
+    return int(std::count_if(seeds.begin(), seeds.end(),
+                             [](const Shown* s) { return ScreenView::isThere(*s); }));
+  }
 
   // A dug hole with no seeds shown on it.
   const Shown* holeWithoutSeeds() const {
@@ -146,8 +154,8 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
   }
 
   // Takes the tool where it can be grabbed and drags it so that the finger ends at `to`.
-  static void useTool(PlayContext& ctx, const Rect& tool, Vec2 to) {
-    ctx.drag(centreOf(onScreenPart(tool)), clampToScreen(to), kToolDrag);
+  void useTool(PlayContext& ctx, const Shown& tool, Vec2 to) const {
+    ctx.drag(view_.fingerOn(tool), clampToScreen(to), kToolDrag);
     ctx.pause(kLook);
   }
 
