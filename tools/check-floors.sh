@@ -62,6 +62,20 @@ if [ -n "$report" ]; then
   failures=$(wc -l <<<"$report")
 fi
 
+# Every source of a floor is in its library's list (the nearest CMakeLists.txt above it): a file
+# left out would be built by nobody.
+for lists in engine/CMakeLists.txt app/CMakeLists.txt widgets/CMakeLists.txt menus/CMakeLists.txt \
+             levels/CMakeLists.txt levels/autoplay/CMakeLists.txt game/CMakeLists.txt; do
+  dir=$(dirname "$lists")
+  while IFS= read -r source; do
+    rel=${source#"$dir"/}
+    if ! grep -qE "^[[:space:]]*$rel([[:space:])]|$)" "$lists"; then
+      echo "$source: not listed in $lists"
+      failures=$((failures + 1))
+    fi
+  done < <(find "$dir" -name '*.cpp' | grep -v "^$dir/autoplay/" | sort)
+done
+
 if [ $format -eq 1 ]; then
   if ! find engine app widgets menus levels game examples platform tests bench fuzz shared assets \
           \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null |

@@ -17,7 +17,7 @@
 #include "engine/texture/png.h"
 #include "engine/texture/texture.h"
 #include "engine/texture/texture_cache.h"
-#include "support/temp_dir.h"
+#include "shared/temp_dir.h"
 
 namespace {
 

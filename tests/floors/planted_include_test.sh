@@ -36,5 +36,12 @@ for row in "${plants[@]}"; do
   fi
   mv "$work/$file.orig" "$work/$file"
 done
-[ $failed -eq 0 ] && echo "every planted include was caught"
+# A source file that no library lists is caught as well.
+printf 'int unlisted = 0;\n' >"$work/levels/Unlisted.cpp"
+if out=$("$work/tools/check-floors.sh" "$work" 2>&1) || ! grep -q "^levels/Unlisted.cpp: not listed in levels/CMakeLists.txt" <<<"$out"; then
+  echo "FAIL: an unlisted source was not caught"
+  failed=1
+fi
+rm "$work/levels/Unlisted.cpp"
+[ $failed -eq 0 ] && echo "every planted include and the unlisted source were caught"
 exit $failed

@@ -8,7 +8,7 @@
 
 #include "engine/texture/png.h"
 #include "engine/texture/texture.h"
-#include "support/temp_dir.h"
+#include "shared/temp_dir.h"
 
 using namespace engine;
 
