@@ -113,7 +113,7 @@ void LanguageSelection::Button_TouchMethod(Node* item) {
 
 void LanguageSelection::navigation() {
   setPosition(kParked);
-  Director::instance().replaceScene(StartScreen::scene());
+  scaffold::leaveTo("StartScreen", [] { return StartScreen::scene(); });
 }
 
 void LanguageSelection::touchesBegan(const TouchSet& touches, Event*) {
