@@ -1,9 +1,9 @@
 // A monkey on every screen: random taps, drags, two-finger pinches, back keys, trips to the
 // background and back, and lost GL contexts, for a bounded time per screen. Nothing may crash or
 // leave the game stuck: afterwards the back key still answers, and the level map still opens a
-// level. Every way out of a level the monkey takes (the back key, the panel's level-menu button, the
-// level's own end) leaves nothing behind on the map (support/way_out_watch.h). When the session is
-// over, no engine object is left alive.
+// level. Every way out of a level the monkey takes (the back key, the panel's level-menu button,
+// the level's own end) leaves nothing behind on the map (support/way_out_watch.h). When the session
+// is over, no engine object is left alive.
 //
 // The time per screen is PM_MONKEY_SECONDS (default 20 virtual seconds); CI gives the sanitizer
 // build a longer run.
