@@ -101,7 +101,7 @@ void Director::applyPendingScene() {
   if (old) {
     old->onExit();
     old->cleanup();
-    forgetLeaving(old.get());
+    scheduler_.unsilence(old.get());
   }
   running_ = nullptr;
   old = nullptr;  // the old scene is destroyed here, before the new one enters
@@ -111,16 +111,12 @@ void Director::applyPendingScene() {
   setRunning(std::move(next));
 }
 
-void Director::forgetLeaving(Scene* scene) {
-  scheduler_.unsilence(scene);
-}
-
 void Director::finishTransition() {
   Ptr<TransitionFade> t = std::move(transition_);
   if (t->out_) {
     t->out_->onExit();
     t->out_->cleanup();
-    forgetLeaving(t->out_.get());
+    scheduler_.unsilence(t->out_.get());
   }
   t->out_ = nullptr;
   running_ = t->in_;
@@ -224,7 +220,8 @@ void Director::dispatchInput() {
         // Most recently enabled first; a handler may change the list (e.g. replace the scene).
         std::vector<Ptr<Layer>> layers(keypad_.rbegin(), keypad_.rend());
         for (auto& layer : layers)
-          if (std::find(keypad_.begin(), keypad_.end(), layer.get()) != keypad_.end())
+          if (std::find(keypad_.begin(), keypad_.end(), layer.get()) != keypad_.end() &&
+              !isLeaving(layer.get()))
             layer->keyBackClicked();
         break;
       }

@@ -138,8 +138,6 @@ class Director {
   void applyPendingScene();
   void setRunning(Ptr<Scene> scene);
   void finishTransition();
-  // The outgoing scene has exited and been cleaned up: it is no longer silenced.
-  void forgetLeaving(Scene* scene);
   Touch* touchFor(int id, bool create);
 
   Size frameSize_{1024, 768};

@@ -199,6 +199,30 @@ TEST_F(WayOutTest, TheIncomingSceneOfAFadeMayLeaveAndIsThenSilencedToo) {
   EXPECT_FALSE(d.isLeaving(incoming.get()));  // cleaned up: no longer on the list
 }
 
+TEST_F(WayOutTest, TheBackKeyThatStartsAWayOutReachesNoOtherLayerOfTheScene) {
+  // Two layers take the back key, the later one first; it leaves.
+  std::vector<std::string> otherJournal;
+  Ptr<Busy> other = Busy::create(&otherJournal, "other");
+  scene->addChild(other);
+  other->setKeypadEnabled(true);
+  Ptr<Scene> next = Scene::create();
+  struct Leaver : Layer {
+    Ptr<Scene> to;
+    void keyBackClicked() override { Director::instance().replaceScene(to); }
+  };
+  Ptr<Leaver> leaver(new Leaver);
+  leaver->init();
+  leaver->to = next;
+  scene->addChild(leaver);
+  leaver->setKeypadEnabled(true);
+  const size_t oldBacks = old->count("back");
+  queueBack();
+  frames(1);
+  EXPECT_EQ(Director::instance().getRunningScene(), next.get());
+  EXPECT_EQ(other->count("back"), 0u);
+  EXPECT_EQ(old->count("back"), oldBacks);
+}
+
 TEST_F(WayOutTest, TouchesAndTheBackKeyComeBackWithTheNewScene) {
   Director& d = Director::instance();
   std::vector<std::string> newJournal;
