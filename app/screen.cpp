@@ -84,9 +84,28 @@ engine::Ptr<engine::Scene> sceneOf(std::string_view screenClass) {
   return (*factory)();
 }
 
+bool leaveTo(std::string_view next, const std::function<engine::Ptr<engine::Scene>()>& make,
+             float fade) {
+  engine::Director& director = engine::Director::instance();
+  if (director.isWayOutUnderWay()) {
+    engine::log("way out to %s dropped: the screen is already being left",
+                std::string(next).c_str());
+    return false;
+  }
+  engine::Ptr<engine::Scene> scene = make ? make() : nullptr;
+  if (!scene) return false;
+  if (fade > 0) {
+    engine::Ptr<engine::TransitionFade> transition = engine::TransitionFade::create(fade, scene);
+    if (!transition) return false;
+    director.replaceScene(transition);
+  } else {
+    director.replaceScene(scene);
+  }
+  return true;
+}
+
 void Navigate() {
-  if (engine::Ptr<engine::Scene> map = sceneOf("LevelScreen"))
-    engine::Director::instance().replaceScene(map);
+  leaveTo("LevelScreen", [] { return sceneOf("LevelScreen"); });
 }
 
 engine::Vec2 touchPoint(const engine::TouchSet& touches) {

@@ -93,8 +93,20 @@ engine::Node* openLevel(engine::Layer* screen, const std::string& analyticsName,
 // line, when no such screen is registered.
 engine::Ptr<engine::Scene> sceneOf(std::string_view screenClass);
 
-// Replaces the running scene with a new level map, with no transition. A level's own Navigate
-// (Shift in level 1) ends with this.
+// --- the way out ---
+
+// The way out of the running screen: builds the next screen's scene with `make` and replaces the
+// running scene with it, through a fade of `fade` seconds when fade > 0. Once a way out has started
+// (a replacement is pending or a fade is running) the call is dropped with a log line naming
+// `next`, and nothing is built: a screen leaves at most once, and a next screen that is not shown
+// makes no host calls, sends no hit and stops no sound. From the moment the way out starts, the
+// screen being left runs no scheduled step and starts no sound (engine/core/director.h). Returns
+// whether the way out started.
+bool leaveTo(std::string_view next, const std::function<engine::Ptr<engine::Scene>()>& make,
+             float fade = 0);
+
+// Replaces the running scene with a new level map, with no transition, through leaveTo. A level's
+// own Navigate (Shift in level 1) ends with this.
 void Navigate();
 
 // --- touches ---

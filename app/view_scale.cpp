@@ -1,5 +1,6 @@
 #include "app/view_scale.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -16,8 +17,18 @@ bool isSpace(char c) {
 }
 
 constexpr float kScaleDuration = 0.5f;
+// The scales the host's banners need; anything else is junk from outside.
+constexpr float kSmallestScale = 0.5f;
+constexpr float kLargestScale = 1.0f;
 
 }  // namespace
+
+bool hasViewScaleNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
 
 int parseViewScaleNumber(std::string_view text) {
   size_t i = 0;
@@ -47,13 +58,23 @@ float viewScaleFor(int number, bool bannerAtBottom) {
 }
 
 void ScaleMyView(std::string_view text) {
+  if (!hasViewScaleNumber(text)) {
+    engine::log("ScaleMyView: \"%.*s\" is not a number; the view keeps its scale",
+                static_cast<int>(std::min<size_t>(text.size(), 64)), text.data());
+    return;
+  }
   const int n = parseViewScaleNumber(text);
-  IsScaleWithAnimation = true;
-  ScalePixels = static_cast<float>(int64_t(n) + 1);
-
   engine::UserDefaults* store = engine::services().store;
   const bool bannerAtBottom = store && store->getBool("Ad_Gravity_Bottom");
   const float scale = viewScaleFor(n, bannerAtBottom);
+  if (!(scale >= kSmallestScale && scale <= kLargestScale)) {
+    engine::log("ScaleMyView: %d gives the scale %f, outside 0.5 to 1.0; the view keeps its scale",
+                n, static_cast<double>(scale));
+    return;
+  }
+
+  IsScaleWithAnimation = true;
+  ScalePixels = static_cast<float>(int64_t(n) + 1);
 
   engine::Scene* scene = engine::Director::instance().getRunningScene();
   if (scene)

@@ -4,6 +4,10 @@
 // scene at its top centre and scales it over 0.5 s to 90 % of its height; with the banner at the
 // top the scene is anchored at its bottom centre and the scale is 1 % less. The new scale is kept
 // in "Scale_Ratio". A scene built later starts unscaled.
+//
+// Text from outside is checked first: a text with no number at its start, or a number whose scale
+// falls outside 0.5 to 1.0 (the banners the host shows need no more), changes nothing and leaves a
+// log line.
 #pragma once
 
 #include <string_view>
@@ -12,6 +16,9 @@
 // the digits that follow; the first other character ends it. No digits gives 0; a number beyond
 // the range of int gives INT_MAX or INT_MIN.
 int parseViewScaleNumber(std::string_view text);
+
+// Whether the text starts with a number: white space, an optional sign, then a digit.
+bool hasViewScaleNumber(std::string_view text);
 
 // The scale that a ScaleMyView number gives, for the banner at the bottom or at the top.
 float viewScaleFor(int number, bool bannerAtBottom);

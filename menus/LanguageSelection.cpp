@@ -39,8 +39,12 @@ bool LanguageSelection::init() {
   if (!Layer::init()) return false;
 
   multi_lang_open = true;
+  showing_ = true;
   ZYMPromotion_HideMoreButton();
   ZYMPromotion_ShowHomeScreenPopup(false);
+  setTouchMode(TouchMode::OneByOne);
+  setTouchPriority(kTouchPriority);
+  setSwallowsTouches(true);
   setTouchEnabled(true);
 
   const Size win = Director::instance().getWinSize();
@@ -58,6 +62,7 @@ bool LanguageSelection::init() {
   };
   auto menuAt = [this](const Ptr<MenuItemImage>& made, Vec2 at) {
     Menu* menu = addChild(Menu::create(made));
+    menu->setTouchPriority(kTouchPriority);
     menu->setPosition(at);
     return menu;
   };
@@ -92,10 +97,12 @@ void LanguageSelection::Button_TouchMethod(Node* item) {
     ZYMPromotion_ShowMoreButton();
     if (Current_View == StartScreen::kCurrentView) ZYMPromotion_ShowHomeScreenPopup(true);
     multi_lang_open = false;
+    showing_ = false;
     setPosition(kParked);
   } else if (tag >= 0 && tag < kLanguageCount) {
     if (audio) audio->playEffect(kClick);
     multi_lang_open = false;
+    showing_ = false;
     LanguageID = tag;
     My_LanguageCodeIs(tag);
     if (UserDefaults* store = services().store) {
@@ -113,18 +120,33 @@ void LanguageSelection::Button_TouchMethod(Node* item) {
 
 void LanguageSelection::navigation() {
   setPosition(kParked);
-  Director::instance().replaceScene(StartScreen::scene());
+  scaffold::leaveTo("StartScreen", [] { return StartScreen::scene(); });
 }
 
-void LanguageSelection::touchesBegan(const TouchSet& touches, Event*) {
-  lastTouch_ = scaffold::touchPoint(touches);
+bool LanguageSelection::touchBegan(Touch* touch, Event*) {
+  if (!touch || !backgroundItem_) return false;
+  const Vec2 at = Director::instance().convertToGL(touch->getLocationInView());
+  if (!backgroundItem_->worldBoundingBox().containsPoint(at)) return false;
+  lastTouch_ = at;
+  return true;
 }
 
-void LanguageSelection::touchesMoved(const TouchSet& touches, Event*) {
-  lastTouch_ = scaffold::touchPoint(touches);
+void LanguageSelection::touchMoved(Touch* touch, Event*) {
+  lastTouch_ = Director::instance().convertToGL(touch->getLocationInView());
 }
 
-void LanguageSelection::touchesEnded(const TouchSet& touches, Event*) {
-  lastTouch_ = scaffold::touchPoint(touches);
+void LanguageSelection::touchEnded(Touch* touch, Event*) {
+  lastTouch_ = Director::instance().convertToGL(touch->getLocationInView());
   log("X==%f ,%f", static_cast<double>(lastTouch_.x), static_cast<double>(lastTouch_.y));
+}
+
+void LanguageSelection::touchCancelled(Touch* touch, Event*) {
+  lastTouch_ = Director::instance().convertToGL(touch->getLocationInView());
+}
+
+void LanguageSelection::onExit() {
+  // Gone from the screen, whichever way: no pop-up is showing any more.
+  if (showing_) multi_lang_open = false;
+  showing_ = false;
+  Layer::onExit();
 }

@@ -3,8 +3,15 @@
 // A dimmed full-window background with a box, a close button and a grid of eleven language buttons
 // (three columns; ids 9 and 10 in the last row). Every item calls Button_TouchMethod with itself
 // and its tag tells which it is: 0 to 10 a language, 1000 the background, 1001 close. The
-// background item covers the whole window, so while the pop-up is showing no tap reaches the screen
+// background item covers the whole window, and the pop-up takes every touch that lands on it,
+// however many fingers: its buttons serve the first finger on them, and the pop-up layer itself,
+// served right after its buttons and before anything of the screen below, claims every touch on
+// the background that no button took. So while the pop-up is showing no touch reaches the screen
 // below.
+//
+// `multi_lang_open` means that a pop-up is showing: the close button and a language choice clear
+// it, and so does the pop-up's leaving the screen, whichever way it goes (the opener's back key, or
+// the whole screen being replaced beneath it).
 //
 // Picking a language stores it ("IsLocalAppLanguage" true, "MyMultiLanguageID" the id), tells the
 // host and, 0.3 s later, leads to a new start screen. Closing moves the pop-up far outside the
@@ -37,9 +44,15 @@ class LanguageSelection : public engine::Layer {
   // A new start screen, whichever screen opened the pop-up.
   void navigation();
 
-  void touchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-  void touchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-  void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+  // The touches that land on the pop-up and that none of its buttons took.
+  bool touchBegan(engine::Touch* touch, engine::Event* event) override;
+  void touchMoved(engine::Touch* touch, engine::Event* event) override;
+  void touchEnded(engine::Touch* touch, engine::Event* event) override;
+  void touchCancelled(engine::Touch* touch, engine::Event* event) override;
+  void onExit() override;
+
+  // Ahead of every menu of the screen below.
+  static constexpr int kTouchPriority = engine::kMenuTouchPriority - 1;
 
   // --- what tests and tools read ---
   engine::MenuItemImage* backgroundItem() const { return backgroundItem_; }
@@ -67,4 +80,5 @@ class LanguageSelection : public engine::Layer {
   std::array<engine::MenuItemImage*, kLanguageCount> languageItems_{};
   std::array<engine::Menu*, kLanguageCount> languageMenus_{};
   engine::Vec2 lastTouch_;
+  bool showing_ = false;  // built and neither closed nor gone
 };

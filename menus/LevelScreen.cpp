@@ -281,7 +281,10 @@ void LevelScreen::Level_Action(Node* item) {
 void LevelScreen::Navigation() {
   ZYMPromotion_HideMoreButton();
   ZYMPromotion_ShowHomeScreenPopup(false);
-  if (Ptr<Scene> level = createLevelScene(Current_Level)) Director::instance().replaceScene(level);
+  const int level = Current_Level;
+  const char* name = levelClassName(level);
+  if (!name) return;  // not a level: the map stays
+  scaffold::leaveTo(name, [level] { return createLevelScene(level); });
 }
 
 // --- home, back key, language ---
@@ -295,7 +298,8 @@ void LevelScreen::Home_Action() {
 }
 
 void LevelScreen::Home_Navigate() {
-  Director::instance().replaceScene(TransitionFade::create(kHomeFade, StartScreen::scene()));
+  scaffold::leaveTo(
+      "StartScreen", [] { return StartScreen::scene(); }, kHomeFade);
 }
 
 void LevelScreen::keyBackClicked() {
@@ -305,7 +309,8 @@ void LevelScreen::keyBackClicked() {
     if (multi1) removeChild(multi1);
     return;
   }
-  Director::instance().replaceScene(TransitionFade::create(kBackKeyFade, StartScreen::scene()));
+  scaffold::leaveTo(
+      "StartScreen", [] { return StartScreen::scene(); }, kBackKeyFade);
 }
 
 void LevelScreen::touchesBegan(const TouchSet& touches, Event*) {

@@ -139,7 +139,7 @@ void SettingPanal::Menu() {
   if (AudioEngine* audio = services().audio) audio->stopAllEffects();
   playEffect(kClick);
   Menu_Open_Close = kFolded;
-  if (Ptr<Scene> map = scaffold::sceneOf(kLevelMap)) Director::instance().replaceScene(map);
+  scaffold::leaveTo(kLevelMap, [] { return scaffold::sceneOf(kLevelMap); });
 }
 
 void SettingPanal::Sound() {
@@ -175,8 +175,8 @@ void SettingPanal::ChangeLabelSelector() {
 }
 
 void SettingPanal::keyBackClicked() {
-  if (Ptr<Scene> map = scaffold::sceneOf(kLevelMap))
-    Director::instance().replaceScene(TransitionFade::create(kBackKeyFade, map));
+  scaffold::leaveTo(
+      kLevelMap, [] { return scaffold::sceneOf(kLevelMap); }, kBackKeyFade);
 }
 
 void SettingPanal::touchesBegan(const TouchSet& touches, Event*) {

@@ -23,7 +23,7 @@ void SplashScreen::RunMyScene() {
     audio->setBackgroundMusicVolume(kMusicVolume);
     audio->playBackgroundMusic(kTitleMusic, true);
   }
-  engine::Director::instance().replaceScene(StartScreen::scene());
+  scaffold::leaveTo("StartScreen", [] { return StartScreen::scene(); });
 }
 
 void SplashScreen::Log_Touch(const engine::TouchSet& touches) {

@@ -268,7 +268,7 @@ void StartScreen::birdSound() {
 
 void StartScreen::PlayCall() {
   ZYMPromotion_ShowHomeScreenPopup(false);
-  Director::instance().replaceScene(LevelScreen::scene());
+  scaffold::leaveTo("LevelScreen", [] { return LevelScreen::scene(); });
 }
 
 void StartScreen::MultiCall() {

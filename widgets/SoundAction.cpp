@@ -31,9 +31,11 @@ engine::Ptr<SoundAction> SoundAction::reverse() const {
 
 void SoundAction::startWithTarget(engine::Node* target) {
   engine::ActionInterval::startWithTarget(target);
-  engine::AudioEngine* audio = engine::services().audio;
+  // A screen on its way out starts no sound.
+  engine::AudioEngine* audio =
+      engine::callbacksAllowed(target) ? engine::services().audio : nullptr;
   effectId_ = audio ? audio->playEffect(fileName_, false) : 0;
-  playing_ = true;
+  playing_ = audio != nullptr;
 }
 
 void SoundAction::stop() {

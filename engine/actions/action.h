@@ -83,6 +83,11 @@ class ActionInstant : public FiniteTimeAction {
   ActionInstant() : FiniteTimeAction(0) {}
 };
 
+// Whether an action may call outside code or start a sound on this target: false once the target's
+// scene has started its way out (engine/core/director.h). The call and sound actions check it and
+// then do nothing; every other action goes on moving its target.
+bool callbacksAllowed(const Node* target);
+
 // Steps the actions of every node that has some; nodes keep their own action lists.
 class ActionManager {
  public:

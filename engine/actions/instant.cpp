@@ -32,6 +32,10 @@ void Place::update(double) {
   if (target_) target_->setPosition(position_);
 }
 
+bool callbacksAllowed(const Node* target) {
+  return !Director::instance().isLeaving(target);
+}
+
 // The callbacks may stop the target's actions (this one included) or remove the target from its
 // parent; the action manager keeps both alive until the step is over (the action in its
 // graveyard, the target once asked to), and nothing here touches the action after the call.
@@ -45,7 +49,7 @@ Ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
   return Ptr<CallFunc>(new CallFunc(std::move(fn)));
 }
 void CallFunc::update(double) {
-  if (!fn_) return;
+  if (!fn_ || !callbacksAllowed(target_)) return;
   holdTarget();
   fn_();
 }
@@ -54,7 +58,7 @@ Ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
   return Ptr<CallFuncN>(new CallFuncN(std::move(fn)));
 }
 void CallFuncN::update(double) {
-  if (!fn_ || !target_) return;
+  if (!fn_ || !target_ || !callbacksAllowed(target_)) return;
   holdTarget();
   fn_(target_);
 }
@@ -69,7 +73,7 @@ Ptr<CallFuncND> CallFuncND::create(std::function<void(Node*, void*)> fn, void* d
       std::any(data));
 }
 void CallFuncND::update(double) {
-  if (!fn_ || !target_) return;
+  if (!fn_ || !target_ || !callbacksAllowed(target_)) return;
   holdTarget();
   fn_(target_, data_);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/render/quad_sink.h"
 #include "engine/texture/texture_cache.h"
@@ -55,7 +56,16 @@ void Director::replaceScene(Ptr<Scene> scene) {
     runWithScene(std::move(scene));
     return;
   }
+  if (pending_) {
+    log("replaceScene: the running scene is already on its way out; the new scene is dropped");
+    return;
+  }
   pending_ = std::move(scene);
+  // The scene being left: the running one, or the one a fade is bringing in.
+  Scene* leaving = transition_ ? transition_->in_.get() : running_.get();
+  scheduler_.silence(leaving);
+  touch_.setDispatchEvents(false);
+  if (onWayOutStarted) onWayOutStarted(leaving);
 }
 
 Node* Director::getDrawnRoot() const {
@@ -91,11 +101,13 @@ void Director::applyPendingScene() {
   if (old) {
     old->onExit();
     old->cleanup();
+    scheduler_.unsilence(old.get());
   }
   running_ = nullptr;
   old = nullptr;  // the old scene is destroyed here, before the new one enters
   // The new scene is built: images only the old one showed are released.
   TextureCache::instance().releaseUnusedImages();
+  touch_.setDispatchEvents(true);
   setRunning(std::move(next));
 }
 
@@ -104,6 +116,7 @@ void Director::finishTransition() {
   if (t->out_) {
     t->out_->onExit();
     t->out_->cleanup();
+    scheduler_.unsilence(t->out_.get());
   }
   t->out_ = nullptr;
   running_ = t->in_;
@@ -203,11 +216,12 @@ void Director::dispatchInput() {
         break;
       }
       case InputEvent::Kind::BackKey: {
-        if (transition_) break;
+        if (isWayOutUnderWay()) break;
         // Most recently enabled first; a handler may change the list (e.g. replace the scene).
         std::vector<Ptr<Layer>> layers(keypad_.rbegin(), keypad_.rend());
         for (auto& layer : layers)
-          if (std::find(keypad_.begin(), keypad_.end(), layer.get()) != keypad_.end())
+          if (std::find(keypad_.begin(), keypad_.end(), layer.get()) != keypad_.end() &&
+              !isLeaving(layer.get()))
             layer->keyBackClicked();
         break;
       }
@@ -230,6 +244,8 @@ void Director::reset() {
     old->onExit();
     old->cleanup();
   }
+  scheduler_.unsilenceAll();
+  touch_.setDispatchEvents(true);
   TextureCache::instance().releaseUnusedImages();
   touch_.removeAllDelegates();
   keypad_.clear();

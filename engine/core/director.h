@@ -3,6 +3,15 @@
 //
 // One frame (mainLoop): run posted tasks; dispatch queued input; the scheduler (actions, updates,
 // timers); apply a pending scene replacement (the old scene exits and is cleaned up); render.
+//
+// The way out. A scene replacement is the running screen's way out, and it starts when the request
+// is accepted, not when it takes effect. From then on the outgoing scene is silent: the scheduler
+// runs none of its timers and per-frame updates, its actions still move its pictures (through a
+// fade as well) but an action that calls code or plays a sound does nothing (callbacksAllowed() in
+// engine/actions/action.h), no touch or back key reaches it, and a second request made while the
+// first is pending is dropped with a log line. So a screen that is being left can start no sound
+// that outlives it and cannot leave twice. The code after the request, in the same call, still
+// runs in the old scene.
 #pragma once
 
 #include <deque>
@@ -72,8 +81,14 @@ class Director {
   // The first scene: it enters at once.
   void runWithScene(Ptr<Scene> scene);
   // Takes effect at the end of the current frame; the code after the call still runs in the old
-  // scene. A TransitionFade runs its fade first.
+  // scene. A TransitionFade runs its fade first. The request starts the way out of the scene it
+  // replaces (above); while one is pending, a further request is dropped with a log line. During a
+  // fade, the request is the incoming scene's way out: the fade ends at once when it takes effect.
   void replaceScene(Ptr<Scene> scene);
+  // Whether a way out is under way: a replacement is pending or a fade is running.
+  bool isWayOutUnderWay() const { return pending_ != nullptr || transition_ != nullptr; }
+  // Whether the node belongs to a scene whose way out has started.
+  bool isLeaving(const Node* node) const { return scheduler_.isSilenced(node); }
   // The running scene. During a fade it stays the old scene until the fade ends; the incoming
   // scene has entered by then and is reachable through the transition.
   Scene* getRunningScene() const { return running_.get(); }
@@ -85,6 +100,8 @@ class Director {
   std::function<void(Scene*)> onSceneChanged;
   // Called when a fade transition starts: duration and the incoming scene.
   std::function<void(float, Scene*)> onTransitionStarted;
+  // Called when a way out starts (a replacement is accepted), with the scene being left.
+  std::function<void(Scene*)> onWayOutStarted;
 
   // --- frame ---
   void mainLoop(float dt);

@@ -91,6 +91,20 @@ void Scheduler::unscheduleUpdate(Node* target) {
                    updates_.end());
 }
 
+void Scheduler::silence(const Node* root) {
+  if (root && !isSilenced(root)) silenced_.push_back(root);
+}
+
+void Scheduler::unsilence(const Node* root) {
+  silenced_.erase(std::remove(silenced_.begin(), silenced_.end(), root), silenced_.end());
+}
+
+bool Scheduler::isSilenced(const Node* node) const {
+  if (silenced_.empty() || !node) return false;
+  while (const Node* parent = node->getParent()) node = parent;
+  return std::find(silenced_.begin(), silenced_.end(), node) != silenced_.end();
+}
+
 size_t Scheduler::timerCount() const {
   return timers_.size() + addedDuringUpdate_.size() - deadTimers_;
 }
@@ -122,7 +136,7 @@ void Scheduler::update(float dt) {
   for (size_t i = 0; i < updateCount; ++i) {
     UpdateEntry e = updates_[i];
     PM_ASSERT(e.dead || e.target->updateScheduled_);
-    if (!e.dead && !e.target->paused_) e.target->update(dt);
+    if (!e.dead && !e.target->paused_ && !isSilenced(e.target)) e.target->update(dt);
   }
   inUpdates_ = false;
   bool appended = updates_.size() != updateCount;
@@ -137,14 +151,16 @@ void Scheduler::update(float dt) {
   // 3. Timers. Callbacks may schedule (kept aside until the loop ends) or unschedule (marked dead).
   inTimers_ = true;
   for (size_t i = 0; i < timers_.size(); ++i) {
-    if (timers_[i].dead || timers_[i].target->paused_ || timers_[i].bornFrame == frame_) continue;
+    if (timers_[i].dead || timers_[i].target->paused_ || timers_[i].bornFrame == frame_ ||
+        isSilenced(timers_[i].target))
+      continue;
     timers_[i].untilNext -= dt;
     timers_[i].sinceLast += dt;
     // Repeating timers whose interval is shorter than the frame catch up, a bounded number of
     // times.
     for (int round = 0; round < 64; ++round) {
       Timer& t = timers_[i];
-      if (t.dead || t.target->paused_ || t.untilNext > kEpsilon) break;
+      if (t.dead || t.target->paused_ || t.untilNext > kEpsilon || isSilenced(t.target)) break;
       float since = static_cast<float>(t.sinceLast);
       t.sinceLast = 0;
       bool last = t.remaining == 0;

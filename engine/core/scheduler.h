@@ -4,6 +4,9 @@
 // is not paused, and a timer scheduled during a frame starts counting with the next frame (so a
 // one-shot of 0 s fires on the next frame). A repeating timer first fires one interval after it is
 // scheduled, or after its delay when it has one.
+//
+// A silenced scene (one whose way out has started, see director.h) runs no timer and no per-frame
+// update: its callbacks are skipped, not counted down, until the scene is cleaned up.
 #pragma once
 
 #include <functional>
@@ -37,6 +40,13 @@ class Scheduler {
   // One frame of dt seconds.
   void update(float dt);
 
+  // --- silenced scenes ---
+  void silence(const Node* root);
+  void unsilence(const Node* root);
+  void unsilenceAll() { silenced_.clear(); }
+  // Whether the node is in the tree of a silenced root.
+  bool isSilenced(const Node* node) const;
+
   ActionManager& actionManager() { return actions_; }
   size_t timerCount() const;
   uint64_t frame() const { return frame_; }
@@ -67,6 +77,7 @@ class Scheduler {
   std::vector<Timer> timers_;
   std::vector<Timer> addedDuringUpdate_;
   std::vector<UpdateEntry> updates_;
+  std::vector<const Node*> silenced_;  // at most the two scenes of a fade
   bool inTimers_ = false;
   bool inUpdates_ = false;
   bool inFrame_ = false;

@@ -174,6 +174,41 @@ TEST_F(ScaffoldTest, WithoutARegisteredLevelMapNavigateLogsAndStays) {
   EXPECT_EQ(logs.count("no screen LevelScreen is registered"), 2u);
 }
 
+TEST_F(ScaffoldTest, OnceAWayOutIsUnderWayAnotherBuildsNothing) {
+  // Each row: the first way out, then a second one asked for in the same frame and, for a fade,
+  // again half way through it. Only the first next screen is ever built.
+  struct Case {
+    const char* name;
+    float fade;
+  } cases[] = {{"plain", 0.0f}, {"fade", 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Director::instance().reset();
+    ProbeScreen::builds = 0;
+    logs.clear();
+    runScreen();
+    auto make = [] { return ProbeScreen::scene(); };
+    EXPECT_TRUE(scaffold::leaveTo("ProbeScreen", make, c.fade));
+    EXPECT_FALSE(scaffold::leaveTo("the second screen", make));
+    frames(1);
+    if (c.fade > 0) {
+      frames(10);
+      EXPECT_TRUE(engine::Director::instance().isInTransition());
+      EXPECT_FALSE(scaffold::leaveTo("the third screen", make, c.fade));
+      frames(30);
+    }
+    EXPECT_FALSE(engine::Director::instance().isInTransition());
+    EXPECT_EQ(ProbeScreen::builds, 1);
+    EXPECT_EQ(logs.count("way out to the second screen dropped: the screen is already being left"),
+              1u);
+    EXPECT_EQ(logs.count("way out to the third screen dropped"), c.fade > 0 ? 1u : 0u);
+    // Over: the new screen may leave in its turn.
+    EXPECT_TRUE(scaffold::leaveTo("ProbeScreen", make));
+    frames(1);
+    EXPECT_EQ(ProbeScreen::builds, 2);
+  }
+}
+
 TEST_F(ScaffoldTest, TouchPointIsTheFirstTouchInGlCoordinates) {
   engine::Director::instance().setFrameSize(2048, 1536);
   engine::Ptr<engine::Touch> t = engine::Touch::create(3);

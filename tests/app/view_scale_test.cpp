@@ -110,18 +110,68 @@ TEST_F(ScaleMyViewTest, ANewScaleStartsAgainFromFullHeight) {
   EXPECT_EQ(store.getFloat("Scale_Ratio"), 0.5f);
 }
 
-TEST_F(ScaleMyViewTest, TextsWithoutANumberOrBeyondIntStillScale) {
-  store.setBool("Ad_Gravity_Bottom", true);
-  ScaleMyView("abc");
-  EXPECT_EQ(ScalePixels, 1.0f);
-  EXPECT_EQ(store.getFloat("Scale_Ratio"), 0.01f);
-  EXPECT_EQ(logs.count("0 View Scale"), 1u);
+TEST_F(ScaleMyViewTest, JunkTextsAndScalesOutsideHalfToFullChangeNothing) {
+  struct Case {
+    const char* text;
+    bool bannerAtBottom;
+    const char* logLine;
+  } cases[] = {
+      {"abc", true, "ScaleMyView: \"abc\" is not a number; the view keeps its scale"},
+      {"", true, "ScaleMyView: \"\" is not a number; the view keeps its scale"},
+      {"  -x9", false, "ScaleMyView: \"  -x9\" is not a number; the view keeps its scale"},
+      {"-1", true,
+       "ScaleMyView: -1 gives the scale 0.000000, outside 0.5 to 1.0; the view keeps "
+       "its scale"},
+      {"48", true,
+       "ScaleMyView: 48 gives the scale 0.490000, outside 0.5 to 1.0; the view keeps "
+       "its scale"},
+      {"100", true,
+       "ScaleMyView: 100 gives the scale 1.010000, outside 0.5 to 1.0; the view "
+       "keeps its scale"},
+      {"49", false,
+       "ScaleMyView: 49 gives the scale 0.490000, outside 0.5 to 1.0; the view keeps "
+       "its scale"},
+      {"99999999999999999999", true,
+       "ScaleMyView: 2147483647 gives the scale 21474836.000000, outside 0.5 to 1.0; the view "
+       "keeps its scale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    store.setBool("Ad_Gravity_Bottom", c.bannerAtBottom);
+    store.setFloat("Scale_Ratio", 1.0f);
+    const int flushes = store.flushCount();
+    logs.clear();
+    ScaleMyView(c.text);
+    EXPECT_EQ(logs.lines(), std::vector<std::string>{c.logLine});
+    EXPECT_FALSE(IsScaleWithAnimation);
+    EXPECT_EQ(ScalePixels, 100.0f);
+    EXPECT_EQ(store.getFloat("Scale_Ratio"), 1.0f);
+    EXPECT_EQ(store.flushCount(), flushes);
+    EXPECT_EQ(scene->getScaleY(), 1.0f);
+    EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(scene->getAnchorPoint().y, 0.5f);
+  }
+}
 
-  logs.clear();
-  ScaleMyView("99999999999999999999");
-  EXPECT_EQ(ScalePixels, 2147483648.0f);
-  EXPECT_EQ(logs.count("2147483647 View Scale"), 1u);
-  EXPECT_EQ(store.getFloat("Scale_Ratio"), 2147483648.0f / 100.0f);
+TEST_F(ScaleMyViewTest, TheEdgesOfTheRangeScale) {
+  struct Case {
+    const char* text;
+    bool bannerAtBottom;
+    float scale;
+  } cases[] = {{"49", true, 0.5f}, {"+99", true, 1.0f}, {" 50", false, 0.5f}, {"100", false, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::Director::instance().replaceScene(engine::Scene::create());
+    frames(1);
+    store.setBool("Ad_Gravity_Bottom", c.bannerAtBottom);
+    store.setFloat("Scale_Ratio", 0.7f);
+    ScaleMyView(c.text);
+    EXPECT_TRUE(IsScaleWithAnimation);
+    EXPECT_EQ(store.getFloat("Scale_Ratio"), c.scale == 1.0f ? 0.7f : c.scale)
+        << "a full scale is the scene's own: nothing to store";
+    frames(31);
+    EXPECT_FLOAT_EQ(engine::Director::instance().getRunningScene()->getScaleY(), c.scale);
+  }
 }
 
 TEST_F(ScaleMyViewTest, ASceneBuiltLaterStartsUnscaled) {

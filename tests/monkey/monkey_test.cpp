@@ -1,7 +1,9 @@
 // A monkey on every screen: random taps, drags, two-finger pinches, back keys, trips to the
 // background and back, and lost GL contexts, for a bounded time per screen. Nothing may crash or
 // leave the game stuck: afterwards the back key still answers, and the level map still opens a
-// level. When the session is over, no engine object is left alive.
+// level. Every way out of a level the monkey takes (the back key, the panel's level-menu button,
+// the level's own end) leaves nothing behind on the map (support/way_out_watch.h). When the session
+// is over, no engine object is left alive.
 //
 // The time per screen is PM_MONKEY_SECONDS (default 20 virtual seconds); CI gives the sanitizer
 // build a longer run.
@@ -17,6 +19,7 @@
 #include "engine/core/registry.h"
 #include "engine/texture/texture_cache.h"
 #include "tests/fixtures/game_session.h"
+#include "tests/fixtures/way_out_watch.h"
 
 namespace {
 
@@ -84,8 +87,14 @@ TEST(Monkey, EveryScreenSurvivesWildInputAndTheGameGoesOn) {
       pmtest::GameSession session(++seed);
       ASSERT_TRUE(session.started) << session.runner->lastError();
       std::mt19937 rng(seed);
-      ASSERT_TRUE(session.run("goto " + screen));
-      ASSERT_TRUE(session.run(monkeyScript(rng, seconds)));
+      {
+        pmtest::HostCallEvents hostCalls(session);
+        pmtest::WayOutWatch watch(session);
+        ASSERT_TRUE(session.run("goto " + screen));
+        ASSERT_TRUE(session.run(monkeyScript(rng, seconds)));
+        watch.finish();
+        EXPECT_TRUE(watch.problems().empty()) << watch.report();
+      }
       // The back key is still taken, and the map still opens a level.
       ASSERT_TRUE(session.run("back\nwait 1.5\ngoto LevelScreen"));
       const size_t from = session.mark();
