@@ -6,6 +6,7 @@
 //   --analytics-host HOST  the collection host (default: the standard one)
 //   --events               keep the event log for the page hook
 //   --autoplay             play every screen that has a play-through
+//   --hold-at N            run no frame beyond frame N until the page hook releases the loop
 #include <emscripten.h>
 
 #include <cstdio>
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
       start.options.analyticsHost = argv[++i];
     } else if (arg == "--events") {
       start.keepEvents = true;
+    } else if (arg == "--hold-at" && hasValue) {
+      start.holdAt = std::strtoll(argv[++i], nullptr, 10);
     } else if (arg == "--autoplay") {
       start.autoplayAll = true;
     } else {

@@ -105,7 +105,8 @@ struct FrameTime {
 
 class Page {
  public:
-  explicit Page(const PageStart& start) : start_(start), events_(nullptr) {}
+  explicit Page(const PageStart& start)
+      : start_(start), events_(nullptr), holdAt_(start.holdAt) {}
 
   bool start();
   void tick();

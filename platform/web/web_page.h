@@ -37,6 +37,8 @@ struct PageStart {
   bool keepEvents = false;
   // Play every screen that has a play-through, one after another (the `autoplay` URL parameter).
   bool autoplayAll = false;
+  // The loop runs no frame beyond this one until the page hook releases it (0: it runs freely).
+  int64_t holdAt = 0;
   // Milliseconds since the page began loading (performance.now()) when main() ran.
   double pageTimeAtMain = 0;
 };

@@ -1,0 +1,320 @@
+// The browser test of the web platform, as a family uses it: Debian's chromium (headless, WebGL
+// through SwiftShader) opens the page from a static server on 127.0.0.1, waits for the start
+// screen, taps play with a real touch event, reaches the level map, opens level 1 with a touch,
+// plays it to the end through the page's play-through hook, comes back to the map, then plays
+// level 2 from the map the same way.
+//
+// It checks: the scene events, that the console shows no error, that sound was started through Web
+// Audio, that the start screen at a fixed frame matches the headless runner's shot of that frame
+// within a small pixel difference, that a reload takes the pack from the browser's cache and keeps
+// the settings. It reports the page's download size, its start-up time to the first frame, and
+// the frame time of the game's own work on the map and the two levels beside the runner's figures.
+//
+//   node web_test.mjs --site build-web/site --runner build/pellowmarn-headless --out DIR
+//                     [--bench build/bench_screens] [--chromium /usr/bin/chromium]
+import {spawnSync} from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const args = Object.fromEntries(
+    process.argv.slice(2).reduce((pairs, a, i, all) => {
+      if (a.startsWith('--')) pairs.push([a.slice(2), all[i + 1]]);
+      return pairs;
+    }, []));
+const site = path.resolve(args.site || 'build-web/site');
+const runner = path.resolve(args.runner || 'build/pellowmarn-headless');
+const out = path.resolve(args.out || 'out/web-test');
+const chromium = args.chromium || '/usr/bin/chromium';
+fs.mkdirSync(out, {recursive: true});
+
+// The frame whose picture is compared: the start screen once its intro is over (9 s).
+const kShotFrame = 540;
+// Pixel difference allowed between the page's WebGL frame and the runner's (Mesa) frame: the mean
+// over all channels, and the share of pixels whose largest channel difference exceeds 48.
+const kMeanTolerance = 2.0;
+const kFarPixelTolerance = 0.01;
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+
+// --- a static server that answers conditional requests, as any static host does ---
+
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+               '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
+const served = [];  // {path, status, bytes}
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  const file = path.join(site, url.pathname === '/' ? 'index.html' : url.pathname);
+  if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    served.push({path: url.pathname, status: 404, bytes: 0});
+    res.writeHead(404).end();
+    return;
+  }
+  const body = fs.readFileSync(file);
+  const etag = '"' + crypto.createHash('sha1').update(body).digest('hex') + '"';
+  if (req.headers['if-none-match'] === etag) {
+    served.push({path: url.pathname, status: 304, bytes: 0});
+    res.writeHead(304, {ETag: etag}).end();
+    return;
+  }
+  served.push({path: url.pathname, status: 200, bytes: body.length});
+  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                      'Content-Length': body.length, 'ETag': etag, 'Cache-Control': 'no-cache'});
+  res.end(body);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = 'http://127.0.0.1:' + server.address().port;
+
+// --- the browser ---
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pellowmarn-chromium-'));
+const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               '--autoplay-policy=user-gesture-required', '--user-data-dir=' + profile];
+// Chromium's sandbox cannot start as root (CI containers); anywhere else it stays on.
+if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+const browser = await puppeteer.launch({executablePath: chromium, headless: true, args: flags});
+const page = await browser.newPage();
+await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1, hasTouch: true});
+const consoleErrors = [];
+page.on('console', (m) => {
+  if (m.type() === 'error') consoleErrors.push(m.text());
+});
+page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
+const cdp = await page.createCDPSession();
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const hooks = (fn, ...a) => page.evaluate(fn, ...a);
+const scenes = async () =>
+  (await hooks(() => window.pellowmarn.events())).filter((e) => e.ev === 'scene').map((e) => e.name);
+async function waitFor(what, predicate, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await predicate()) return true;
+    await sleep(100);
+  }
+  check(false, what + ' within ' + seconds + ' s');
+  return false;
+}
+// A finger on the screen at a design point (1024 x 768, origin bottom-left).
+async function touch(x, y) {
+  const point = {x, y: 768 - y, id: 1, radiusX: 4, radiusY: 4, force: 1};
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  await sleep(80);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length ? s[Math.floor(s.length / 2)] : NaN;
+};
+
+// --- the start screen at a fixed frame, beside the runner's shot ---
+
+const query = '/?seed=1&lang=en&events=1&analytics=off&hold=' + kShotFrame;
+await page.goto(origin + query, {waitUntil: 'load'});
+await waitFor('the first frame', () => hooks(() => window.pellowmarn.firstFrameMs !== null), 60);
+const startupMs = await hooks(() => window.pellowmarn.firstFrameMs);
+const log = (await hooks(() => window.pellowmarn.events())).filter((e) => e.ev === 'log');
+check(log.some((e) => /^web: canvas 1024x768, GL .*WebGL/.test(e.text)),
+      'the renderer runs on a WebGL context of the window\'s size');
+await waitFor('the loop held at frame ' + kShotFrame,
+              () => hooks(() => window.pellowmarn.frames()).then((f) => f === kShotFrame), 60);
+await hooks(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+const pageShot = await page.screenshot({clip: {x: 0, y: 0, width: 1024, height: 768}});
+fs.writeFileSync(path.join(out, 'start-screen-web.png'), pageShot);
+check((await hooks(() => window.pellowmarn.screen())) === 'StartScreen', 'the start screen is up at 9 s');
+
+const runnerShot = path.join(out, 'start-screen-runner.png');
+const shotRun = spawnSync(runner, ['--render', '--seed', '1', '--lang', 'en', '--no-analytics',
+                                   '--events', path.join(out, 'runner-shot.jsonl')],
+                          {input: 'at ' + kShotFrame / 60 + '\nshot ' + runnerShot + '\n'});
+check(shotRun.status === 0, 'the runner wrote its shot of frame ' + kShotFrame);
+
+// Both pictures are compared in a page of their own, with the browser's decoder.
+const compare = await browser.newPage();
+const difference = await compare.evaluate(async (a, b) => {
+  const load = (src) => new Promise((resolve, reject) => {
+    const img = new Image();
+    img.onload = () => resolve(img);
+    img.onerror = reject;
+    img.src = 'data:image/png;base64,' + src;
+  });
+  const pixels = (img) => {
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    return ctx.getImageData(0, 0, img.width, img.height).data;
+  };
+  const [ia, ib] = [await load(a), await load(b)];
+  if (ia.width !== ib.width || ia.height !== ib.height)
+    return {sizes: [ia.width, ia.height, ib.width, ib.height]};
+  const pa = pixels(ia), pb = pixels(ib);
+  let sum = 0, far = 0, max = 0;
+  for (let i = 0; i < pa.length; i += 4) {
+    let worst = 0;
+    for (let k = 0; k < 3; ++k) {
+      const d = Math.abs(pa[i + k] - pb[i + k]);
+      sum += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > 48) far++;
+    max = Math.max(max, worst);
+  }
+  const n = pa.length / 4;
+  return {mean: sum / (n * 3), far: far / n, max};
+}, pageShot.toString('base64'),
+   fs.existsSync(runnerShot) ? fs.readFileSync(runnerShot).toString('base64') : '');
+await compare.close();
+console.log('     start screen, page vs runner: mean difference ' +
+            (difference.mean ?? NaN).toFixed(3) + ' of 255, ' +
+            ((difference.far ?? NaN) * 100).toFixed(3) + '% of pixels differ by more than 48, ' +
+            'largest ' + difference.max);
+check(difference.mean <= kMeanTolerance && difference.far <= kFarPixelTolerance,
+      'the start screen matches the runner\'s shot (mean <= ' + kMeanTolerance + ', far pixels <= ' +
+          kFarPixelTolerance * 100 + '%)');
+
+// --- play: the start screen's button with a real touch, the map, level 1 ---
+
+await hooks(() => window.pellowmarn.release());
+const frameTimes = {};
+const collect = async () => {
+  for (const f of await hooks(() => window.pellowmarn.frameTimes()))
+    (frameTimes[f.screen] = frameTimes[f.screen] || []).push(f.ms);
+};
+// The play button ignores taps while it nudges (1 s in every 3 to 4 s): tap until the map comes.
+for (let i = 0; i < 20 && !(await scenes()).includes('LevelScreen'); ++i) {
+  await touch(512, 170);
+  await sleep(500);
+}
+check((await scenes()).includes('LevelScreen'), 'a touch on the play button opens the level map');
+check((await hooks(() => window.pellowmarn.audio())).context === 'running',
+      'the first touch resumed the Web Audio context');
+// The map opens with a 5 s pan; its buttons answer after it.
+await collect();
+await sleep(6000);
+for (let i = 0; i < 10 && !(await scenes()).includes('Phase1_Wakeup'); ++i) {
+  await touch(650, 454);
+  await sleep(1000);
+}
+check((await scenes()).includes('Phase1_Wakeup'), 'a touch on level 1\'s button opens level 1');
+
+async function playLevel(name, seconds) {
+  await waitFor(name + ' running', () => hooks(() => window.pellowmarn.screen()).then((s) => s === name), 10);
+  const started = await hooks(() => window.pellowmarn.autoplay());
+  check(started === name, 'the page hook starts the play-through of ' + name);
+  const before = (await scenes()).length;
+  await waitFor(name + ' played to its end and the map back',
+                async () => {
+                  await collect();
+                  const s = await scenes();
+                  return s.length > before && s[s.length - 1] === 'LevelScreen';
+                },
+                seconds);
+}
+await playLevel('Phase1_Wakeup', 240);
+const audio = await hooks(() => window.pellowmarn.audio());
+check(audio.sourcesStarted > 0, 'sound was started through Web Audio (' + audio.sourcesStarted +
+                                    ' sources)');
+
+// Level 2: the map's Next button pages on, then level 2's button, both touched.
+await sleep(3000);
+for (let i = 0; i < 5 && (await hooks(() => window.pellowmarn.screen())) === 'LevelScreen'; ++i) {
+  await touch(922, 400);
+  await sleep(2000);
+  await touch(470, 476);
+  await sleep(1500);
+}
+check((await scenes()).includes('Phase2_Egg'), 'touches on Next and level 2\'s button open level 2');
+await playLevel('Phase2_Egg', 240);
+await collect();
+
+const events = await hooks(() => window.pellowmarn.events());
+fs.writeFileSync(path.join(out, 'events.jsonl'), events.map((e) => JSON.stringify(e)).join('\n') + '\n');
+const sceneNames = events.filter((e) => e.ev === 'scene').map((e) => e.name);
+const expected = ['SplashScreen', 'StartScreen', 'LevelScreen', 'Phase1_Wakeup', 'LevelScreen',
+                  'Phase2_Egg', 'LevelScreen'];
+check(JSON.stringify(sceneNames) === JSON.stringify(expected),
+      'the scenes: ' + sceneNames.join(' > '));
+check(events.some((e) => e.ev === 'music' && e.op === 'play' && e.file === 'PM_MAIN SCREEN.mp3'),
+      'the start screen\'s music was asked for');
+check(!events.some((e) => e.ev === 'error'), 'no error event');
+const badLogs = events.filter((e) => e.ev === 'log' &&
+                                     /could not|cannot|not a PNG|textureImageData|not XML/.test(e.text));
+check(badLogs.length === 0, 'every image, font, sound and particle file of the run loaded' +
+                                (badLogs.length ? ': ' + badLogs[0].text : ''));
+check(!events.some((e) => e.ev === 'http'), 'analytics=off sends no analytics hit');
+const stored = events.filter((e) => e.ev === 'store').map((e) => e.key);
+
+// --- a reload: the pack comes from the browser's cache, the settings from localStorage ---
+
+served.length = 0;
+await page.reload({waitUntil: 'load'});
+await waitFor('the first frame after the reload',
+              () => hooks(() => window.pellowmarn.firstFrameMs !== null), 60);
+const packRequests = served.filter((s) => s.path === '/pack.data');
+check(packRequests.length <= 1 && packRequests.every((s) => s.status === 304),
+      'the reload takes the pack from the browser\'s cache (' +
+          packRequests.map((s) => s.status).join(', ') + ')');
+const saved = await hooks(() => localStorage.getItem('pellowmarn.UserDefaults') || '');
+check(stored.length > 0 && stored.every((key) => saved.includes('"key":"' + key + '"')),
+      'the settings written in the session are in localStorage after the reload');
+
+check(consoleErrors.length === 0,
+      'the console shows no error' + (consoleErrors.length ? ': ' + consoleErrors[0] : ''));
+
+await browser.close();
+server.close();
+fs.rmSync(profile, {recursive: true, force: true});
+
+// --- the figures ---
+
+const size = (name) => fs.statSync(path.join(site, name)).size;
+const mib = (b) => (b / 1048576).toFixed(2) + ' MiB';
+const files = ['pellowmarn.wasm', 'pellowmarn.js', 'pack.data', 'pack.js', 'index.html'];
+const total = files.reduce((s, f) => s + size(f), 0);
+console.log('\nDownload: ' + files.map((f) => f + ' ' + mib(size(f))).join(', ') + '; total ' +
+            mib(total));
+console.log('Start-up to the first frame in headless Chromium: ' + startupMs.toFixed(0) +
+            ' ms from the start of navigation');
+
+let runnerFigures = {};
+if (args.bench && fs.existsSync(args.bench)) {
+  const bench = spawnSync(args.bench, ['--benchmark_filter=LevelScreen|Phase1_Wakeup|Phase2_Egg',
+                                       '--benchmark_format=json'], {maxBuffer: 1 << 26});
+  try {
+    for (const b of JSON.parse(bench.stdout.toString()).benchmarks) {
+      const name = b.name.split('/')[1];
+      runnerFigures[name] = b;
+    }
+  } catch (e) {
+    console.log('(the runner\'s figures could not be read: ' + e + ')');
+  }
+}
+const us = (ms) => (ms * 1000).toFixed(0);
+console.log('\nThe game\'s own work per drawn frame (update + render submission), µs:');
+console.log('screen          page median  page worst  frames   runner median / p99 (busiest 4 s)');
+for (const name of ['LevelScreen', 'Phase1_Wakeup', 'Phase2_Egg']) {
+  const t = frameTimes[name] || [];
+  const r = runnerFigures[name];
+  const runnerText = r ? (r.total_med_us ?? NaN).toFixed(0) + ' / ' + (r.total_p99_us ?? NaN).toFixed(0)
+                       : '(no bench_screens)';
+  console.log(name.padEnd(16) + us(median(t)).padStart(11) + us(Math.max(...t)).padStart(12) +
+              String(t.length).padStart(8) + '   ' + runnerText);
+}
+fs.writeFileSync(path.join(out, 'figures.json'),
+                 JSON.stringify({downloadBytes: total, startupMs, frameTimes, difference}, null, 1));
+
+if (failures.length) {
+  console.log('\n' + failures.length + ' check(s) failed');
+  process.exit(1);
+}
+console.log('\nweb test passed');
