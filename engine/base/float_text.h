@@ -17,15 +17,12 @@
 
 namespace engine {
 
-// Empty for NaN and infinities.
-inline std::string shortestFloatText(float value) {
+// --- the C library's way, for a C++ library without floating-point charconv ---
+// (Compiled everywhere, so that the native tests hold it to the standard library's results.)
+
+inline std::string shortestFloatTextPortable(float value) {
   if (!std::isfinite(value)) return {};
   char buffer[32];
-#if defined(__cpp_lib_to_chars)
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return {};
-  return std::string(buffer, end);
-#else
   // The fewest significant digits that read back as the same float, in the plain or the
   // exponent form, whichever is shorter (the plain one on a tie), as to_chars chooses.
   for (int digits = 1; digits <= 9; ++digits) {
@@ -41,24 +38,23 @@ inline std::string shortestFloatText(float value) {
   }
   std::snprintf(buffer, sizeof buffer, "%.9g", double(value));
   return buffer;
-#endif
 }
 
-#if defined(__cpp_lib_to_chars)
 template <class Number>
-inline std::from_chars_result fromChars(const char* first, const char* last, Number& value) {
-  return std::from_chars(first, last, value);
-}
-#else
-template <class Number>
-inline std::from_chars_result fromChars(const char* first, const char* last, Number& value) {
+inline std::from_chars_result fromCharsPortable(const char* first, const char* last,
+                                                Number& value) {
   const char* p = first;
-  if (p != last && *p == '-') ++p;
+  const bool negative = p != last && *p == '-';
+  if (negative) ++p;
   const bool digitOrPoint = p != last && ((*p >= '0' && *p <= '9') || *p == '.');
   const bool word = p != last && (*p == 'i' || *p == 'I' || *p == 'n' || *p == 'N');
-  const bool hex = last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
-  if ((!digitOrPoint && !word) || hex) return {first, std::errc::invalid_argument};
-  std::string text(first, last);
+  if (!digitOrPoint && !word) return {first, std::errc::invalid_argument};
+  if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    // No hex in from_chars' general format: the text is the number 0 followed by "x...".
+    value = negative ? -Number(0) : Number(0);
+    return {p + 1, std::errc()};
+  }
+  const std::string text(first, last);
   char* end = nullptr;
   errno = 0;
   const Number parsed = sizeof(Number) < sizeof(double) ? Number(std::strtof(text.c_str(), &end))
@@ -69,6 +65,29 @@ inline std::from_chars_result fromChars(const char* first, const char* last, Num
   value = parsed;
   return {stop, std::errc()};
 }
+
+// --- what the engine uses ---
+
+// Empty for NaN and infinities.
+inline std::string shortestFloatText(float value) {
+#if defined(__cpp_lib_to_chars)
+  if (!std::isfinite(value)) return {};
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) return {};
+  return std::string(buffer, end);
+#else
+  return shortestFloatTextPortable(value);
 #endif
+}
+
+template <class Number>
+inline std::from_chars_result fromChars(const char* first, const char* last, Number& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(first, last, value);
+#else
+  return fromCharsPortable(first, last, value);
+#endif
+}
 
 }  // namespace engine

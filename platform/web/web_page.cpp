@@ -105,8 +105,7 @@ struct FrameTime {
 
 class Page {
  public:
-  explicit Page(const PageStart& start)
-      : start_(start), events_(nullptr), holdAt_(start.holdAt) {}
+  explicit Page(const PageStart& start) : start_(start), events_(nullptr), holdAt_(start.holdAt) {}
 
   bool start();
   void tick();
@@ -121,6 +120,7 @@ class Page {
 
   // --- page hooks ---
   std::string autoplay();
+  bool gotoScreen(const std::string& name);
   std::string eventsSince(size_t first) const;
   int64_t frames() const { return frames_; }
   void holdAt(int64_t frame) { holdAt_ = frame; }
@@ -290,6 +290,19 @@ std::string Page::autoplay() {
   if (play_) return playScreen_;
   startPlayThrough();
   return play_ ? playScreen_ : std::string();
+}
+
+// The runner's `goto`: the new scene takes over at the end of the next frame.
+bool Page::gotoScreen(const std::string& name) {
+  const engine::ScreenRegistry::Factory* factory = engine::ScreenRegistry::find(name);
+  if (!factory) {
+    engine::log("web: goto: no screen class %s", name.c_str());
+    return false;
+  }
+  engine::Ptr<engine::Scene> scene = (*factory)();
+  if (!scene) return false;
+  engine::Director::instance().replaceScene(scene);
+  return true;
 }
 
 void Page::step(bool render) {
@@ -489,6 +502,11 @@ EMSCRIPTEN_KEEPALIVE char* pm_page_autoplay() {
 EMSCRIPTEN_KEEPALIVE char* pm_page_events(int first) {
   return web::thePage ? web::newCString(web::thePage->eventsSince(size_t(std::max(first, 0))))
                       : nullptr;
+}
+
+// Replaces the running scene with a new scene of the screen class `name` (the runner's `goto`).
+EMSCRIPTEN_KEEPALIVE int pm_page_goto(const char* name) {
+  return web::thePage && name && web::thePage->gotoScreen(name) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double pm_page_frames() {

@@ -17,7 +17,8 @@
 // and design space is stretched onto it (exact fit).
 //
 // Page hooks, for the page's script and for tests (window.pellowmarn in index.html): the running
-// screen's play-through (the runner's `autoplay`), the event log in the runner's JSON events,
+// screen's play-through (the runner's `autoplay`), a new scene of a screen class (its `goto`), the
+// event log in the runner's JSON events,
 // the frame count, holding the loop at a given frame, and the time of the game's own work per
 // drawn frame (update plus render submission).
 #pragma once

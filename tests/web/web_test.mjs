@@ -115,6 +115,61 @@ const median = (v) => {
   return s.length ? s[Math.floor(s.length / 2)] : NaN;
 };
 
+// The runner's shot after `script` (with `shot FILE` added), beside the page's picture; both are
+// decoded by the browser in a page of their own. Reports and checks the difference.
+async function compareWithRunner(pagePng, name, script) {
+  const runnerShot = path.join(out, name + '-runner.png');
+  fs.writeFileSync(path.join(out, name + '-web.png'), pagePng);
+  const run = spawnSync(runner, ['--render', '--seed', '1', '--lang', 'en', '--no-analytics',
+                                 '--events', path.join(out, name + '-runner.jsonl')],
+                        {input: script + 'shot ' + runnerShot + '\n'});
+  check(run.status === 0, 'the runner wrote its shot of ' + name);
+  const compare = await browser.newPage();
+  const difference = await compare.evaluate(async (a, b) => {
+    const load = (src) => new Promise((resolve, reject) => {
+      const img = new Image();
+      img.onload = () => resolve(img);
+      img.onerror = reject;
+      img.src = 'data:image/png;base64,' + src;
+    });
+    const pixels = (img) => {
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(img, 0, 0);
+      return ctx.getImageData(0, 0, img.width, img.height).data;
+    };
+    const [ia, ib] = [await load(a), await load(b)];
+    if (ia.width !== ib.width || ia.height !== ib.height)
+      return {sizes: [ia.width, ia.height, ib.width, ib.height]};
+    const pa = pixels(ia), pb = pixels(ib);
+    let sum = 0, far = 0, max = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; ++k) {
+        const d = Math.abs(pa[i + k] - pb[i + k]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 48) far++;
+      max = Math.max(max, worst);
+    }
+    const n = pa.length / 4;
+    return {mean: sum / (n * 3), far: far / n, max};
+  }, pagePng.toString('base64'),
+     fs.existsSync(runnerShot) ? fs.readFileSync(runnerShot).toString('base64') : '');
+  await compare.close();
+  console.log('     ' + name + ', page vs runner: mean difference ' +
+              (difference.mean ?? NaN).toFixed(3) + ' of 255, ' +
+              ((difference.far ?? NaN) * 100).toFixed(3) +
+              '% of pixels differ by more than 48, largest ' + difference.max);
+  check(difference.mean <= kMeanTolerance && difference.far <= kFarPixelTolerance,
+        name + ' matches the runner\'s shot (mean <= ' + kMeanTolerance + ', far pixels <= ' +
+            kFarPixelTolerance * 100 + '%)');
+  return difference;
+}
+
 // --- the start screen at a fixed frame, beside the runner's shot ---
 
 const query = '/?seed=1&lang=en&events=1&analytics=off&hold=' + kShotFrame;
@@ -128,59 +183,10 @@ await waitFor('the loop held at frame ' + kShotFrame,
               () => hooks(() => window.pellowmarn.frames()).then((f) => f === kShotFrame), 60);
 await hooks(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 const pageShot = await page.screenshot({clip: {x: 0, y: 0, width: 1024, height: 768}});
-fs.writeFileSync(path.join(out, 'start-screen-web.png'), pageShot);
 check((await hooks(() => window.pellowmarn.screen())) === 'StartScreen', 'the start screen is up at 9 s');
 
-const runnerShot = path.join(out, 'start-screen-runner.png');
-const shotRun = spawnSync(runner, ['--render', '--seed', '1', '--lang', 'en', '--no-analytics',
-                                   '--events', path.join(out, 'runner-shot.jsonl')],
-                          {input: 'at ' + kShotFrame / 60 + '\nshot ' + runnerShot + '\n'});
-check(shotRun.status === 0, 'the runner wrote its shot of frame ' + kShotFrame);
-
-// Both pictures are compared in a page of their own, with the browser's decoder.
-const compare = await browser.newPage();
-const difference = await compare.evaluate(async (a, b) => {
-  const load = (src) => new Promise((resolve, reject) => {
-    const img = new Image();
-    img.onload = () => resolve(img);
-    img.onerror = reject;
-    img.src = 'data:image/png;base64,' + src;
-  });
-  const pixels = (img) => {
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    return ctx.getImageData(0, 0, img.width, img.height).data;
-  };
-  const [ia, ib] = [await load(a), await load(b)];
-  if (ia.width !== ib.width || ia.height !== ib.height)
-    return {sizes: [ia.width, ia.height, ib.width, ib.height]};
-  const pa = pixels(ia), pb = pixels(ib);
-  let sum = 0, far = 0, max = 0;
-  for (let i = 0; i < pa.length; i += 4) {
-    let worst = 0;
-    for (let k = 0; k < 3; ++k) {
-      const d = Math.abs(pa[i + k] - pb[i + k]);
-      sum += d;
-      worst = Math.max(worst, d);
-    }
-    if (worst > 48) far++;
-    max = Math.max(max, worst);
-  }
-  const n = pa.length / 4;
-  return {mean: sum / (n * 3), far: far / n, max};
-}, pageShot.toString('base64'),
-   fs.existsSync(runnerShot) ? fs.readFileSync(runnerShot).toString('base64') : '');
-await compare.close();
-console.log('     start screen, page vs runner: mean difference ' +
-            (difference.mean ?? NaN).toFixed(3) + ' of 255, ' +
-            ((difference.far ?? NaN) * 100).toFixed(3) + '% of pixels differ by more than 48, ' +
-            'largest ' + difference.max);
-check(difference.mean <= kMeanTolerance && difference.far <= kFarPixelTolerance,
-      'the start screen matches the runner\'s shot (mean <= ' + kMeanTolerance + ', far pixels <= ' +
-          kFarPixelTolerance * 100 + '%)');
+const startDifference = await compareWithRunner(pageShot, 'start-screen',
+                                                'at ' + kShotFrame / 60 + '\n');
 
 // --- play: the start screen's button with a real touch, the map, level 1 ---
 
@@ -237,11 +243,56 @@ check((await scenes()).includes('Phase2_Egg'), 'touches on Next and level 2\'s b
 await playLevel('Phase2_Egg', 240);
 await collect();
 
+// --- the page's lifecycle, a lost WebGL context and the back key, on the map ---
+
+await sleep(2000);
+const setHidden = (hidden) => hooks((h) => {
+  for (const [name, value] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
+    Object.defineProperty(document, name, {configurable: true, get: () => value});
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+const eventsBefore = (await hooks(() => window.pellowmarn.events())).length;
+await setHidden(true);
+await sleep(500);
+await setHidden(false);
+await sleep(500);
+const lifecycle = (await hooks((n) => window.pellowmarn.events(n), eventsBefore))
+                      .filter((e) => e.ev === 'music' || e.ev === 'sound')
+                      .map((e) => e.ev + ' ' + e.op);
+check(JSON.stringify(lifecycle) ===
+          JSON.stringify(['music pause', 'sound pauseAll', 'music resume', 'sound resumeAll']),
+      'a hidden page is the background and a shown one the foreground: ' + lifecycle.join(', '));
+
+const lose = () => hooks(() => {
+  window.pmLoseContext = document.getElementById('canvas').getContext('webgl')
+                             .getExtension('WEBGL_lose_context');
+  window.pmLoseContext.loseContext();
+});
+await lose();
+await sleep(300);
+await hooks(() => window.pmLoseContext.restoreContext());
+await sleep(1000);
+const framesAfterLoss = await hooks(() => window.pellowmarn.frames());
+await sleep(500);
+const restoredLog = (await hooks(() => window.pellowmarn.events())).filter((e) => e.ev === 'log');
+check(restoredLog.some((e) => /the WebGL context was lost/.test(e.text)) &&
+          restoredLog.some((e) => /renderer init 1024x768: the WebGL context was restored/.test(e.text)),
+      'a lost WebGL context goes through the renderer-init entry again when it comes back');
+const mapAfterLoss = await page.screenshot({clip: {x: 0, y: 0, width: 1024, height: 768}});
+fs.writeFileSync(path.join(out, 'map-after-context-loss.png'), mapAfterLoss);
+check((await hooks(() => window.pellowmarn.frames())) > framesAfterLoss &&
+          (await hooks(() => window.pellowmarn.frameTimes())).length > 0,
+      'the game goes on drawing after the context came back');
+
+await page.keyboard.press('Escape');
+await waitFor('the back key on the map going to the start screen',
+              () => scenes().then((s) => s[s.length - 1] === 'StartScreen'), 10);
+
 const events = await hooks(() => window.pellowmarn.events());
 fs.writeFileSync(path.join(out, 'events.jsonl'), events.map((e) => JSON.stringify(e)).join('\n') + '\n');
 const sceneNames = events.filter((e) => e.ev === 'scene').map((e) => e.name);
 const expected = ['SplashScreen', 'StartScreen', 'LevelScreen', 'Phase1_Wakeup', 'LevelScreen',
-                  'Phase2_Egg', 'LevelScreen'];
+                  'Phase2_Egg', 'LevelScreen', 'StartScreen'];
 check(JSON.stringify(sceneNames) === JSON.stringify(expected),
       'the scenes: ' + sceneNames.join(' > '));
 check(events.some((e) => e.ev === 'music' && e.op === 'play' && e.file === 'PM_MAIN SCREEN.mp3'),
@@ -267,6 +318,21 @@ check(packRequests.length <= 1 && packRequests.every((s) => s.status === 304),
 const saved = await hooks(() => localStorage.getItem('pellowmarn.UserDefaults') || '');
 check(stored.length > 0 && stored.every((key) => saved.includes('"key":"' + key + '"')),
       'the settings written in the session are in localStorage after the reload');
+
+// --- a level's counter label, drawn by the browser with the game's font ---
+
+await hooks(() => localStorage.clear());
+await page.goto(origin + '/?seed=1&lang=en&events=1&analytics=off&hold=60', {waitUntil: 'load'});
+await waitFor('the loop held at frame 60',
+              () => hooks(() => window.pellowmarn.frames()).then((f) => f === 60), 60);
+check(await hooks(() => window.pellowmarn.goto('Phase9_Wood')), 'the page hook opens Phase9_Wood');
+await hooks(() => window.pellowmarn.holdAt(181));
+await waitFor('the loop held at frame 181',
+              () => hooks(() => window.pellowmarn.frames()).then((f) => f === 181), 60);
+await hooks(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+const labelDifference = await compareWithRunner(
+    await page.screenshot({clip: {x: 0, y: 0, width: 1024, height: 768}}), 'level-9-counter',
+    'at 1\ngoto Phase9_Wood\nwait 2\n');
 
 check(consoleErrors.length === 0,
       'the console shows no error' + (consoleErrors.length ? ': ' + consoleErrors[0] : ''));
@@ -311,7 +377,7 @@ for (const name of ['LevelScreen', 'Phase1_Wakeup', 'Phase2_Egg']) {
               String(t.length).padStart(8) + '   ' + runnerText);
 }
 fs.writeFileSync(path.join(out, 'figures.json'),
-                 JSON.stringify({downloadBytes: total, startupMs, frameTimes, difference}, null, 1));
+                 JSON.stringify({downloadBytes: total, startupMs, frameTimes, startDifference, labelDifference}, null, 1));
 
 if (failures.length) {
   console.log('\n' + failures.length + ' check(s) failed');
