@@ -32,6 +32,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // 60 Hz gets one frame per refresh instead of none, then two.
 constexpr double kEarly = 0.002;
 constexpr const char* kCanvas = "#canvas";
+constexpr size_t kKeptFrameTimes = 36000;
 
 int64_t framesIn(double seconds) {
   return static_cast<int64_t>(std::llround(seconds * 60.0));
@@ -323,7 +324,12 @@ void Page::step(bool render) {
   renderFrame_ = render;
   const double before = emscripten_get_now();
   director.mainLoop(float(kFrame));
-  if (render && drew_) frameTimes_.push_back({runningScreen(), emscripten_get_now() - before});
+  if (render && drew_) {
+    // Ten minutes of frames at most, for a page hook that nobody reads.
+    if (frameTimes_.size() >= kKeptFrameTimes)
+      frameTimes_.erase(frameTimes_.begin(), frameTimes_.begin() + kKeptFrameTimes / 2);
+    frameTimes_.push_back({runningScreen(), emscripten_get_now() - before});
+  }
 }
 
 void Page::runFrames(int64_t count) {

@@ -51,6 +51,11 @@ const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
 const served = [];  // {path, status, bytes}
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
+  if (url.pathname === '/collect') {  // the analytics hit, when the page is pointed here
+    served.push({path: url.pathname, status: 200, bytes: 0, query: url.searchParams});
+    res.writeHead(200, {'Content-Type': 'text/plain'}).end('ok');
+    return;
+  }
   const file = path.join(site, url.pathname === '/' ? 'index.html' : url.pathname);
   if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
     served.push({path: url.pathname, status: 404, bytes: 0});
@@ -97,7 +102,10 @@ const scenes = async () =>
 async function waitFor(what, predicate, seconds) {
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
-    if (await predicate()) return true;
+    if (await predicate()) {
+      check(true, what);
+      return true;
+    }
     await sleep(100);
   }
   check(false, what + ' within ' + seconds + ' s');
@@ -334,6 +342,19 @@ const labelDifference = await compareWithRunner(
     await page.screenshot({clip: {x: 0, y: 0, width: 1024, height: 768}}), 'level-9-counter',
     'at 1\ngoto Phase9_Wood\nwait 2\n');
 
+// --- the analytics hit, sent with fetch to the host the page is given ---
+
+served.length = 0;
+await page.goto(origin + '/?seed=1&lang=en&events=1&analytics_host=' + origin.slice(7),
+                {waitUntil: 'load'});
+await waitFor('the start screen\'s analytics hit at the given host',
+              async () => served.some((s) => s.path === '/collect' &&
+                                              s.query.get('cd') === 'StartScreen'), 30);
+await waitFor('the hit\'s answer reaching the game',
+              async () => (await hooks(() => window.pellowmarn.events()))
+                              .some((e) => e.ev === 'log' && /HTTP Status Code: 200/.test(e.text)),
+              10);
+
 check(consoleErrors.length === 0,
       'the console shows no error' + (consoleErrors.length ? ': ' + consoleErrors[0] : ''));
 
@@ -366,14 +387,18 @@ if (args.bench && fs.existsSync(args.bench)) {
   }
 }
 const us = (ms) => (ms * 1000).toFixed(0);
+// The page's clock (performance.now()) counts in steps of 100 µs without cross-origin isolation:
+// the mean of many frames is finer than its median.
 console.log('\nThe game\'s own work per drawn frame (update + render submission), µs:');
-console.log('screen          page median  page worst  frames   runner median / p99 (busiest 4 s)');
+console.log('screen          page median  page mean  page worst  frames   runner median / p99 (busiest 4 s)');
 for (const name of ['LevelScreen', 'Phase1_Wakeup', 'Phase2_Egg']) {
   const t = frameTimes[name] || [];
   const r = runnerFigures[name];
   const runnerText = r ? (r.total_med_us ?? NaN).toFixed(0) + ' / ' + (r.total_p99_us ?? NaN).toFixed(0)
                        : '(no bench_screens)';
-  console.log(name.padEnd(16) + us(median(t)).padStart(11) + us(Math.max(...t)).padStart(12) +
+  const mean = t.reduce((a, b) => a + b, 0) / t.length;
+  console.log(name.padEnd(16) + us(median(t)).padStart(11) + us(mean).padStart(11) +
+              us(Math.max(...t)).padStart(12) +
               String(t.length).padStart(8) + '   ' + runnerText);
 }
 fs.writeFileSync(path.join(out, 'figures.json'),
