@@ -70,8 +70,12 @@ const server = http.createServer((req, res) => {
     return;
   }
   served.push({path: url.pathname, status: 200, bytes: body.length});
+  // Cross-origin isolation is not needed by the page; here it gives performance.now() its fine
+  // resolution (5 µs instead of 100 µs) for the frame figures.
   res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                      'Content-Length': body.length, 'ETag': etag, 'Cache-Control': 'no-cache'});
+                      'Content-Length': body.length, 'ETag': etag, 'Cache-Control': 'no-cache',
+                      'Cross-Origin-Opener-Policy': 'same-origin',
+                      'Cross-Origin-Embedder-Policy': 'require-corp'});
   res.end(body);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -319,6 +323,7 @@ served.length = 0;
 await page.reload({waitUntil: 'load'});
 await waitFor('the first frame after the reload',
               () => hooks(() => window.pellowmarn.firstFrameMs !== null), 60);
+const reloadStartupMs = await hooks(() => window.pellowmarn.firstFrameMs);
 const packRequests = served.filter((s) => s.path === '/pack.data');
 check(packRequests.length <= 1 && packRequests.every((s) => s.status === 304),
       'the reload takes the pack from the browser\'s cache (' +
@@ -370,8 +375,9 @@ const files = ['pellowmarn.wasm', 'pellowmarn.js', 'pack.data', 'pack.js', 'inde
 const total = files.reduce((s, f) => s + size(f), 0);
 console.log('\nDownload: ' + files.map((f) => f + ' ' + mib(size(f))).join(', ') + '; total ' +
             mib(total));
-console.log('Start-up to the first frame in headless Chromium: ' + startupMs.toFixed(0) +
-            ' ms from the start of navigation');
+console.log('Start-up to the first frame in headless Chromium, from the start of navigation: ' +
+            startupMs.toFixed(0) + ' ms (first visit), ' + reloadStartupMs.toFixed(0) +
+            ' ms (reload, pack from the cache)');
 
 let runnerFigures = {};
 if (args.bench && fs.existsSync(args.bench)) {
@@ -387,8 +393,6 @@ if (args.bench && fs.existsSync(args.bench)) {
   }
 }
 const us = (ms) => (ms * 1000).toFixed(0);
-// The page's clock (performance.now()) counts in steps of 100 µs without cross-origin isolation:
-// the mean of many frames is finer than its median.
 console.log('\nThe game\'s own work per drawn frame (update + render submission), µs:');
 console.log('screen          page median  page mean  page worst  frames   runner median / p99 (busiest 4 s)');
 for (const name of ['LevelScreen', 'Phase1_Wakeup', 'Phase2_Egg']) {
@@ -402,7 +406,7 @@ for (const name of ['LevelScreen', 'Phase1_Wakeup', 'Phase2_Egg']) {
               String(t.length).padStart(8) + '   ' + runnerText);
 }
 fs.writeFileSync(path.join(out, 'figures.json'),
-                 JSON.stringify({downloadBytes: total, startupMs, frameTimes, startDifference, labelDifference}, null, 1));
+                 JSON.stringify({downloadBytes: total, startupMs, reloadStartupMs, frameTimes, startDifference, labelDifference}, null, 1));
 
 if (failures.length) {
   console.log('\n' + failures.length + ' check(s) failed');
