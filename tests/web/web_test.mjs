@@ -129,11 +129,11 @@ const median = (v) => {
 
 // The runner's shot after `script` (with `shot FILE` added), beside the page's picture; both are
 // decoded by the browser in a page of their own. Reports and checks the difference.
-async function compareWithRunner(pagePng, name, script) {
+async function compareWithRunner(pagePng, name, script, runnerArgs = []) {
   const runnerShot = path.join(out, name + '-runner.png');
   fs.writeFileSync(path.join(out, name + '-web.png'), pagePng);
   const run = spawnSync(runner, ['--render', '--seed', '1', '--lang', 'en', '--no-analytics',
-                                 '--events', path.join(out, name + '-runner.jsonl')],
+                                 '--events', path.join(out, name + '-runner.jsonl'), ...runnerArgs],
                         {input: script + 'shot ' + runnerShot + '\n'});
   check(run.status === 0, 'the runner wrote its shot of ' + name);
   const compare = await browser.newPage();
@@ -360,6 +360,22 @@ await waitFor('the hit\'s answer reaching the game',
                               .some((e) => e.ev === 'log' && /HTTP Status Code: 200/.test(e.text)),
               10);
 
+// --- a wide window on a high-density screen: exact fit onto a 1920 x 1200 drawing buffer ---
+
+await page.setViewport({width: 960, height: 600, deviceScaleFactor: 2, hasTouch: true});
+await hooks(() => localStorage.clear());
+await page.goto(origin + '/?seed=1&lang=en&events=1&analytics=off&hold=' + kShotFrame,
+                {waitUntil: 'load'});
+await waitFor('the loop held at frame ' + kShotFrame + ' in the wide window',
+              () => hooks(() => window.pellowmarn.frames()).then((f) => f === kShotFrame), 60);
+await hooks(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+check((await hooks(() => window.pellowmarn.events()))
+          .some((e) => e.ev === 'log' && /^web: canvas 1920x1200,/.test(e.text)),
+      'the drawing buffer is the window\'s size times the device pixel ratio');
+const wideDifference = await compareWithRunner(
+    await page.screenshot({clip: {x: 0, y: 0, width: 960, height: 600}}),
+    'start-screen-960x600-ratio-2', 'at ' + kShotFrame / 60 + '\n', ['--size', '1920x1200']);
+
 check(consoleErrors.length === 0,
       'the console shows no error' + (consoleErrors.length ? ': ' + consoleErrors[0] : ''));
 
@@ -406,7 +422,7 @@ for (const name of ['LevelScreen', 'Phase1_Wakeup', 'Phase2_Egg']) {
               String(t.length).padStart(8) + '   ' + runnerText);
 }
 fs.writeFileSync(path.join(out, 'figures.json'),
-                 JSON.stringify({downloadBytes: total, startupMs, reloadStartupMs, frameTimes, startDifference, labelDifference}, null, 1));
+                 JSON.stringify({downloadBytes: total, startupMs, reloadStartupMs, frameTimes, startDifference, labelDifference, wideDifference}, null, 1));
 
 if (failures.length) {
   console.log('\n' + failures.length + ' check(s) failed');
