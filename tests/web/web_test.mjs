@@ -349,6 +349,10 @@ const labelDifference = await compareWithRunner(
 
 // --- the analytics hit, sent with fetch to the host the page is given ---
 
+// ... with a host page's hook that takes the game's host calls.
+await page.evaluateOnNewDocument(() => {
+  window.pellowmarnHost = {calls: [], call(method, arg) { this.calls.push(method + ' ' + arg); }};
+});
 served.length = 0;
 await page.goto(origin + '/?seed=1&lang=en&events=1&analytics_host=' + origin.slice(7),
                 {waitUntil: 'load'});
@@ -359,6 +363,10 @@ await waitFor('the hit\'s answer reaching the game',
               async () => (await hooks(() => window.pellowmarn.events()))
                               .some((e) => e.ev === 'log' && /HTTP Status Code: 200/.test(e.text)),
               10);
+const hostCalls = await hooks(() => window.pellowmarnHost.calls);
+check(hostCalls.includes('mainScreenTrue ') && hostCalls.includes('showMore ') &&
+          hostCalls.some((c) => /^call_multilang \d+$/.test(c)),
+      'window.pellowmarnHost receives the host calls: ' + hostCalls.join(', '));
 
 // --- a wide window on a high-density screen: exact fit onto a 1920 x 1200 drawing buffer ---
 
