@@ -1,14 +1,18 @@
 // The browser test of the web platform, as a family uses it: Debian's chromium (headless, WebGL
 // through SwiftShader) opens the page from a static server on 127.0.0.1, waits for the start
 // screen, taps play with a real touch event, reaches the level map, opens level 1 with a touch,
-// plays it to the end through the page's play-through hook, comes back to the map, then plays
-// level 2 from the map the same way.
+// plays it to the end through the page's play-through hook, comes back to the map, then opens and
+// plays level 2 the same way.
 //
-// It checks: the scene events, that the console shows no error, that sound was started through Web
-// Audio, that the start screen at a fixed frame matches the headless runner's shot of that frame
-// within a small pixel difference, that a reload takes the pack from the browser's cache and keeps
-// the settings. It reports the page's download size, its start-up time to the first frame, and
-// the frame time of the game's own work on the map and the two levels beside the runner's figures.
+// It checks: the scene events, that the console shows no error, that the first touch started Web
+// Audio and sound was played through it, the page's lifecycle (a hidden page is the background), a
+// lost and restored WebGL context, the back key, that a reload takes the pack from the browser's
+// cache and keeps the settings, the analytics hit sent with fetch, the host page's hook, and that
+// the start screen (in a 1024 x 768 window, and in a wide one at a device pixel ratio of 2) and
+// level 9's counter label match the headless runner's shots of the same frames within a small
+// pixel difference. It reports the page's download size, its start-up time to the first frame,
+// and the frame time of the game's own work on the map and the two levels beside the runner's
+// figures (build/bench_screens).
 //
 //   node web_test.mjs --site build-web/site --runner build/pellowmarn-headless --out DIR
 //                     [--bench build/bench_screens] [--chromium /usr/bin/chromium]
