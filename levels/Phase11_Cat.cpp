@@ -447,10 +447,11 @@ void Phase11_Cat::Drink_Milk(int i) {
   c.body->stopAllActions();
   Sprite* body = c.body;
   const float crouch = row.drinkScaleY, pulse = row.pulseScaleY;
-  c.body->runAction(seq(scaleTo(0.5f, sx, crouch * sy), call([body, crouch, pulse, sx, sy] {
-                          body->runAction(forever(
-                              seq(scaleTo(0.2f, sx, pulse * sy), scaleTo(0.1f, sx, crouch * sy))));
-                        })));
+  c.body->runAction(
+      seq(scaleTo(0.5f, sx, crouch * sy), call([body, crouch, pulse, sx = sx, sy = sy] {
+            body->runAction(
+                forever(seq(scaleTo(0.2f, sx, pulse * sy), scaleTo(0.1f, sx, crouch * sy))));
+          })));
   if (i == 0)
     scheduleOnce(&Phase11_Cat::Reset_Cat1, kDrinkSeconds);
   else if (i == 1)

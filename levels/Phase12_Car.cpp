@@ -16,7 +16,7 @@ constexpr const char* kOverlay = "Lv12_ipad_BG2.png";
 constexpr int kBackgroundZ = 1;
 constexpr int kOverlayZ = 100;
 
-constexpr const char* kPlaceThingsLine = "lv12_place the things in the van.mp3";
+[[maybe_unused]] constexpr const char* kPlaceThingsLine = "lv12_place the things in the van.mp3";
 constexpr const char* kTapSound = "Lv12_tap button.mp3";
 // The engine loop on the way in and on the way out: two recordings under two names.
 constexpr const char* kArrivalEngine = "Lv12_car start.ogg";

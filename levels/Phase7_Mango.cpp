@@ -379,7 +379,7 @@ void Phase7_Mango::Walk(float handAngle, bool bagFrontWalks) {
   char1Hand_->runAction(forever(seq(rotateTo(kStepUp, handAngle), rotateTo(kStepDown, 0))));
   char1Face_->stopAllActions();
   char1Face_->runAction(forever(seq(rotateTo(kStepUp, -5), rotateTo(kStepDown, 0))));
-  auto bagStep = [&](Sprite* part, Vec2 rest) {
+  auto bagStep = [&, sx = sx, sy = sy](Sprite* part, Vec2 rest) {
     part->stopAllActions();
     part->runAction(forever(
         seq(spawn(moveTo(kStepUp, rest + Vec2(0, 3 * sy)), scaleTo(kStepUp, sx, 1.02f * sy)),

@@ -172,7 +172,7 @@ void Phase8_CowMilk::Create_BackCow() {
 
   const float wander = kWanderWait + kWanderWaitSpread * randomUnit();
   const float stay = kStayWait + kStayWaitSpread * randomUnit();
-  auto hop = [sy] { return jumpBy(kWanderSeconds, {0, 0}, kHopHeight * sy, kHops); };
+  auto hop = [sy = sy] { return jumpBy(kWanderSeconds, {0, 0}, kHopHeight * sy, kHops); };
   backCow_->runAction(forever(
       seq(delay(wander), spawn(moveTo(kWanderSeconds, scaffold::designPoint(kWanderTo)), hop()),
           delay(stay), spawn(moveTo(kWanderSeconds, {0, 0}), hop()))));

@@ -1,14 +1,12 @@
 #include "engine/particles/particle_config.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstring>
-#include <pugixml.hpp>
 
+#include "engine/base/float_text.h"
+#include "engine/particles/xml_document.h"
 #include "engine/texture/png.h"
 
 namespace engine {
@@ -61,7 +59,7 @@ double parseNumber(std::string_view text, NumberError& error) {
   text = trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = engine::fromChars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) {
     error = NumberError::OutOfRange;
     return 0;
@@ -72,21 +70,10 @@ double parseNumber(std::string_view text, NumberError& error) {
   return error == NumberError::None ? value : 0;
 }
 
-pugi::xml_node nextElement(pugi::xml_node n) {
-  n = n.next_sibling();
-  while (n && n.type() != pugi::node_element) n = n.next_sibling();
-  return n;
-}
-
-pugi::xml_node firstElement(pugi::xml_node parent) {
-  pugi::xml_node n = parent.first_child();
-  while (n && n.type() != pugi::node_element) n = n.next_sibling();
-  return n;
-}
-
 // The numeric value of a <real>, <integer>, <string>, <true/> or <false/> element.
-std::optional<double> numberValue(pugi::xml_node value, std::string_view key, Problems& problems) {
-  std::string_view type = value.name();
+std::optional<double> numberValue(const XmlElement& value, std::string_view key,
+                                  Problems& problems) {
+  std::string_view type = value.name;
   if (type == "true") return 1.0;
   if (type == "false") return 0.0;
   if (type != "real" && type != "integer" && type != "string") {
@@ -94,9 +81,9 @@ std::optional<double> numberValue(pugi::xml_node value, std::string_view key, Pr
     return std::nullopt;
   }
   NumberError err;
-  double v = parseNumber(value.text().get(), err);
+  double v = parseNumber(value.text, err);
   if (err == NumberError::NotANumber) {
-    problems.add(quoted(key) + ": '" + quoted(value.text().get()) + "' is not a number");
+    problems.add(quoted(key) + ": '" + quoted(value.text) + "' is not a number");
     return std::nullopt;
   }
   if (err == NumberError::OutOfRange) {
@@ -182,19 +169,19 @@ const FloatKey kFloatKeys[] = {
 };
 // clang-format on
 
-void applyValue(ParticleConfig& c, std::string_view key, pugi::xml_node value,
+void applyValue(ParticleConfig& c, std::string_view key, const XmlElement& value,
                 std::string& imageText, Problems& problems) {
   if (key == "textureFileName" || key == "textureImageData") {
-    std::string_view type = value.name();
+    std::string_view type = value.name;
     bool text = type == "string" || (key == "textureImageData" && type == "data");
     if (!text) {
       problems.add(std::string(key) + ": a <" + quoted(type) + "> where a string belongs");
       return;
     }
     if (key == "textureFileName")
-      c.textureFileName = trim(value.text().get());
+      c.textureFileName = trim(value.text);
     else
-      imageText = value.text().get();
+      imageText = value.text;
     return;
   }
   for (const FloatKey& k : kFloatKeys) {
@@ -284,38 +271,35 @@ ParticleConfig parseParticleConfig(const uint8_t* data, size_t size, std::string
   if (error) error->clear();
   if (!data || size == 0) return invalid(error, "empty file");
 
-  pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(data, size);
-  if (!parsed) {
-    return invalid(error, std::string("not XML: ") + parsed.description() + " at byte " +
-                              std::to_string(parsed.offset));
-  }
-  pugi::xml_node root = doc.document_element();
-  if (std::string_view(root.name()) != "plist")
-    return invalid(error, "the root element is <" + quoted(root.name()) + ">, not <plist>");
-  pugi::xml_node dict = firstElement(root);
-  if (!dict || std::string_view(dict.name()) != "dict")
+  // <plist> <dict> <key/> <value/> ... </dict> </plist>: three levels are all that is read.
+  std::string why;
+  std::optional<XmlElement> root = parseXmlDocument(data, size, 3, &why);
+  if (!root) return invalid(error, "not XML: " + why);
+  if (root->name != "plist")
+    return invalid(error, "the root element is <" + quoted(root->name) + ">, not <plist>");
+  if (root->children.empty() || root->children.front().name != "dict")
     return invalid(error, "no <dict> in the <plist>");
+  const std::vector<XmlElement>& entries = root->children.front().children;
 
   ParticleConfig c;
   c.valid = true;
   Problems problems;
   std::string imageText;
-  for (pugi::xml_node n = firstElement(dict); n;) {
-    if (std::string_view(n.name()) != "key") {
-      problems.add("a <" + quoted(n.name()) + "> where a <key> belongs");
-      n = nextElement(n);
+  for (size_t i = 0; i < entries.size();) {
+    const XmlElement& n = entries[i];
+    if (n.name != "key") {
+      problems.add("a <" + quoted(n.name) + "> where a <key> belongs");
+      ++i;
       continue;
     }
-    std::string_view key = trim(n.text().get());
-    pugi::xml_node value = nextElement(n);
-    if (!value || std::string_view(value.name()) == "key") {
+    std::string_view key = trim(n.text);
+    if (i + 1 == entries.size() || entries[i + 1].name == "key") {
       problems.add(quoted(key) + ": no value");
-      n = value;
+      ++i;
       continue;
     }
-    applyValue(c, key, value, imageText, problems);
-    n = nextElement(value);
+    applyValue(c, key, entries[i + 1], imageText, problems);
+    i += 2;
   }
   if (c.life < 0) {
     problems.add("particleLifespan: negative, taken as 0");
@@ -368,53 +352,6 @@ std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
     out.push_back(uint8_t(bits >> 10));
     out.push_back(uint8_t(bits >> 2));
   }
-  return out;
-}
-
-std::optional<std::vector<uint8_t>> inflateAuto(const uint8_t* data, size_t size, size_t maxOutput,
-                                                std::string* error) {
-  auto fail = [&](const char* why) -> std::optional<std::vector<uint8_t>> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
-  if (!data || size == 0) return fail("no compressed data");
-  if (size > UINT_MAX) return fail("compressed data too large");
-  z_stream z{};
-  // 32 added to the window bits: detect a zlib or gzip header.
-  if (inflateInit2(&z, 15 + 32) != Z_OK) return fail("inflate could not start");
-  z.next_in = const_cast<Bytef*>(data);
-  z.avail_in = static_cast<uInt>(size);
-  std::vector<uint8_t> out;
-  size_t produced = 0;
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    if (produced == out.size()) {
-      if (out.size() > maxOutput) {
-        inflateEnd(&z);
-        return fail("inflated data too large");
-      }
-      // One byte beyond the limit tells an oversized stream from one that fits exactly.
-      size_t grown = std::min(std::max<size_t>(out.size() * 2, 64 * 1024), maxOutput + 1);
-      out.resize(grown);
-    }
-    z.next_out = out.data() + produced;
-    z.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, UINT_MAX));
-    const uInt before = z.avail_out;
-    rc = inflate(&z, Z_NO_FLUSH);
-    produced += before - z.avail_out;
-    if (rc == Z_STREAM_END) break;
-    if (rc == Z_BUF_ERROR && z.avail_in == 0) {
-      inflateEnd(&z);
-      return fail("compressed data truncated");
-    }
-    if (rc != Z_OK && rc != Z_BUF_ERROR) {
-      inflateEnd(&z);
-      return fail("compressed data corrupt");
-    }
-  }
-  inflateEnd(&z);
-  if (produced > maxOutput) return fail("inflated data too large");
-  out.resize(produced);
   return out;
 }
 

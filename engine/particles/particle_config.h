@@ -95,7 +95,8 @@ ParticleConfig parseParticleConfig(const uint8_t* data, size_t size, std::string
 std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
 
 // Inflates a gzip or zlib stream (detected from its header) whose output is at most `maxOutput`
-// bytes. nullopt (with `error`) on corrupt, truncated or oversized data.
+// bytes. nullopt (with `error`) on corrupt, truncated or oversized data. zlib does it on the native
+// platforms (inflate_zlib.cpp), the web platform its own.
 std::optional<std::vector<uint8_t>> inflateAuto(const uint8_t* data, size_t size, size_t maxOutput,
                                                 std::string* error = nullptr);
 

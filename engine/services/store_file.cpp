@@ -78,7 +78,7 @@ class EntryReader : public nlohmann::json_sax<json> {
 
 std::optional<float> parseFloatText(std::string_view text) {
   float f = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), f);
+  auto [end, ec] = fromChars(text.data(), text.data() + text.size(), f);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(f)) {
     return std::nullopt;
   }

@@ -1,5 +1,5 @@
-// TrueType fonts through FreeType: font names resolved to files, one open face per file, and
-// text rasterised into a white coverage bitmap.
+// TrueType fonts: font names resolved to files, and text rasterised into a white coverage bitmap
+// by the platform's text library (engine/text/text_rasteriser.h).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// PNG decoding and encoding (libpng).
+// PNG decoding and encoding. Decoding goes through the platform's image library
+// (engine/texture/png_decoder.h); encoding (screenshots) is native only, with libpng.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@ inline nlohmann::json floatToJson(float value) {
   std::string text = engine::shortestFloatText(value);
   if (text.empty()) return nullptr;
   double d = 0;
-  std::from_chars(text.data(), text.data() + text.size(), d);
+  engine::fromChars(text.data(), text.data() + text.size(), d);
   return d;
 }
 

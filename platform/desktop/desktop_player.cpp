@@ -20,11 +20,11 @@
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
 #include "platform/common/event_log.h"
+#include "platform/common/input_mapping.h"
 #include "platform/common/json_values.h"
 #include "platform/common/scene_dump.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/injected_input.h"
-#include "platform/desktop/input_mapping.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/session_record.h"
 
@@ -109,8 +109,8 @@ class Player {
   std::unique_ptr<engine::Application> app_;
   bool appStarted_ = false;
 
-  InputMapper input_;
-  InputMapper::Events events_;
+  platform::InputMapper input_;
+  platform::InputMapper::Events events_;
   int drawableW_ = 0, drawableH_ = 0;
 
   // --- the fixed frames ---
@@ -282,24 +282,24 @@ void Player::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       int32_t key = e.key.keysym.sym;
-      switch (keyRole(key)) {
-        case KeyRole::Mirror:
+      switch (platform::keyRole(key)) {
+        case platform::KeyRole::Mirror:
           if (!e.key.repeat) input_.mirrorKey(key, down, events_);
           break;
-        case KeyRole::Back:
+        case platform::KeyRole::Back:
           if (down && !e.key.repeat) input_.backKey(events_);
           break;
-        case KeyRole::Screenshot:
+        case platform::KeyRole::Screenshot:
           if (down && !e.key.repeat)
             pendingShot_ = nextScreenshotName([](const std::string& name) {
               std::error_code ec;
               return std::filesystem::exists(name, ec);
             });
           break;
-        case KeyRole::LoseContext:
+        case platform::KeyRole::LoseContext:
           if (down && !e.key.repeat) loseContext();
           break;
-        case KeyRole::None:
+        case platform::KeyRole::None:
           break;
       }
       break;
@@ -307,17 +307,17 @@ void Player::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-          input_.windowChanged(InputMapper::WindowChange::Minimized, events_);
+          input_.windowChanged(platform::InputMapper::WindowChange::Minimized, events_);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          input_.windowChanged(InputMapper::WindowChange::Restored, events_);
+          input_.windowChanged(platform::InputMapper::WindowChange::Restored, events_);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          input_.windowChanged(InputMapper::WindowChange::FocusLost, events_);
+          input_.windowChanged(platform::InputMapper::WindowChange::FocusLost, events_);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          input_.windowChanged(InputMapper::WindowChange::FocusGained, events_);
+          input_.windowChanged(platform::InputMapper::WindowChange::FocusGained, events_);
           break;
         default:
           break;

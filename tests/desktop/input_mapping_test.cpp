@@ -1,4 +1,4 @@
-#include "platform/desktop/input_mapping.h"
+#include "platform/common/input_mapping.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -11,12 +11,12 @@
 
 namespace {
 
-using desktop::InputMapper;
-using desktop::KeyRole;
-using desktop::SurfaceMetrics;
 using engine::InputEvent;
 using engine::TouchPhase;
-using WindowChange = InputMapper::WindowChange;
+using platform::InputMapper;
+using platform::KeyRole;
+using platform::SurfaceMetrics;
+using WindowChange = platform::InputMapper::WindowChange;
 
 // One event as text, e.g. "began 1@10,20 2@1014,748", "back", "background".
 std::string describe(const InputEvent& e) {
@@ -38,7 +38,7 @@ std::string describe(const InputEvent& e) {
   return s.str();
 }
 
-std::vector<std::string> describe(const InputMapper::Events& events) {
+std::vector<std::string> describe(const platform::InputMapper::Events& events) {
   std::vector<std::string> out;
   for (const auto& e : events) out.push_back(describe(e));
   return out;
@@ -54,8 +54,8 @@ class InputMapperTest : public ::testing::Test {
     events.clear();
     return lines;
   }
-  InputMapper mapper;
-  InputMapper::Events events;
+  platform::InputMapper mapper;
+  platform::InputMapper::Events events;
 };
 
 TEST_F(InputMapperTest, MouseIsTouchOneThroughPressDragRelease) {
@@ -79,7 +79,7 @@ TEST_F(InputMapperTest, SecondPressWithoutReleaseDoesNotStartAnotherTouch) {
 
 TEST_F(InputMapperTest, WindowPointsScaleToTheDrawableAndAreClamped) {
   struct Case {
-    SurfaceMetrics surface;
+    platform::SurfaceMetrics surface;
     float x, y;
     const char* began;
   };
@@ -90,8 +90,8 @@ TEST_F(InputMapperTest, WindowPointsScaleToTheDrawableAndAreClamped) {
       {{800, 600, 1600, 1200}, 900, -1, "began 1@1600,0"},
   };
   for (const Case& c : cases) {
-    InputMapper m;
-    InputMapper::Events out;
+    platform::InputMapper m;
+    platform::InputMapper::Events out;
     m.setSurface(c.surface);
     m.mouseDown(c.x, c.y, out);
     EXPECT_EQ(describe(out), (Lines{c.began})) << c.x << "," << c.y;
@@ -176,8 +176,8 @@ TEST_F(InputMapperTest, LifecycleReportsOnlyChangesBetweenBackgroundAndForegroun
        {"background", "foreground"}},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    InputMapper m;
-    InputMapper::Events out;
+    platform::InputMapper m;
+    platform::InputMapper::Events out;
     for (WindowChange c : cases[i].changes) m.windowChanged(c, out);
     EXPECT_EQ(describe(out), cases[i].expected) << "case " << i;
   }
@@ -213,17 +213,17 @@ TEST_F(InputMapperTest, BackKeyIsOneBackKeyEvent) {
 TEST(KeyRoleTest, KeysMapToTheirRoles) {
   struct Case {
     int32_t key;
-    KeyRole role;
+    platform::KeyRole role;
   };
   const Case cases[] = {
-      {SDLK_ESCAPE, KeyRole::Back},    {SDLK_BACKSPACE, KeyRole::Back},
-      {SDLK_AC_BACK, KeyRole::Back},   {SDLK_LCTRL, KeyRole::Mirror},
-      {SDLK_LSHIFT, KeyRole::Mirror},  {SDLK_RSHIFT, KeyRole::Mirror},
-      {SDLK_F12, KeyRole::Screenshot}, {SDLK_F9, KeyRole::LoseContext},
-      {SDLK_RCTRL, KeyRole::None},     {SDLK_DELETE, KeyRole::None},
-      {SDLK_SPACE, KeyRole::None},     {SDLK_RETURN, KeyRole::None},
+      {SDLK_ESCAPE, platform::KeyRole::Back},    {SDLK_BACKSPACE, platform::KeyRole::Back},
+      {SDLK_AC_BACK, platform::KeyRole::Back},   {SDLK_LCTRL, platform::KeyRole::Mirror},
+      {SDLK_LSHIFT, platform::KeyRole::Mirror},  {SDLK_RSHIFT, platform::KeyRole::Mirror},
+      {SDLK_F12, platform::KeyRole::Screenshot}, {SDLK_F9, platform::KeyRole::LoseContext},
+      {SDLK_RCTRL, platform::KeyRole::None},     {SDLK_DELETE, platform::KeyRole::None},
+      {SDLK_SPACE, platform::KeyRole::None},     {SDLK_RETURN, platform::KeyRole::None},
   };
-  for (const Case& c : cases) EXPECT_EQ(desktop::keyRole(c.key), c.role) << "key " << c.key;
+  for (const Case& c : cases) EXPECT_EQ(platform::keyRole(c.key), c.role) << "key " << c.key;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "engine/base/geometry.h"
 #include "engine/core/director.h"
 
-namespace desktop {
+namespace platform {
 
 // What a key does in the player. Keys are SDL key codes (SDL_Keycode).
 enum class KeyRole {
@@ -104,4 +104,4 @@ class InputMapper {
   bool focused_ = true;
 };
 
-}  // namespace desktop
+}  // namespace platform

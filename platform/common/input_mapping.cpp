@@ -1,10 +1,10 @@
-#include "platform/desktop/input_mapping.h"
+#include "platform/common/input_mapping.h"
 
 #include <SDL_keycode.h>
 
 #include <algorithm>
 
-namespace desktop {
+namespace platform {
 namespace {
 
 using engine::InputEvent;
@@ -249,4 +249,4 @@ void InputMapper::reportBackgroundChange(bool was, Events& out) {
   out.push_back(std::move(e));
 }
 
-}  // namespace desktop
+}  // namespace platform
