@@ -21,6 +21,11 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${pm_web_json_dir})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
+# The floors, from the bottom up, as in the native build.
 add_subdirectory(engine)
+add_subdirectory(app)
+add_subdirectory(widgets)
+add_subdirectory(menus)
+add_subdirectory(levels)
 add_subdirectory(game)
 add_subdirectory(platform/web)

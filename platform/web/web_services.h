@@ -11,7 +11,7 @@
 
 #include "engine/services/services.h"
 
-namespace headless {
+namespace platform {
 class EventLog;
 }
 
