@@ -469,7 +469,20 @@ void Phase6_fruitCollection::touchesBegan(const TouchSet& touches, Event*) {
       driveStep(sky_, Vec2(-kSkyStep * sx, 0), upper_, Vec2(-kUpperStep * sx, 0), world_,
                 Vec2(-kWorldStep * sx, 0));
   }
+  // The finger that takes fruits or a box carries them alone: while it does, other fingers take
+  // nothing (their touches still drive, which does nothing while the drive is stopped).
+  if (finger_.carrying()) return;
   pickAt(worldTouch_);
+  if (holdsAny()) finger_.take(touches);
+}
+
+bool Phase6_fruitCollection::holdsAny() const {
+  for (int k = 0; k < kGroups; ++k) {
+    if (boxes_[size_t(k)]->getTag() == kHeld) return true;
+    for (int i = 0; i < kFruitGroups[k].fruits; ++i)
+      if (fruits_[size_t(k)][size_t(i)]->getTag() == kHeld) return true;
+  }
+  return false;
 }
 
 void Phase6_fruitCollection::pickAt(Vec2 point) {
@@ -499,11 +512,16 @@ void Phase6_fruitCollection::pickAt(Vec2 point) {
 }
 
 void Phase6_fruitCollection::touchesMoved(const TouchSet& touches, Event*) {
-  touch_ = scaffold::touchPoint(touches);
+  const engine::Touch* finger = finger_.in(touches);
+  // What is held follows only the finger that holds it.
+  if (finger_.carrying() && !finger) return;
+  touch_ = finger ? kit::Finger::pointIn(nullptr, finger) : scaffold::touchPoint(touches);
   worldTouch_ = world_->convertToNodeSpace(touch_);
   dragFruits();
   dragBoxes();
   engine::log("Y = %f", double(touch_.y));
+  // Everything it held is in its box or on the trailer: the finger holds nothing any more.
+  if (!holdsAny()) finger_.letGo();
 }
 
 void Phase6_fruitCollection::dragFruits() {
@@ -570,7 +588,11 @@ void Phase6_fruitCollection::deliver(int k) {
 
 void Phase6_fruitCollection::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
-  letGo();
+  // Only the holding finger lets go; the lifts of other fingers leave what it holds alone.
+  if (finger_.liftedIn(touches)) {
+    finger_.letGo();
+    letGo();
+  }
   scaffold::logSplashTouchPoint(touch_);
 }
 
