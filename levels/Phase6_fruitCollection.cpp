@@ -231,6 +231,14 @@ Sprite* addUniform(Node* parent, const char* image, Vec2 at, int z, float scale 
   return sprite;
 }
 
+// A fruit or a box whose jelly a release or a drop cuts short: its actions stop, and it hangs from
+// its middle again at its own size, the uniform scale `b` (the end of every jelly).
+void atRest(Sprite* thing, float b) {
+  thing->stopAllActions();
+  thing->setAnchorPoint({0.5f, 0.5f});
+  thing->setScale(b);
+}
+
 // A part of the tractor, at the uniform scale.
 Sprite* addPart(Node* parent, const Part& part) {
   return addUniform(parent, part.image, part.at, part.z, part.scale);
@@ -537,8 +545,7 @@ void Phase6_fruitCollection::dragFruits() {
       fruit->setPosition(worldTouch_ + Vec2(kHeldOffset.x * sx, kHeldOffset.y * sy));
       if (!box->boundingBox().containsPoint(fruit->getPosition())) continue;
       ++boxCounts_[size_t(k)];
-      fruit->stopAllActions();
-      fruit->setAnchorPoint({0.5f, 0.5f});
+      atRest(fruit, b);
       fruit->setTag(kPlaced);
       fruit->runAction(
           jumpTo(kFruitJump, scaffold::designPoint(g.slots[size_t(i)]), kFruitJumpHeight * sy, 1));
@@ -601,13 +608,13 @@ void Phase6_fruitCollection::touchesCancelled(const TouchSet& touches, Event* ev
 }
 
 void Phase6_fruitCollection::letGo() {
+  const float b = scaffold::screenScale().b;
   for (int k = 0; k < kGroups; ++k) {
     const Group& g = kFruitGroups[k];
     for (int i = 0; i < g.fruits; ++i) {
       Sprite* fruit = fruits_[size_t(k)][size_t(i)];
       if (fruit->getTag() != kHeld) continue;
-      fruit->stopAllActions();
-      fruit->setAnchorPoint({0.5f, 0.5f});
+      atRest(fruit, b);
       fruit->setTag(kLetGo);
       fruit->runAction(moveTo(kBackSeconds, scaffold::designPoint(g.homes[size_t(i)])));
     }
@@ -615,7 +622,7 @@ void Phase6_fruitCollection::letGo() {
   for (int k = 0; k < kGroups; ++k) {
     Sprite* box = boxes_[size_t(k)];
     if (box->getTag() != kHeld) continue;
-    box->stopAllActions();
+    atRest(box, b);
     box->setTag(kLetGo);
     box->runAction(moveTo(kBackSeconds, scaffold::designPoint(kFruitGroups[k].boxReturn)));
   }
