@@ -350,17 +350,21 @@ void Phase2_Egg::Navigate() {
 
 void Phase2_Egg::touchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
-  // The basket does not move yet.
-  if (basketDrag_.pick(touch_, {.sound = kBasketPickSound,
-                                .moveToPoint = false,
-                                .hands = {leftArrow_, rightArrow_}}) < 0)
+  // The basket does not move yet. The finger that takes it carries it alone: while it is held,
+  // another finger takes nothing.
+  if (basketDrag_.pick(
+          touch_,
+          {.sound = kBasketPickSound, .moveToPoint = false, .hands = {leftArrow_, rightArrow_}},
+          touches) < 0)
     return;
   dragging_ = 1;
 }
 
 void Phase2_Egg::touchesMoved(const TouchSet& touches, Event*) {
-  touch_ = scaffold::touchPointIn(this, touches);
-  if (dragging_ == 1) {
+  // Only the carrying finger moves the basket; the moves of other fingers only keep their point.
+  const Touch* finger = basketDrag_.fingerIn(touches);
+  touch_ = finger ? kit::Finger::pointIn(this, finger) : scaffold::touchPointIn(this, touches);
+  if (dragging_ == 1 && finger) {
     basketDrag_.follow(touch_);
     for (size_t i = 0; i < caughtTags_.size(); ++i) {
       if (caughtTags_[i] == 0) continue;
@@ -373,6 +377,8 @@ void Phase2_Egg::touchesMoved(const TouchSet& touches, Event*) {
 
 void Phase2_Egg::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
+  // Only the carrying finger lets go; the basket stays where it is.
+  if (!basketDrag_.fingerIn(touches)) return;
   dragging_ = 0;
   basketDrag_.drop();
 }

@@ -418,41 +418,58 @@ void Phase3_Farming::firstPick(int32_t& flag, bool dragSound) {
   if (dragSound) kit::playEffect(kDragSound);
 }
 
+const engine::Touch* Phase3_Farming::carrierIn(const engine::TouchSet& touches) const {
+  for (const kit::DragDrop* drag : {&shovelDrag_, &bagDrag_, &canDrag_, &carrotDrag_})
+    if (drag->dragging()) return drag->fingerIn(touches);
+  return nullptr;
+}
+
+bool Phase3_Farming::carrying() const {
+  return shovelDrag_.dragging() || bagDrag_.dragging() || canDrag_.dragging() ||
+         carrotDrag_.dragging();
+}
+
 void Phase3_Farming::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
+  // The finger that carries a tool or a carrot carries it alone: another finger takes nothing.
+  if (carrying()) return;
 
   if (sown_ == 0 && shovelDrag_.hitTest(touch_) >= 0) {
     firstPick(firstDig_, true);
     digging_ = 1;
-    shovelDrag_.pick(touch_, {});
+    shovelDrag_.pick(touch_, {}, touches);
   }
   if (bagDrag_.hitTest(touch_) >= 0) {
     firstPick(firstSow_, true);
     sowing_ = 1;
-    bagDrag_.pick(touch_, {});
+    bagDrag_.pick(touch_, {}, touches);
   }
   if (sown_ == 1 && shovelDrag_.hitTest(touch_) >= 0) {
     firstPick(firstCover_, true);
     covering_ = 1;
-    shovelDrag_.pick(touch_, {});
+    shovelDrag_.pick(touch_, {}, touches);
     shovel_->setRotation(0);
   }
   if (covered_ == 1 && canDrag_.hitTest(touch_) >= 0) {
     firstPick(firstWater_, true);
     watering_ = 1;
-    canDrag_.pick(touch_, {});
+    canDrag_.pick(touch_, {}, touches);
   }
   if (carrotDrag_.hitTest(touch_) >= 0) {
     firstPick(firstCarrot_, false);
     // The carrot stays where it is, and a growing one goes on growing, until the finger moves.
     carrotDragged_ =
         1 + carrotDrag_.pick(touch_,
-                             {.sound = kPickupSound, .moveToPoint = false, .stopActions = false});
+                             {.sound = kPickupSound, .moveToPoint = false, .stopActions = false},
+                             touches);
   }
 }
 
 void Phase3_Farming::touchesMoved(const engine::TouchSet& touches, engine::Event*) {
-  touch_ = scaffold::touchPointIn(this, touches);
+  // Only the carrying finger moves what it carries; other fingers move nothing.
+  const engine::Touch* finger = carrierIn(touches);
+  if (!finger) return;
+  touch_ = kit::Finger::pointIn(this, finger);
   const float b = scaffold::screenScale().b;
 
   if (digging_) {
@@ -509,16 +526,33 @@ void Phase3_Farming::touchesMoved(const engine::TouchSet& touches, engine::Event
 void Phase3_Farming::touchesEnded(const engine::TouchSet& touches, engine::Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   scaffold::logTouchPoint(touch_);
-  // A shovel let go over no hole goes back to its place; the bag, the can and a carrot stay where
-  // they are and keep being dragged by the next move.
-  if (digging_ == 1 && dug_ == 0) {
+  // Only the carrying finger lets go. A shovel let go over no hole goes back to its place; the
+  // bag, the can and a carrot stay where they are, to be taken up again there.
+  if (shovelDrag_.fingerIn(touches)) {
+    if ((digging_ == 1 && dug_ == 0) || (covering_ == 1 && covered_ == 0))
+      shovelDrag_.sendHome(kShovelReturnSeconds);
+    else
+      shovelDrag_.drop();
     digging_ = 0;
-    shovelDrag_.sendHome(kShovelReturnSeconds);
-  }
-  if (covering_ == 1 && covered_ == 0) {
     covering_ = 0;
-    shovelDrag_.sendHome(kShovelReturnSeconds);
   }
+  if (bagDrag_.fingerIn(touches)) {
+    sowing_ = 0;
+    bagDrag_.drop();
+  }
+  if (canDrag_.fingerIn(touches)) {
+    watering_ = 0;
+    canDrag_.drop();
+  }
+  if (carrotDrag_.fingerIn(touches)) {
+    carrotDragged_ = 0;
+    carrotDrag_.drop();
+  }
+}
+
+// A touch the system takes away lets go like a lifted finger.
+void Phase3_Farming::touchesCancelled(const engine::TouchSet& touches, engine::Event* event) {
+  touchesEnded(touches, event);
 }
 
 // --- the steps ---
@@ -583,7 +617,11 @@ void Phase3_Farming::water(Hole& h, int32_t& watered) {
     kit::playEffect(kPlantsLine);
   }
   kit::playEffect(kWaterSound);
+  // Touches rest while the can pours, so the level would not hear the finger lift: the finger
+  // lets go of the can now, and the can stays where it pours until it is taken up again.
   setTouchEnabled(false);
+  watering_ = 0;
+  canDrag_.drop();
 
   can_->setPosition(h.filled->getPosition() + scaffold::designPoint(kCanHold));
   reorderChild(can_, shovel_->getZOrder() + kZCanOverShovel);

@@ -62,6 +62,8 @@ class Phase3_Farming : public engine::Layer {
   void touchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+  // A cancelled touch lets go like a lift.
+  void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
  protected:
   Phase3_Farming() = default;
@@ -78,6 +80,11 @@ class Phase3_Farming : public engine::Layer {
     engine::Sprite* carrot = nullptr;    // "Phase_3_BCarrot0N.png": sprouts, grows, is pulled
     engine::Sprite* inBasket = nullptr;  // "Phase_3_Carrot0N.png": shown when collected
   };
+
+  // Whether a tool or a carrot is carried, and the carrying finger's touch in the set (null when
+  // nothing is carried or that finger is not in the set).
+  bool carrying() const;
+  const engine::Touch* carrierIn(const engine::TouchSet& touches) const;
 
   void buildHoles();
   void buildBasket();
@@ -100,7 +107,8 @@ class Phase3_Farming : public engine::Layer {
   std::array<Hole, kHoleCount> holes_{};
 
   // Each tool and the carrots are dragged through the kit's drag and drop; the flags say what
-  // the drag does.
+  // the drag does. One finger carries at a time: the one whose touch took the tool or carrot, until
+  // it lifts, its touch is cancelled, or touches rest for a pour.
   kit::DragDrop shovelDrag_;
   kit::DragDrop bagDrag_;
   kit::DragDrop canDrag_;

@@ -316,6 +316,8 @@ void Phase4_SheepHairCut::xtTouchesBegan(const TouchSet& touches, Event* event) 
     return;
   hintHand_->setVisible(false);
   trimState_ = kHeld;
+  // The finger that took the trimmer holds it alone until it lifts or its touch is cancelled.
+  finger_.take(touches);
   if (trimmerSoundOn_) return;
   trimmerSoundOn_ = 1;
   if (!warned_) {
@@ -327,7 +329,10 @@ void Phase4_SheepHairCut::xtTouchesBegan(const TouchSet& touches, Event* event) 
 
 void Phase4_SheepHairCut::xtTouchesMoved(const TouchSet& touches, Event* event) {
   if (trimState_ != kHeld) return;
-  touch_ = scaffold::touchPoint(touches);
+  // Only the holding finger moves the trimmer.
+  const Touch* finger = finger_.in(touches);
+  if (!finger) return;
+  touch_ = kit::Finger::pointIn(nullptr, finger);
   trimmer_->setPosition(touch_);
   shadowFollowsTrimmer();
   trimUnderTrimmer();
@@ -364,6 +369,7 @@ void Phase4_SheepHairCut::trimUnderTrimmer() {
       stopTrimmerSound();
       putTrimmerBack();
       trimState_ = kFinished;
+      finger_.letGo();
       scheduleOnce(&Phase4_SheepHairCut::ViewDone, kViewDoneDelay);
       // The remaining tufts have all gone: nothing is left to test.
       return;
@@ -389,7 +395,9 @@ void Phase4_SheepHairCut::flyOff(int index) {
 
 void Phase4_SheepHairCut::xtTouchesEnded(const TouchSet& touches, Event* event) {
   touch_ = scaffold::touchPoint(touches);
-  if (trimState_ == kHeld) {
+  // Only the holding finger lets go; the lifts of other fingers leave the trimmer in its hand.
+  if (trimState_ == kHeld && finger_.liftedIn(touches)) {
+    finger_.letGo();
     trimState_ = kIdle;
     stopTrimmerSound();
     putTrimmerBack();

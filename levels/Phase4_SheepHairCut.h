@@ -7,7 +7,9 @@
 // returns to the level map.
 //
 // Trim state: 0 idle, 1 trimmer held, -200 finished. Only a touch that begins on the trimmer or its
-// shadow while idle takes the trimmer up; once finished no touch takes it again.
+// shadow while idle takes the trimmer up; once finished no touch takes it again. The finger that
+// took the trimmer holds it alone: other fingers neither move it nor let it go, and a cancelled
+// touch lets go like a lift (XTLayer relays a cancel as an end).
 #pragma once
 
 #include <array>
@@ -93,6 +95,7 @@ class Phase4_SheepHairCut : public XTLayer {
   std::array<engine::Sprite*, kTuftCount> tufts_{};
   std::array<int32_t, kTuftCount> removed_{};
   int32_t trimState_ = kIdle;
+  kit::Finger finger_;  // the finger that holds the trimmer
   int32_t removedCount_ = 0;
   uint32_t trimmerSoundId_ = 0;
   int32_t warned_ = 0;

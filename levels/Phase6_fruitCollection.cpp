@@ -231,6 +231,14 @@ Sprite* addUniform(Node* parent, const char* image, Vec2 at, int z, float scale 
   return sprite;
 }
 
+// A fruit or a box whose jelly a release or a drop cuts short: its actions stop, and it hangs from
+// its middle again at its own size, the uniform scale `b` (the end of every jelly).
+void atRest(Sprite* thing, float b) {
+  thing->stopAllActions();
+  thing->setAnchorPoint({0.5f, 0.5f});
+  thing->setScale(b);
+}
+
 // A part of the tractor, at the uniform scale.
 Sprite* addPart(Node* parent, const Part& part) {
   return addUniform(parent, part.image, part.at, part.z, part.scale);
@@ -469,7 +477,20 @@ void Phase6_fruitCollection::touchesBegan(const TouchSet& touches, Event*) {
       driveStep(sky_, Vec2(-kSkyStep * sx, 0), upper_, Vec2(-kUpperStep * sx, 0), world_,
                 Vec2(-kWorldStep * sx, 0));
   }
+  // The finger that takes fruits or a box carries them alone: while it does, other fingers take
+  // nothing (their touches still drive, which does nothing while the drive is stopped).
+  if (finger_.carrying()) return;
   pickAt(worldTouch_);
+  if (holdsAny()) finger_.take(touches);
+}
+
+bool Phase6_fruitCollection::holdsAny() const {
+  for (int k = 0; k < kGroups; ++k) {
+    if (boxes_[size_t(k)]->getTag() == kHeld) return true;
+    for (int i = 0; i < kFruitGroups[k].fruits; ++i)
+      if (fruits_[size_t(k)][size_t(i)]->getTag() == kHeld) return true;
+  }
+  return false;
 }
 
 void Phase6_fruitCollection::pickAt(Vec2 point) {
@@ -499,11 +520,16 @@ void Phase6_fruitCollection::pickAt(Vec2 point) {
 }
 
 void Phase6_fruitCollection::touchesMoved(const TouchSet& touches, Event*) {
-  touch_ = scaffold::touchPoint(touches);
+  const engine::Touch* finger = finger_.in(touches);
+  // What is held follows only the finger that holds it.
+  if (finger_.carrying() && !finger) return;
+  touch_ = finger ? kit::Finger::pointIn(nullptr, finger) : scaffold::touchPoint(touches);
   worldTouch_ = world_->convertToNodeSpace(touch_);
   dragFruits();
   dragBoxes();
   engine::log("Y = %f", double(touch_.y));
+  // Everything it held is in its box or on the trailer: the finger holds nothing any more.
+  if (!holdsAny()) finger_.letGo();
 }
 
 void Phase6_fruitCollection::dragFruits() {
@@ -519,8 +545,7 @@ void Phase6_fruitCollection::dragFruits() {
       fruit->setPosition(worldTouch_ + Vec2(kHeldOffset.x * sx, kHeldOffset.y * sy));
       if (!box->boundingBox().containsPoint(fruit->getPosition())) continue;
       ++boxCounts_[size_t(k)];
-      fruit->stopAllActions();
-      fruit->setAnchorPoint({0.5f, 0.5f});
+      atRest(fruit, b);
       fruit->setTag(kPlaced);
       fruit->runAction(
           jumpTo(kFruitJump, scaffold::designPoint(g.slots[size_t(i)]), kFruitJumpHeight * sy, 1));
@@ -570,7 +595,11 @@ void Phase6_fruitCollection::deliver(int k) {
 
 void Phase6_fruitCollection::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
-  letGo();
+  // Only the holding finger lets go; the lifts of other fingers leave what it holds alone.
+  if (finger_.liftedIn(touches)) {
+    finger_.letGo();
+    letGo();
+  }
   scaffold::logSplashTouchPoint(touch_);
 }
 
@@ -579,13 +608,13 @@ void Phase6_fruitCollection::touchesCancelled(const TouchSet& touches, Event* ev
 }
 
 void Phase6_fruitCollection::letGo() {
+  const float b = scaffold::screenScale().b;
   for (int k = 0; k < kGroups; ++k) {
     const Group& g = kFruitGroups[k];
     for (int i = 0; i < g.fruits; ++i) {
       Sprite* fruit = fruits_[size_t(k)][size_t(i)];
       if (fruit->getTag() != kHeld) continue;
-      fruit->stopAllActions();
-      fruit->setAnchorPoint({0.5f, 0.5f});
+      atRest(fruit, b);
       fruit->setTag(kLetGo);
       fruit->runAction(moveTo(kBackSeconds, scaffold::designPoint(g.homes[size_t(i)])));
     }
@@ -593,7 +622,7 @@ void Phase6_fruitCollection::letGo() {
   for (int k = 0; k < kGroups; ++k) {
     Sprite* box = boxes_[size_t(k)];
     if (box->getTag() != kHeld) continue;
-    box->stopAllActions();
+    atRest(box, b);
     box->setTag(kLetGo);
     box->runAction(moveTo(kBackSeconds, scaffold::designPoint(kFruitGroups[k].boxReturn)));
   }

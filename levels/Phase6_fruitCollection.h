@@ -8,7 +8,8 @@
 // Progress lives in tags. The world layer's tag is the stage: 10 on the drive to tree 1, 20 at tree
 // 1 and on to tree 2, 30 at tree 2, 40 at tree 3 and on to the end, 50 when complete. A fruit or a
 // box has no tag at first, 10 while the finger holds it, 20 once it is in its box (fruit) or on
-// the trailer (box), and 0 after a release that did not place it.
+// the trailer (box), and 0 after a release that did not place it. The finger that took them holds
+// them alone until it lifts or its touch is cancelled, which lets go like a lift.
 #pragma once
 
 #include <array>
@@ -109,6 +110,8 @@ class Phase6_fruitCollection : public engine::Layer {
   void dragFruits();
   void dragBoxes();
   void letGo();
+  // Whether a fruit or a box is held (tag 10).
+  bool holdsAny() const;
   void deliver(int k);
   void pulseIndicator();
   engine::Vec2 screenPointOf(const engine::Node* node) const;
@@ -130,6 +133,7 @@ class Phase6_fruitCollection : public engine::Layer {
   engine::Vec2 touch_;
   engine::Vec2 worldTouch_;
   int32_t collecting_ = 0;
+  kit::Finger finger_;  // the finger that holds fruits or a box
   std::array<int32_t, kGroups> boxCounts_{};
   int32_t indicatorStage_ = 0;
   int32_t run_ = 0;

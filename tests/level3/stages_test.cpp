@@ -41,10 +41,13 @@ TEST_F(Watering, OneMoveWatersEveryFilledHoleUnderTheCan) {
   EXPECT_EQ(can()->getPosition(), pouringAt);
   wait(0.7);
   EXPECT_TRUE(farming()->isTouchEnabled());
-  // The can is still in hand: the next move takes it along.
+  // The level could not hear the finger while touches rested, so the finger let go of the can
+  // when it poured: the next move leaves the can where it poured, and a new touch takes it up.
   move({600, 600});
-  EXPECT_EQ(can()->getPosition(), Vec2(600, 600));
+  EXPECT_EQ(can()->getPosition(), pouringAt);
   up({600, 600});
+  drag(centre(can()), {200, 650});
+  EXPECT_EQ(can()->getPosition(), Vec2(200, 650));
 
   // The two carrots have come up; the others wait for their water.
   for (int n = 1; n <= 4; ++n)
@@ -89,7 +92,8 @@ TEST_F(Carrots, EachCarrotDropsOnlyIntoItsOwnPlace) {
   reachBasket();
   const Vec2 own = placeOf(basketCarrot(1)), other = placeOf(basketCarrot(3));
 
-  // Carrot 1 brought onto carrot 3's place from above and to the right, never over its own.
+  // Carrot 1 brought onto carrot 3's place from above and to the right, never over its own, in
+  // two drags: each takes it up where the last one left it.
   size_t from = mark();
   const Vec2 aside = other + Vec2(100, 160);
   drag(centre(carrot(1)), aside, 0.4);
@@ -100,16 +104,20 @@ TEST_F(Carrots, EachCarrotDropsOnlyIntoItsOwnPlace) {
   EXPECT_FALSE(basketCarrot(1)->isVisible());
   EXPECT_FALSE(basketCarrot(3)->isVisible());
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 0u);
-  EXPECT_EQ(countPlayed("P3_FRUIT PICKUP.mp3", from), 1u);
+  EXPECT_EQ(countPlayed("P3_FRUIT PICKUP.mp3", from), 2u);
 
-  // Still held, the carrot follows the next drag, which starts anywhere, and drops in at its place.
+  // Let go, it stays there; a touch elsewhere does not take it along.
+  drag({500, 650}, {480, 640}, 0.2);
+  EXPECT_EQ(carrot(1)->getPosition(), other);
+
+  // Taken up again where it lies, it drops in at its own place.
   from = mark();
   drag(other, own, 0.4);
   EXPECT_FALSE(carrot(1)->isVisible());
   EXPECT_TRUE(basketCarrot(1)->isVisible());
   EXPECT_FALSE(basketCarrot(3)->isVisible());
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
-  EXPECT_EQ(countPlayed("P3_FRUIT PICKUP.mp3", from), 0u);
+  EXPECT_EQ(countPlayed("P3_FRUIT PICKUP.mp3", from), 1u);
   engine::ParticleSystem* burst = nullptr;
   for (const auto& child : farming()->getChildren())
     if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get());

@@ -146,7 +146,7 @@ TEST_F(BusyTools, TheSeedBagCannotBeTakenWhileItPours) {
   EXPECT_TRUE(nearest("Phase3_Seeds.png", kHoles[1])->isVisible());
 }
 
-TEST_F(BusyTools, TheSeedBagStaysWhereItIsLetGoAndFollowsTheNextMove) {
+TEST_F(BusyTools, TheSeedBagStaysWhereItIsLetGoAndIsTakenUpThereAgain) {
   open();
   reachSowing();
   const Vec2 empty{500, 650};  // no hole under the bag here
@@ -154,11 +154,15 @@ TEST_F(BusyTools, TheSeedBagStaysWhereItIsLetGoAndFollowsTheNextMove) {
   wait(0.5);
   EXPECT_EQ(bag()->getPosition(), empty);
 
-  // A new touch anywhere else moves the bag with it.
+  // Let go, it is carried no more: a new touch elsewhere leaves it where it is.
   down({900, 700});
   move({880, 690});
-  EXPECT_EQ(bag()->getPosition(), Vec2(880, 690));
+  EXPECT_EQ(bag()->getPosition(), empty);
   up({880, 690});
+
+  // A touch on the bag takes it up again.
+  drag(centre(bag()), {600, 640});
+  EXPECT_EQ(bag()->getPosition(), Vec2(600, 640));
 }
 
 }  // namespace

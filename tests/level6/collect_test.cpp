@@ -121,6 +121,47 @@ TEST_F(Collect, WhatIsTakenAgainOnItsWayBackStaysWithTheFinger) {
   }
 }
 
+// A pick plays a jelly (0.5 s for a fruit, 0.1 s for a box) that a quick release or a quick drop
+// cuts short: the fruit or the box still comes to rest at its own size, not squashed.
+TEST_F(Collect, WhatIsLetGoOrDroppedInTheMiddleOfItsJellyKeepsItsShape) {
+  ASSERT_TRUE(driveToNextStage());
+  wait(1.1);
+  struct Case {
+    const char* what;
+    std::function<engine::Sprite*()> sprite;
+    std::function<void(engine::Sprite*)> play;
+  };
+  const Case cases[] = {
+      {"a fruit let go at once", [&] { return level->fruit(0, 0); },
+       [&](engine::Sprite* s) {
+         down(centre(s));
+         wait(0.15);
+         up(centre(s));
+       }},
+      {"a fruit dropped in its box at once", [&] { return level->fruit(0, 1); },
+       [&](engine::Sprite* s) { LevelTest::drag(centre(s), fingerFor(level->box(0)), 0.05); }},
+      {"a full box tapped", [&] { return level->box(0); },
+       [&](engine::Sprite* s) {
+         for (int i = 0; i < 7; ++i)
+           if (level->fruit(0, i)->getTag() != Level::kPlaced) {
+             drag(centre(level->fruit(0, i)), fingerFor(level->box(0)));
+             wait(0.2);
+           }
+         wait(1.2);
+         ASSERT_EQ(level->boxCount(0), 7);
+         tap(centre(s));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Sprite* s = c.sprite();
+    c.play(s);
+    wait(1.2);
+    EXPECT_FLOAT_EQ(s->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(s->getScaleY(), 1.0f);
+  }
+}
+
 TEST_F(Collect, AFullBoxAsksForTheTrailerAndIsDeliveredOnce) {
   ASSERT_TRUE(driveToNextStage());
   engine::Sprite* box = level->box(0);
