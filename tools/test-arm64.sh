@@ -19,7 +19,7 @@ if [ "${1:-}" = "--jobs" ]; then jobs=$2; fi
 host=build
 out=build-arm64
 triple=aarch64-linux-gnu
-emulator=(qemu-aarch64 -L /usr/$triple)
+emulator=(qemu-aarch64 -L /)
 
 missing=()
 for tool in $triple-g++ $triple-pkg-config qemu-aarch64 cmake ninja; do
@@ -43,7 +43,9 @@ fi
 cmake --build $host -j "$jobs" --target assetgen pellowmarn-headless
 
 step "cross build in $out/"
+# Optimised as the host build is, without its debug information, which only slows the build here.
 cmake -S . -B $out -G Ninja -DPM_WERROR=ON -DPM_BENCH=OFF -DPM_FUZZ_REPLAY=ON \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$triple.cmake \
   -DPM_HOST_ASSETGEN="$PWD/$host/assetgen" >/dev/null
 cmake --build $out -j "$jobs"
@@ -51,14 +53,17 @@ for f in $out/pellowmarn-headless $out/pellowmarn $out/libpellowmarn.so; do
   file -b "$f" | grep -q "ARM aarch64" || { echo "FAILED: $f is not an arm64 program" >&2; exit 1; }
 done
 
-# Left out under qemu-user:
-#   render, replay   draw through EGL on Mesa; every test there needs a GL context
-#   DaySoak          the whole day with every 15th frame drawn (a GL context)
-#   jni_host         a JVM of the host's CPU cannot load an arm64 library (test_jni runs the
-#                    JNI core without a JVM)
+# Left out under qemu-user, because they need a GL context (Mesa's llvmpipe does run under the
+# emulator, but at a tenth of its speed, which the CI budget cannot take):
+#   label render        the renderer's tests, each on an offscreen EGL context
+#   WholeDaySoak        the whole day with every 15th frame drawn
+#   DesktopReplayTest   the desktop player in SDL's offscreen video driver (EGL)
+# and, for another reason:
+#   jni_host            a JVM of the host's CPU cannot load an arm64 library (test_jni runs the
+#                       JNI core without a JVM)
 step "tests under qemu-user"
-left_out='^(render\.|replay\.|jni_host$)|DaySoak|WholeDaySoak'
-ctest --test-dir $out -j "$jobs" --timeout 600 --output-on-failure -E "$left_out"
+ctest --test-dir $out -j "$jobs" --timeout 600 --output-on-failure -LE '^render$' \
+  -E '^(jni_host|WholeDaySoak\..*|DesktopReplayTest\..*)$'
 
 step "fuzz corpora through the arm64 parsers"
 for fuzzer in $out/fuzz_*; do

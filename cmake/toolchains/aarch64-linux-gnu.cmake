@@ -17,6 +17,9 @@ set(CMAKE_CXX_COMPILER ${PM_CROSS_TRIPLE}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${PM_CROSS_TRIPLE})
 set(PKG_CONFIG_EXECUTABLE ${PM_CROSS_TRIPLE}-pkg-config CACHE FILEPATH "pkg-config of the target")
 
-# Test programs (and gtest_discover_tests) run through the user-mode emulator, which finds the
-# target's dynamic loader and C library under -L.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/${PM_CROSS_TRIPLE})
+# Test programs (and gtest_discover_tests) run through the user-mode emulator. Its prefix is the
+# root: the programs' loader, C library and the rest come from the :arm64 packages'
+# /lib/aarch64-linux-gnu, all of one glibc. (The cross toolchain's /usr/aarch64-linux-gnu holds a
+# loader of another glibc build than the multiarch libc.so.6 it would then load, and with that
+# mix every pthread_create hangs.)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /)
