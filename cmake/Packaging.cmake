@@ -20,8 +20,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Pellow Marn")
 set(CPACK_PACKAGE_CONTACT "Pellow Marn developers <dev@pellowmarn.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "children's farm game with fourteen touch mini-games")
+# (cpack puts the summary above as the first line.)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "children's farm game with fourteen touch mini-games\n"
     "Pellow Marn follows a farmer through one day on the farm: waking him, catching\n"
     "eggs, growing carrots, shearing a sheep, milking the cow and more, up to\n"
     "putting him to bed. Each mini-game is played with the mouse as one finger;\n"

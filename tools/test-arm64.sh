@@ -72,9 +72,14 @@ for fuzzer in $out/fuzz_*; do
   [ -d build-fuzz/corpus/$name ] && corpora+=(build-fuzz/corpus/$name)
   [ -d fuzz/seeds/${name#fuzz_} ] && corpora+=(fuzz/seeds/${name#fuzz_})
   if [ ${#corpora[@]} -eq 0 ]; then
-    echo "FAILED: no corpus for $name (run tools/run-fuzzers.sh first)" >&2
+    echo "FAILED: no corpus for $name in build-fuzz/corpus/ (run tools/run-fuzzers.sh first)" >&2
     exit 1
   fi
+  # Beside the corpus, the real inputs of that parser that the project itself has.
+  case $name in
+    fuzz_particle_parser) corpora+=($host/assets/*.plist) ;;
+    fuzz_script_parser) corpora+=(tools/attract.script) ;;
+  esac
   "${emulator[@]}" "$fuzzer" "${corpora[@]}"
 done
 

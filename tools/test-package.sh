@@ -91,9 +91,13 @@ else
   }
   root=$scratch/root
   dpkg-deb -x "$deb" "$root"
+  # The installed dependencies stand in for themselves: the font the pack links to.
+  ln -s /usr/share/fonts "$root/usr/share/fonts"
 fi
 player=$root/usr/games/pellowmarn
 [ -x "$player" ] || { echo "FAILED: $player is not installed" >&2; exit 1; }
+font=$root/usr/share/games/pellowmarn/assets/Zeve.ttf
+[ -f "$font" ] || { echo "FAILED: the pack's font $font does not lead to a font" >&2; exit 1; }
 
 echo "== package: $player under Xvfb"
 home=$scratch/home
