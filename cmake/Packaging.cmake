@@ -31,8 +31,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The pack's font is DejaVu Sans under the game's own name: the package links it to Debian's copy.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Beside the libraries dpkg-shlibdeps finds: the pack's font, which is DejaVu Sans under the game's
+# own name (the package links it to Debian's copy), and EGL with Mesa's driver, which SDL opens at
+# run time for the GL ES context.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libegl1")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://pellowmarn.example/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
