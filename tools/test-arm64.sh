@@ -54,7 +54,8 @@ for f in $out/pellowmarn-headless $out/pellowmarn $out/libpellowmarn.so; do
 done
 
 # Left out under qemu-user, because they need a GL context (Mesa's llvmpipe does run under the
-# emulator, but at a tenth of its speed, which the CI budget cannot take):
+# emulator, but about eleven times slower: the renderer's tests take 13 s natively and 147 s there,
+# the whole-day soak more than ten minutes, which the CI budget cannot take):
 #   label render        the renderer's tests, each on an offscreen EGL context
 #   WholeDaySoak        the whole day with every 15th frame drawn
 #   DesktopReplayTest   the desktop player in SDL's offscreen video driver (EGL)
