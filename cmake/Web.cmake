@@ -5,7 +5,6 @@
 # benchmarks, fuzzers, the asset generator and the other platforms are native only; the asset
 # pack comes from the native build (PM_WEB_PACK).
 include(cmake/Warnings.cmake)
-add_compile_options(-ffp-contract=off)
 
 set(PM_WEB_PACK "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH
     "The generated asset pack the page ships (the native build's assets folder)")

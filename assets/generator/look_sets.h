@@ -37,4 +37,6 @@ void addLevel12Looks(LookTable& t);
 void addLevel13Looks(LookTable& t);
 void addLevel14Looks(LookTable& t);
 
+void addDesktopIconLooks(LookTable& t);  // looks/desktop_icon.cpp: the desktop package's icon
+
 }  // namespace assetgen

@@ -992,6 +992,7 @@ const std::map<std::string, Look>& looks() {
     addLevel12Looks(t);
     addLevel13Looks(t);
     addLevel14Looks(t);
+    addDesktopIconLooks(t);
     return t;
   }();
   return table;

@@ -67,6 +67,12 @@ Environment Environment::fromProcess(const char* argv0) {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
   env.executableDir = exe.empty() ? std::string(".") : exe.parent_path().string();
+  env.packBesideProgram =
+      std::filesystem::exists(env.executableDir + "/assets/.assetgen-index", ec);
+#ifdef PM_INSTALLED_ASSETS_FROM_PROGRAM
+  env.installedAssetsDir =
+      desktop::installedAssetsDir(env.executableDir, PM_INSTALLED_ASSETS_FROM_PROGRAM);
+#endif
   return env;
 }
 
@@ -186,13 +192,28 @@ std::string settingsFilePath(const CommandLine& cl, const Environment& env) {
   return cl.configFile ? *cl.configFile : defaultConfigDir(env) + "/settings.ini";
 }
 
+std::string installedAssetsDir(const std::string& executableDir, const std::string& fromProgram) {
+  if (fromProgram.empty()) return {};
+  std::string dir =
+      (std::filesystem::path(executableDir) / fromProgram).lexically_normal().string();
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
 PlayerOptions resolveOptions(const CommandLine& cl, const SettingsFile& file,
                              const Environment& env, uint64_t clockSeed) {
   PlayerOptions o;
   o.language = cl.language ? *cl.language : file.language.value_or("");
   o.seedFromClock = !cl.seed;
   o.seed = cl.seed.value_or(clockSeed);
-  o.assetsDir = cl.assetsDir ? *cl.assetsDir : env.executableDir + "/assets";
+  // The build tree's pack beside the program, else the installed one, else <program dir>/assets
+  // (which the player reports as missing).
+  if (cl.assetsDir)
+    o.assetsDir = *cl.assetsDir;
+  else if (env.packBesideProgram || env.installedAssetsDir.empty())
+    o.assetsDir = env.executableDir + "/assets";
+  else
+    o.assetsDir = env.installedAssetsDir;
   o.storeDir = cl.storeDir ? *cl.storeDir : defaultConfigDir(env);
   o.configFile = settingsFilePath(cl, env);
   o.analyticsHost = cl.analyticsHost ? *cl.analyticsHost : file.analyticsHost.value_or("");
@@ -217,7 +238,9 @@ Options:
   --lang CODE            device language code the game is told (default: the first two
                          letters of $LANG, "en" when there are none)
   --seed N               random seed (default: taken from the clock; the seed is logged)
-  --assets DIR           asset pack (default: <directory of this program>/assets)
+  --assets DIR           asset pack (default: <directory of this program>/assets when
+                         it holds one, else the installed pack,
+                         /usr/share/games/pellowmarn/assets for /usr/games/pellowmarn)
   --store DIR            where the settings are kept (default: the config dir,
                          $XDG_CONFIG_HOME/pellowmarn or ~/.config/pellowmarn)
   --config FILE          settings file to read (default: <config dir>/settings.ini)

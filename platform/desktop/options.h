@@ -26,8 +26,14 @@ struct Environment {
   std::string xdgConfigHome;  // $XDG_CONFIG_HOME
   std::string home;           // $HOME
   std::string executableDir;  // the directory of the running program
+  // Whether <executableDir>/assets holds a generated pack (as in the build tree).
+  bool packBesideProgram = false;
+  // The installed pack (/usr/share/games/pellowmarn/assets for /usr/games/pellowmarn); empty
+  // when the program was built without an install layout.
+  std::string installedAssetsDir;
 
-  // Reads the process environment; the executable's directory from /proc/self/exe, else argv[0].
+  // Reads the process environment; the executable's directory from /proc/self/exe, else argv[0];
+  // the installed pack from the executable's directory and the compiled-in layout.
   static Environment fromProcess(const char* argv0);
 };
 
@@ -94,6 +100,10 @@ struct PlayerOptions {
 std::string defaultConfigDir(const Environment& env);
 // The settings file to read: --config, else <config dir>/settings.ini.
 std::string settingsFilePath(const CommandLine& cl, const Environment& env);
+// The installed pack's directory: `fromProgram`, a path relative to the program's directory
+// ("../share/games/pellowmarn/assets"), joined to `executableDir` and made lexically normal.
+// Empty when `fromProgram` is empty.
+std::string installedAssetsDir(const std::string& executableDir, const std::string& fromProgram);
 
 // `clockSeed` is the seed used when none is given.
 PlayerOptions resolveOptions(const CommandLine& cl, const SettingsFile& file,

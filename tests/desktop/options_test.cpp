@@ -210,6 +210,57 @@ TEST(ResolveOptionsTest, DefaultsComeFromTheEnvironment) {
   EXPECT_FALSE(o.quitAfter || o.screenshotAt || !o.example.empty());
 }
 
+TEST(ResolveOptionsTest, PackIsTheBuildTreesThenTheInstalledOneUnlessGiven) {
+  struct Case {
+    bool packBesideProgram;
+    const char* installed;
+    const char* flag;  // --assets, or null
+    const char* expected;
+  };
+  const Case cases[] = {
+      // The build tree: build/pellowmarn beside build/assets.
+      {true, "/opt/pm/share/games/pellowmarn/assets", nullptr, "/opt/pm/build/assets"},
+      // Installed: no pack beside the program, the installed one is taken.
+      {false, "/usr/share/games/pellowmarn/assets", nullptr, "/usr/share/games/pellowmarn/assets"},
+      // Built without an install layout: the program's directory, reported missing there.
+      {false, "", nullptr, "/opt/pm/build/assets"},
+      // --assets wins over both.
+      {true, "/usr/share/games/pellowmarn/assets", "/tmp/pack", "/tmp/pack"},
+      {false, "/usr/share/games/pellowmarn/assets", "/tmp/pack", "/tmp/pack"},
+  };
+  for (const Case& c : cases) {
+    Environment e = env();
+    e.packBesideProgram = c.packBesideProgram;
+    e.installedAssetsDir = c.installed;
+    CommandLine cl;
+    if (c.flag) cl.assetsDir = c.flag;
+    PlayerOptions o = desktop::resolveOptions(cl, SettingsFile{}, e, 1);
+    EXPECT_EQ(o.assetsDir, c.expected)
+        << c.packBesideProgram << " " << c.installed << " " << (c.flag ? c.flag : "-");
+  }
+}
+
+TEST(ResolveOptionsTest, InstalledPackIsFoundFromTheProgramsDirectory) {
+  struct Case {
+    const char* executableDir;
+    const char* fromProgram;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/usr/games", "../share/games/pellowmarn/assets", "/usr/share/games/pellowmarn/assets"},
+      // A package unpacked into a scratch root keeps its layout.
+      {"/tmp/root/usr/games", "../share/games/pellowmarn/assets",
+       "/tmp/root/usr/share/games/pellowmarn/assets"},
+      {"/usr/local/games/", "../share/games/pellowmarn/assets/",
+       "/usr/local/share/games/pellowmarn/assets"},
+      {"/opt/pm/bin", "data", "/opt/pm/bin/data"},
+      {"/usr/games", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(desktop::installedAssetsDir(c.executableDir, c.fromProgram), c.expected)
+        << c.executableDir << " + " << c.fromProgram;
+}
+
 TEST(ResolveOptionsTest, FlagsWinOverTheSettingsFileWhichWinsOverDefaults) {
   SettingsFile file;
   file.analyticsHost = "file.example";

@@ -52,7 +52,8 @@ inline std::string readFile(const std::string& path) {
 }
 
 // Runs the program with the script on a file and `args` (already quoted for the shell), with the
-// hello_scenes example unless `game` is set.
+// hello_scenes example unless `game` is set. A cross build runs it under its emulator
+// (PM_RUN_PREFIX, empty otherwise).
 inline RunResult runHeadless(const std::string& script, const std::string& args = "",
                              bool game = false) {
   RunResult r;
@@ -62,9 +63,9 @@ inline RunResult runHeadless(const std::string& script, const std::string& args 
   }
   pmtest::TempDir dir;
   std::ofstream(dir.file("script.txt"), std::ios::binary) << script;
-  std::string command = "'" + binaryPath() + "' --script '" + dir.file("script.txt") + "' " +
-                        (game ? "" : "--example hello_scenes ") + args + " > '" + dir.file("out") +
-                        "' 2> '" + dir.file("err") + "'";
+  std::string command = PM_RUN_PREFIX "'" + binaryPath() + "' --script '" + dir.file("script.txt") +
+                        "' " + (game ? "" : "--example hello_scenes ") + args + " > '" +
+                        dir.file("out") + "' 2> '" + dir.file("err") + "'";
   int raw = std::system(command.c_str());
   r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.out = readFile(dir.file("out"));
