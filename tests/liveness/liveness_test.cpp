@@ -1,0 +1,166 @@
+// Liveness: whatever a child has done to a level, its play-through can take over and finish it.
+//
+// For every level and several seeds, aimed random input (most touches start on a picture of the
+// screen; taps, drags, two fingers, drags off the edge, cancels, trips to the background; no back
+// key) plays for a while, then the level's play-through takes over and must reach the level map
+// within the level's usual time plus a margin. A few states that children made by hand, and that
+// once left a level stuck, are fixed cases.
+//
+// PM_LIVENESS_SEEDS seeds per level (default 2) and PM_LIVENESS_SECONDS virtual seconds of chaos
+// per seed (default 3); CI runs the long form.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/aimed_input.h"
+#include "support/game_session.h"
+
+namespace {
+
+int envInt(const char* name, int fallback) {
+  if (const char* v = std::getenv(name)) {
+    const int n = std::atoi(v);
+    if (n > 0) return n;
+  }
+  return fallback;
+}
+double envSeconds(const char* name, double fallback) {
+  if (const char* v = std::getenv(name)) {
+    const double s = std::atof(v);
+    if (s > 0) return s;
+  }
+  return fallback;
+}
+
+// The longest play-through of the level from its opening, over seeds 1 to 20, rounded up, in
+// virtual seconds.
+struct Level {
+  const char* screen;
+  double usual;
+};
+// What a play-through may need beyond its usual time after chaos (things to bring back, a stage
+// to wait out): half the usual time and 20 s more.
+constexpr double kMarginShare = 0.5;
+constexpr double kMarginSeconds = 20;
+
+const Level kLevels[] = {
+    {"Phase1_Wakeup", 8},       {"Phase2_Egg", 53},        {"Phase3_Farming", 117},
+    {"Phase4_SheepHairCut", 6}, {"Phase5", 127},           {"Phase6_fruitCollection", 57},
+    {"Phase7_Mango", 38},       {"Phase8_CowMilk", 21},    {"Phase9_Wood", 31},
+    {"Phase10_HourseFeed", 21}, {"Phase11_Cat", 12},       {"Phase12_Car", 89},
+    {"Phase13_Wash", 23},       {"Phase14_GoodNight", 19},
+};
+
+void PrintTo(const Level& l, std::ostream* os) {
+  *os << l.screen;
+}
+
+double budgetOf(const std::string& screen) {
+  for (const Level& l : kLevels)
+    if (screen == l.screen) return l.usual * (1 + kMarginShare) + kMarginSeconds;
+  ADD_FAILURE() << "no usual time for " << screen;
+  return 0;
+}
+
+// Plays the level's play-through from where the session stands, for at most the level's budget;
+// success when the level map took over from the level, with the time it took.
+::testing::AssertionResult finishesToTheMap(pmtest::GameSession& session, const std::string& level,
+                                            size_t sinceGoto, double* took = nullptr) {
+  const double started = session.now();
+  if (session.runningScreen() == level) {
+    const int64_t frames = int64_t(budgetOf(level) * 60);
+    if (!session.runner->autoplayFrames(frames))
+      return ::testing::AssertionFailure() << session.runner->lastError();
+  }
+  if (took) *took = session.now() - started;
+  std::vector<std::string> scenes = session.scenes(sinceGoto);
+  // The level's own entry comes first; what follows it must be the map.
+  while (!scenes.empty() && scenes.front() == level) scenes.erase(scenes.begin());
+  if (scenes.empty())
+    return ::testing::AssertionFailure()
+           << level << " was still running " << int(session.now() - started)
+           << " s after its play-through took over";
+  if (scenes.front() != "LevelScreen")
+    return ::testing::AssertionFailure() << level << " gave way to " << scenes.front();
+  return ::testing::AssertionSuccess();
+}
+
+class AimedChaos : public ::testing::TestWithParam<Level> {};
+
+TEST_P(AimedChaos, ThePlayThroughTakesOverAndReachesTheMap) {
+  const std::string level = GetParam().screen;
+  const int seeds = envInt("PM_LIVENESS_SEEDS", 2);
+  const double seconds = envSeconds("PM_LIVENESS_SECONDS", 3);
+  for (int seed = 1; seed <= seeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    pmtest::GameSession session{uint64_t(seed)};
+    ASSERT_TRUE(session.started) << session.runner->lastError();
+    const size_t sinceGoto = session.mark();
+    ASSERT_TRUE(session.run("goto " + level));
+    pmtest::AimedInput input(uint32_t(seed) * 2654435761u + uint32_t(level.size()));
+    std::string played;
+    ASSERT_TRUE(pmtest::playAimed(session, input, seconds, played));
+    double took = 0;
+    const ::testing::AssertionResult finished = finishesToTheMap(session, level, sinceGoto, &took);
+    EXPECT_TRUE(finished) << "replay with: pellowmarn-headless --seed " << seed
+                          << " and the script\ngoto " << level << "\n"
+                          << played << "autoplay\n";
+    std::printf("%s seed %d: %.1f s of chaos, the play-through took %.1f s\n", level.c_str(), seed,
+                seconds, took);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AimedChaos, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<Level>& p) {
+                           return std::string(p.param.screen);
+                         });
+
+// States children left by hand: a second finger while the first one carries something, a tuft
+// that has already landed, the milk given before the play-through started.
+struct FixedCase {
+  const char* name;
+  uint64_t seed;
+  const char* level;
+  const char* script;  // after `goto level`
+};
+
+const FixedCase kFixedCases[] = {
+    {"PigLeftInTheAirBySecondFinger", 1, "Phase5",
+     "wait 1\ndown 1 150 250\nmove 1 150 450\ndown 2 400 250\nup 2 400 250\nup 1 150 450\n"
+     "wait 1\n"},
+    {"EggStrandedBySecondFinger", 6, "Phase12_Car",
+     "wait 7.5\ndown 1 755 154\nmove 1 867 292\ndown 2 953 173\nup 2 953 173\nup 1 867 292\n"
+     "wait 0.5\n"},
+    {"TuftLandedBeforeThePlayThrough", 1, "Phase4_SheepHairCut",
+     "wait 1\ndown 1 150 143\nmove 1 300 362\nup 1 300 362\nwait 4\n"},
+    {"MilkGivenBeforeThePlayThrough", 1, "Phase14_GoodNight",
+     "wait 1\ndrag 253 191 210 300 0.6\nwait 3.5\n"},
+};
+
+void PrintTo(const FixedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ChildLeftIt : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(ChildLeftIt, ThePlayThroughStillReachesTheMap) {
+  const FixedCase& c = GetParam();
+  pmtest::GameSession session(c.seed);
+  ASSERT_TRUE(session.started) << session.runner->lastError();
+  const size_t sinceGoto = session.mark();
+  ASSERT_TRUE(session.run(std::string("goto ") + c.level + "\n" + c.script));
+  ASSERT_EQ(session.runningScreen(), c.level) << "the script alone left the level";
+  EXPECT_TRUE(finishesToTheMap(session, c.level, sinceGoto));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChildLeftIt, ::testing::ValuesIn(kFixedCases),
+                         [](const ::testing::TestParamInfo<FixedCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
+}  // namespace

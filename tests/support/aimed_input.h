@@ -1,0 +1,266 @@
+// Random input aimed as a child aims: most touches start on a picture of the screen (a piece, an
+// animal, a tool, a food), the rest anywhere. Taps, drags onto other pictures or anywhere, drags
+// that run off the screen's edge, two fingers at once, cancelled touches and trips to the
+// background; back keys and lost GL contexts only when the mix asks for them.
+//
+// AimedInput writes one gesture at a time as runner script lines, aimed at what a ScreenView of
+// the running screen shows at that moment; every finger it puts down is lifted or cancelled within
+// the same gesture, so whatever plays next starts with no finger down. playAimed() drives a game
+// session with it for a stretch of virtual time and keeps every line it played, so that a failure
+// can be replayed with the headless runner.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/core/director.h"
+#include "levels/autoplay/screen_view.h"
+#include "platform/headless/scene_dump.h"
+#include "support/game_session.h"
+
+namespace pmtest {
+
+// Chances of each gesture, in parts of 100; what is left over are taps.
+struct AimedInputMix {
+  int drags = 28;
+  int edgeDrags = 10;   // a drag whose finger runs off the screen's edge, then lifts or cancels
+  int twoFingers = 16;  // a second finger comes down, and lifts, while the first one drags
+  int cancels = 8;      // a finger goes down, maybe moves, and the system cancels it
+  int trips = 5;        // to the background and back, sometimes with a finger down
+  int backKeys = 0;
+  int glLost = 0;
+  // Parts of 100 of the touches that start on a picture.
+  int aimed = 85;
+  // Never put a finger down on an image button (the settings gear, the panel's buttons): the run
+  // stays on its screen.
+  bool avoidButtons = true;
+  // A picture larger than this share of the screen is scenery (sky, meadow), not something to aim
+  // at.
+  float largestPicture = 0.3f;
+};
+
+class AimedInput {
+ public:
+  explicit AimedInput(uint32_t seed, AimedInputMix mix = {}) : rng_(seed), mix_(mix) {}
+
+  // The script lines of one gesture and the pause after it.
+  std::string next(const autoplay::ScreenView& view) {
+    view_ = &view;
+    out_.clear();
+    int k = uniform(0, 99);
+    if ((k -= mix_.drags) < 0)
+      drag();
+    else if ((k -= mix_.edgeDrags) < 0)
+      edgeDrag();
+    else if ((k -= mix_.twoFingers) < 0)
+      twoFingers();
+    else if ((k -= mix_.cancels) < 0)
+      cancelled();
+    else if ((k -= mix_.trips) < 0)
+      trip();
+    else if ((k -= mix_.backKeys) < 0)
+      line("back");
+    else if ((k -= mix_.glLost) < 0)
+      line("gl-lost");
+    else
+      line("tap " + point(start()));
+    wait(real(0.0, 0.4));
+    view_ = nullptr;
+    return out_;
+  }
+
+  // A point where a finger may come down: on a picture most of the time.
+  engine::Vec2 start() {
+    if (uniform(0, 99) < mix_.aimed)
+      if (const engine::Vec2* p = onAPicture()) return *p;
+    return anywhere();
+  }
+
+ private:
+  using Vec2 = engine::Vec2;
+
+  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  double real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  bool chance(int percent) { return uniform(0, 99) < percent; }
+
+  bool onAButton(Vec2 p) const {
+    if (!mix_.avoidButtons) return false;
+    for (const autoplay::Shown& b : view_->buttons())
+      if (autoplay::ScreenView::isThere(b) && b.box.containsPoint(p)) return true;
+    return false;
+  }
+
+  // A random point inside a random picture that shows, not under a button; null when the screen
+  // shows none.
+  const Vec2* onAPicture() {
+    const float screenArea = autoplay::kScreen.size.width * autoplay::kScreen.size.height;
+    std::vector<engine::Rect> pictures;
+    for (const autoplay::Shown& s : view_->all()) {
+      if (!autoplay::ScreenView::isThere(s)) continue;
+      const engine::Rect part = autoplay::onScreenPart(s.box);
+      if (part.size.width < 2 || part.size.height < 2) continue;
+      if (s.box.size.width * s.box.size.height > mix_.largestPicture * screenArea) continue;
+      pictures.push_back(part);
+    }
+    for (int attempt = 0; attempt < 8 && !pictures.empty(); ++attempt) {
+      const engine::Rect& r = pictures[size_t(uniform(0, int(pictures.size()) - 1))];
+      const Vec2 p(float(real(r.minX(), r.maxX())), float(real(r.minY(), r.maxY())));
+      if (!onAButton(p)) {
+        picked_ = p;
+        return &picked_;
+      }
+    }
+    return nullptr;
+  }
+  Vec2 anywhere() {
+    for (;;) {
+      const Vec2 p(float(real(1, 1023)), float(real(1, 767)));
+      if (!onAButton(p)) return p;
+    }
+  }
+  // Where a drag goes: onto another picture (a target, often) or anywhere.
+  Vec2 destination() {
+    if (chance(60))
+      if (const Vec2* p = onAPicture()) return *p;
+    return Vec2(float(real(1, 1023)), float(real(1, 767)));
+  }
+  // A point up to 40 units beyond one of the four edges.
+  Vec2 offTheEdge() {
+    const float beyond = float(real(0, 40));
+    switch (uniform(0, 3)) {
+      case 0:
+        return {-beyond, float(real(0, 768))};
+      case 1:
+        return {1024 + beyond, float(real(0, 768))};
+      case 2:
+        return {float(real(0, 1024)), -beyond};
+      default:
+        return {float(real(0, 1024)), 768 + beyond};
+    }
+  }
+
+  static std::string point(Vec2 p) {
+    char s[48];
+    std::snprintf(s, sizeof s, "%.1f %.1f", double(p.x), double(p.y));
+    return s;
+  }
+  static std::string touch(int id, Vec2 p) { return std::to_string(id) + " " + point(p); }
+  void line(const std::string& text) { out_ += text + "\n"; }
+  void wait(double seconds) {
+    char s[32];
+    std::snprintf(s, sizeof s, "wait %.2f", seconds);
+    line(s);
+  }
+  // Moves of one finger from `from` to `to`, one every frame.
+  void slide(int id, Vec2 from, Vec2 to, int frames) {
+    for (int i = 1; i <= frames; ++i)
+      line("move " + touch(id, from + (to - from) * (float(i) / float(frames))));
+  }
+
+  void drag() {
+    const Vec2 from = start();
+    line("drag " + point(from) + " " + point(destination()) + " " +
+         std::to_string(real(0.1, 0.9)).substr(0, 4));
+  }
+
+  void edgeDrag() {
+    const Vec2 from = start(), to = offTheEdge();
+    line("down " + touch(1, from));
+    slide(1, from, to, uniform(4, 40));
+    line((chance(50) ? "up " : "cancel ") + touch(1, to));
+  }
+
+  // Finger 1 takes something and drags; meanwhile finger 2 comes down elsewhere, maybe moves,
+  // and lifts, before or after finger 1 lifts or is cancelled.
+  void twoFingers() {
+    const Vec2 a = start(), aTo = chance(30) ? offTheEdge() : destination();
+    const Vec2 b = start(), bTo = chance(50) ? b : destination();
+    const int aFrames = uniform(8, 40), bDownAt = uniform(1, aFrames - 1);
+    const int bFrames = uniform(1, 20);
+    const bool bLiftsFirst = chance(65), aCancelled = chance(20);
+    line("down " + touch(1, a));
+    Vec2 aAt = a, bAt = b;
+    bool bDown = false, bDone = false;
+    for (int f = 1; f <= aFrames; ++f) {
+      aAt = a + (aTo - a) * (float(f) / float(aFrames));
+      if (f == bDownAt) {
+        line("down " + touch(2, b));
+        bDown = true;
+        continue;
+      }
+      if (bDown && !bDone) {
+        const int bf = f - bDownAt;
+        if (bf <= bFrames) {
+          bAt = b + (bTo - b) * (float(bf) / float(bFrames));
+          line("move " + touch(1, aAt) + " " + touch(2, bAt));
+          continue;
+        }
+        if (bLiftsFirst) {
+          line("up " + touch(2, bAt));
+          bDone = true;
+          continue;
+        }
+      }
+      line("move " + touch(1, aAt));
+    }
+    line((aCancelled ? "cancel " : "up ") + touch(1, aAt));
+    if (!bDone) {
+      slide(2, bAt, bTo, uniform(0, 10));
+      line("up " + touch(2, bTo));
+    }
+  }
+
+  void cancelled() {
+    const Vec2 from = start(), to = destination();
+    line("down " + touch(1, from));
+    const int frames = uniform(0, 30);
+    slide(1, from, to, frames);
+    line("cancel " + touch(1, frames ? to : from));
+  }
+
+  // To the background and back. A finger held when the game goes away is cancelled first, as
+  // the system does.
+  void trip() {
+    if (chance(40)) {
+      const Vec2 from = start(), to = destination();
+      line("down " + touch(1, from));
+      slide(1, from, to, uniform(1, 15));
+      line("cancel " + touch(1, to));
+    }
+    line("background");
+    wait(real(0.1, 1.0));
+    line("foreground");
+  }
+
+  std::mt19937 rng_;
+  AimedInputMix mix_;
+  const autoplay::ScreenView* view_ = nullptr;
+  std::string out_;
+  Vec2 picked_;
+};
+
+// Plays aimed input on the running screen for `seconds` of virtual time, or until that screen
+// has given way to another. Every line played is added to `played`.
+inline ::testing::AssertionResult playAimed(GameSession& session, AimedInput& input, double seconds,
+                                            std::string& played) {
+  engine::Director& director = engine::Director::instance();
+  const std::string screen = headless::screenClassOf(director.getRunningScene());
+  const double until = session.now() + seconds;
+  while (session.now() < until && headless::screenClassOf(director.getRunningScene()) == screen) {
+    const autoplay::ScreenView view(director.getRunningScene());
+    const std::string lines = input.next(view);
+    played += lines;
+    if (::testing::AssertionResult ok = session.run(lines); !ok) return ok;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace pmtest
