@@ -67,6 +67,22 @@ double budgetOf(const std::string& screen) {
   return 0;
 }
 
+// What the running screen shows, but its scenery: image and box, one a line.
+std::string picturesShown() {
+  const autoplay::ScreenView view(engine::Director::instance().getRunningScene());
+  std::string out;
+  for (const autoplay::Shown& s : view.all()) {
+    if (!autoplay::ScreenView::isThere(s) || s.box.size.width * s.box.size.height > 300000)
+      continue;
+    char line[160];
+    std::snprintf(line, sizeof line, "  %s at (%.0f, %.0f) size %.0f x %.0f\n",
+                  std::string(s.image).c_str(), double(s.box.minX()), double(s.box.minY()),
+                  double(s.box.size.width), double(s.box.size.height));
+    out += line;
+  }
+  return out;
+}
+
 // Plays the level's play-through from where the session stands, for at most the level's budget;
 // success when the level map took over from the level, with the time it took.
 ::testing::AssertionResult finishesToTheMap(pmtest::GameSession& session, const std::string& level,
@@ -84,35 +100,64 @@ double budgetOf(const std::string& screen) {
   if (scenes.empty())
     return ::testing::AssertionFailure()
            << level << " was still running " << int(session.now() - started)
-           << " s after its play-through took over";
+           << " s after its play-through took over; the screen shows:\n"
+           << picturesShown();
   if (scenes.front() != "LevelScreen")
     return ::testing::AssertionFailure() << level << " gave way to " << scenes.front();
   return ::testing::AssertionSuccess();
 }
 
-class AimedChaos : public ::testing::TestWithParam<Level> {};
+class AimedChaos : public ::testing::TestWithParam<Level> {
+ protected:
+  // For each seed: the level opens, its play-through plays for a while when `leadIn` is set, aimed
+  // chaos follows, and then the play-through must finish the level. A lead-in hands the level back
+  // to the same play-through, which must see that the level has changed under it.
+  void chaosThenPlayThrough(bool leadIn) {
+    const std::string level = GetParam().screen;
+    const int seeds = envInt("PM_LIVENESS_SEEDS", 2);
+    const double seconds = envSeconds("PM_LIVENESS_SECONDS", 3);
+    // PM_LIVENESS_FROM_SEED replays one seed of a long run without the ones before it.
+    const int first = envInt("PM_LIVENESS_FROM_SEED", 1);
+    for (int seed = first; seed < first + seeds; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      pmtest::GameSession session{uint64_t(seed)};
+      ASSERT_TRUE(session.started) << session.runner->lastError();
+      const size_t sinceGoto = session.mark();
+      ASSERT_TRUE(session.run("goto " + level));
+      pmtest::AimedInputMix mix;
+      std::string played;
+      if (leadIn) {
+        // Some seeds stop the play-through early, others late: 15 % to 75 % of its usual time.
+        const double share = 0.15 + 0.2 * double(seed % 4);
+        const int64_t frames = int64_t(share * GetParam().usual * 60);
+        ASSERT_TRUE(session.runner->autoplayFrames(frames)) << session.runner->lastError();
+        char text[96];
+        std::snprintf(text, sizeof text, "# the play-through for %lld frames\n",
+                      static_cast<long long>(frames));
+        played += text;
+        // The play-through's own fingers may still be down: the chaos uses others.
+        mix.firstFinger = 5;
+      }
+      pmtest::AimedInput input(uint32_t(seed) * 2654435761u + uint32_t(level.size()), mix);
+      ASSERT_TRUE(pmtest::playAimed(session, input, seconds, played));
+      double took = 0;
+      const ::testing::AssertionResult finished =
+          finishesToTheMap(session, level, sinceGoto, &took);
+      EXPECT_TRUE(finished) << "replay with: pellowmarn-headless --seed " << seed
+                            << " and the script\ngoto " << level << "\n"
+                            << played << "autoplay\n";
+      std::printf("%s seed %d: %.1f s of chaos, the play-through took %.1f s\n", level.c_str(),
+                  seed, seconds, took);
+    }
+  }
+};
 
 TEST_P(AimedChaos, ThePlayThroughTakesOverAndReachesTheMap) {
-  const std::string level = GetParam().screen;
-  const int seeds = envInt("PM_LIVENESS_SEEDS", 2);
-  const double seconds = envSeconds("PM_LIVENESS_SECONDS", 3);
-  for (int seed = 1; seed <= seeds; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    pmtest::GameSession session{uint64_t(seed)};
-    ASSERT_TRUE(session.started) << session.runner->lastError();
-    const size_t sinceGoto = session.mark();
-    ASSERT_TRUE(session.run("goto " + level));
-    pmtest::AimedInput input(uint32_t(seed) * 2654435761u + uint32_t(level.size()));
-    std::string played;
-    ASSERT_TRUE(pmtest::playAimed(session, input, seconds, played));
-    double took = 0;
-    const ::testing::AssertionResult finished = finishesToTheMap(session, level, sinceGoto, &took);
-    EXPECT_TRUE(finished) << "replay with: pellowmarn-headless --seed " << seed
-                          << " and the script\ngoto " << level << "\n"
-                          << played << "autoplay\n";
-    std::printf("%s seed %d: %.1f s of chaos, the play-through took %.1f s\n", level.c_str(), seed,
-                seconds, took);
-  }
+  chaosThenPlayThrough(false);
+}
+
+TEST_P(AimedChaos, ThePlayThroughTakesTheLevelBackAfterChaosMidWay) {
+  chaosThenPlayThrough(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AimedChaos, ::testing::ValuesIn(kLevels),

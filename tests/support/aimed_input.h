@@ -42,6 +42,9 @@ struct AimedInputMix {
   // Never put a finger down on an image button (the settings gear, the panel's buttons): the run
   // stays on its screen.
   bool avoidButtons = true;
+  // The touch ids of the two fingers are this one and the next. A run that hands the screen back
+  // and forth with a play-through uses ids the play-through does not.
+  int firstFinger = 1;
   // A picture larger than this share of the screen is scenery (sky, meadow), not something to aim
   // at.
   float largestPicture = 0.3f;
@@ -71,7 +74,7 @@ class AimedInput {
     else if ((k -= mix_.glLost) < 0)
       line("gl-lost");
     else
-      line("tap " + point(start()));
+      tap();
     wait(real(0.0, 0.4));
     view_ = nullptr;
     return out_;
@@ -152,7 +155,9 @@ class AimedInput {
     std::snprintf(s, sizeof s, "%.1f %.1f", double(p.x), double(p.y));
     return s;
   }
-  static std::string touch(int id, Vec2 p) { return std::to_string(id) + " " + point(p); }
+  std::string touch(int finger, Vec2 p) const {
+    return std::to_string(mix_.firstFinger + finger - 1) + " " + point(p);
+  }
   void line(const std::string& text) { out_ += text + "\n"; }
   void wait(double seconds) {
     char s[32];
@@ -165,10 +170,18 @@ class AimedInput {
       line("move " + touch(id, from + (to - from) * (float(i) / float(frames))));
   }
 
+  void tap() {
+    const Vec2 at = start();
+    line("down " + touch(1, at));
+    line("up " + touch(1, at));
+  }
+
+  // Down, a move every frame, up at the end: a drag of 0.1 to 0.9 s.
   void drag() {
-    const Vec2 from = start();
-    line("drag " + point(from) + " " + point(destination()) + " " +
-         std::to_string(real(0.1, 0.9)).substr(0, 4));
+    const Vec2 from = start(), to = destination();
+    line("down " + touch(1, from));
+    slide(1, from, to, uniform(6, 54));
+    line("up " + touch(1, to));
   }
 
   void edgeDrag() {
