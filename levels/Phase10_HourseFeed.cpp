@@ -236,7 +236,7 @@ void Phase10_HourseFeed::xtTouchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
   const Vec2 inHead = headLayer_->convertToNodeSpace(touch_);
 
-  if (dragIndex_ == 0 && pickBundle(touch_)) return;
+  if (dragIndex_ == 0 && pickBundle(touch_, touches)) return;
   if (foodCount_ == 0 && dragIndex_ == 0 && part(Part::Body)->boundingBox().containsPoint(touch_)) {
     sendToTrough();
     return;
@@ -247,12 +247,12 @@ void Phase10_HourseFeed::xtTouchesBegan(const TouchSet& touches, Event*) {
     letDrink();
 }
 
-bool Phase10_HourseFeed::pickBundle(Vec2 point) {
+bool Phase10_HourseFeed::pickBundle(Vec2 point, const TouchSet& touches) {
   // The grass stays on the heap once the horse has left it.
   if (foodCount_ >= kAtTrough) return false;
   const int picked = grass_.pick(
-      point,
-      {.sound = kPickSound, .raiseZ = kZBundle, .moveToPoint = false, .holdAnchor = kHeldBy});
+      point, {.sound = kPickSound, .raiseZ = kZBundle, .moveToPoint = false, .holdAnchor = kHeldBy},
+      touches);
   if (picked < 0) return false;
   dragIndex_ = picked + 1;
   slideHand_->setVisible(false);
@@ -292,8 +292,13 @@ void Phase10_HourseFeed::letDrink() {
 }
 
 void Phase10_HourseFeed::xtTouchesMoved(const TouchSet& touches, Event*) {
-  touch_ = scaffold::touchPoint(touches);
-  if (dragIndex_ >= 1 && dragIndex_ <= kBundles && foodCount_ != kAtTrough) {
+  // While a bundle is carried, the finger that took it is the one the bundle and the face follow;
+  // other fingers move nothing.
+  const bool carrying = dragIndex_ >= 1 && dragIndex_ <= kBundles;
+  const Touch* finger = carrying ? grass_.fingerIn(touches) : nullptr;
+  if (carrying && !finger) return;
+  touch_ = finger ? kit::Finger::pointIn(nullptr, finger) : scaffold::touchPoint(touches);
+  if (carrying && foodCount_ != kAtTrough) {
     grass_.follow(touch_);
     if (grass_.covers(scaffold::designPoint(kMouth)) && foodCount_ > 0) eat(bundle(dragIndex_));
   }
@@ -342,10 +347,12 @@ void Phase10_HourseFeed::eat(Sprite* b) {
 
 void Phase10_HourseFeed::xtTouchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPoint(touches);
+  scaffold::logTouchPoint(touch_);
   if (dragIndex_ >= 1 && dragIndex_ <= kBundles) {
+    // Only the finger that carries the bundle lets it go (a cancelled touch counts as lifted).
+    if (!grass_.fingerIn(touches)) return;
     grass_.sendHome();  // back where it was picked up, hanging from its centre again
     dragIndex_ = 0;
   }
   if (dragIndex_ != kLocked) faceLean_.backToRest();
-  scaffold::logTouchPoint(touch_);
 }

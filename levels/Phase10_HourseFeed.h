@@ -91,7 +91,7 @@ class Phase10_HourseFeed : public XTLayer {
   Phase10_HourseFeed() = default;
 
  private:
-  bool pickBundle(engine::Vec2 point);
+  bool pickBundle(engine::Vec2 point, const engine::TouchSet& touches);
   void sendToTrough();
   void letDrink();
   void eat(engine::Sprite* bundle);

@@ -224,6 +224,8 @@ void Phase11_Cat::Vocal_3() {
 }
 
 void Phase11_Cat::Cup_Indication() {
+  // A bowl picked before the hint's first round has already sent the hand away for good.
+  if (bowlTaken_) return;
   kit::runGestureHint(hand_, kit::gestureHintOf(kLevel, "Cup_Indication"));
 }
 
@@ -522,12 +524,14 @@ void Phase11_Cat::touchesBegan(const TouchSet& touches, Event*) {
   const auto [sx, sy, b] = scaffold::screenScale();
   touch_ = scaffold::touchPointIn(this, touches);
 
-  // One bowl at a time: a second finger cannot take another bowl while one is carried.
+  // One bowl at a time, carried by the finger that took it: a second finger takes nothing.
   if (dragMode_ == kDragNone) {
     for (int i = 0; i < kBowls; ++i) {
       Sprite* bowl = bowls_[size_t(i)];
       if (placed_[size_t(i)] || !bowl->boundingBox().containsPoint(touch_)) continue;
       kit::parkHand(hand_);
+      bowlTaken_ = true;
+      finger_.take(touches);
       dragMode_ = kDragBowl;
       kit::playEffect(kBowlPickSound);
       bowl->stopAllActions();
@@ -564,6 +568,7 @@ void Phase11_Cat::Drop_Bowl(int k) {
   kit::playEffect(kBowlDownSound);
   scheduleOnce(&Phase11_Cat::Vocal_Cat_Enjoying, kEnjoyingAfter);
   dragMode_ = kDragNone;
+  finger_.letGo();
   placed_[size_t(currentBowl_)] = 1;
   bowl->stopAllActions();
   reorderChild(bowl, kPlacedBowlZ[k]);
@@ -582,8 +587,10 @@ void Phase11_Cat::Drop_Bowl(int k) {
 }
 
 void Phase11_Cat::touchesMoved(const TouchSet& touches, Event*) {
-  touch_ = scaffold::touchPointIn(this, touches);
-  if (dragMode_ == kDragBowl) {
+  const Touch* finger = finger_.in(touches);
+  touch_ = finger ? kit::Finger::pointIn(this, finger) : scaffold::touchPointIn(this, touches);
+  // Only the finger that carries the bowl moves it.
+  if (dragMode_ == kDragBowl && finger) {
     const auto [sx, sy, b] = scaffold::screenScale();
     Sprite* bowl = bowls_[size_t(currentBowl_)];
     Sprite* shadow = bowlShadows_[size_t(currentBowl_)];
@@ -612,7 +619,9 @@ void Phase11_Cat::touchesMoved(const TouchSet& touches, Event*) {
 
 void Phase11_Cat::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
-  if (dragMode_ != kDragBowl) return;
+  // Only the finger that carries the bowl lets it go.
+  if (dragMode_ != kDragBowl || !finger_.liftedIn(touches)) return;
+  finger_.letGo();
   const auto [sx, sy, b] = scaffold::screenScale();
   dragMode_ = kDragNone;
   Sprite* bowl = bowls_[size_t(currentBowl_)];

@@ -120,6 +120,8 @@ class Phase11_Cat : public engine::Layer {
 
   engine::Vec2 touch_;
   int32_t dragMode_ = kDragNone;
+  kit::Finger finger_;      // the finger carrying the bowl
+  bool bowlTaken_ = false;  // a bowl has been picked: the hint is not needed any more
   int32_t currentBowl_ = 0;
   std::array<int32_t, kBowls> placed_{};
   int32_t fedCount_ = 0;

@@ -290,6 +290,7 @@ void Phase12_Car::Stop_Driving() {
 void Phase12_Car::Truck_Call() {
   setTouchEnabled(false);
   Return_Dragged_Piece();
+  Return_Stray_Pieces();
   kit::stopEffect(engineSoundId_);
   engineSoundId_ = kit::playEffect(kArrivalEngine, true);
 
@@ -345,6 +346,11 @@ void Phase12_Car::Truck_Stop() {
     scheduleOnce(kIndications[currentKind_ - 1], kHintAfterStop);
 }
 
+bool Phase12_Car::Hint_Wanted() const {
+  // A child already carrying a piece needs no hand showing the way.
+  return !drag_.dragging();
+}
+
 void Phase12_Car::Truck_Out() {
   setTouchEnabled(false);
   Return_Dragged_Piece();
@@ -372,22 +378,27 @@ void Phase12_Car::Show_Wanted() {
 // --- the hints ---
 
 void Phase12_Car::Indication_Wool() {
+  if (!Hint_Wanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Wool"));
 }
 
 void Phase12_Car::Indication_Milk() {
+  if (!Hint_Wanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Milk"));
 }
 
 void Phase12_Car::Indication_Mango() {
+  if (!Hint_Wanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Mango"));
 }
 
 void Phase12_Car::Indication_Egg() {
+  if (!Hint_Wanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Egg"));
 }
 
 void Phase12_Car::Indication_Carrot() {
+  if (!Hint_Wanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Carrot"));
 }
 
@@ -465,6 +476,18 @@ void Phase12_Car::Load_Piece(int eggSlot) {
   }
 }
 
+void Phase12_Car::Return_Stray_Pieces() {
+  for (int kind = Wool; kind <= Carrot; ++kind)
+    for (int i = 0; i < pieceCount(kind); ++i) {
+      Sprite* p = piece(kind, i);
+      const Vec2 home = pieceHome(kind, i);
+      if (isLoaded(kind, i) || (p->getPosition() == home && p->getZOrder() == kPieceZ)) continue;
+      p->stopAllActions();
+      p->setPosition(home);
+      reorderChild(p, kPieceZ);
+    }
+}
+
 void Phase12_Car::Return_Dragged_Piece() {
   if (dragMode_ == None) return;
   Node* held = drag_.draggedObject();
@@ -505,8 +528,9 @@ void Phase12_Car::Navigate() {
 
 void Phase12_Car::touchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
+  // The finger that took a piece carries it alone: another finger takes nothing meanwhile.
   const int picked =
-      drag_.pick(touch_, {.hand = hintHand_, .sound = kTapSound, .raiseZ = kDraggedZ});
+      drag_.pick(touch_, {.hand = hintHand_, .sound = kTapSound, .raiseZ = kDraggedZ}, touches);
   if (picked < 0) return;
   const auto [kind, index] = Piece_Of(picked);
   dragMode_ = kind;
@@ -514,8 +538,10 @@ void Phase12_Car::touchesBegan(const TouchSet& touches, Event*) {
 }
 
 void Phase12_Car::touchesMoved(const TouchSet& touches, Event*) {
-  touch_ = scaffold::touchPointIn(this, touches);
-  if (Sprite* held = dragMode_ != None ? piece(dragMode_, currentPiece_) : nullptr) {
+  const Touch* finger = drag_.fingerIn(touches);
+  touch_ = finger ? kit::Finger::pointIn(this, finger) : scaffold::touchPointIn(this, touches);
+  Sprite* held = dragMode_ != None ? piece(dragMode_, currentPiece_) : nullptr;
+  if (held && finger) {
     drag_.follow(touch_, {0, dragMode_ == Carrot ? kCarrotLift : kLift});
     int eggSlot = -1;
     if (wanted_ >= 1 && dragMode_ == currentKind_ && Drop_Target(dragMode_, held, &eggSlot))
@@ -526,7 +552,7 @@ void Phase12_Car::touchesMoved(const TouchSet& touches, Event*) {
 
 void Phase12_Car::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
-  Return_Dragged_Piece();
+  if (drag_.fingerIn(touches)) Return_Dragged_Piece();
 }
 
 // A touch the system takes away ends the drag like a lifted finger.

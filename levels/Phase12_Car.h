@@ -7,9 +7,11 @@
 // completion burst plays and the level map follows.
 //
 // Kinds are numbered 1 wool, 2 milk, 3 mango, 4 egg, 5 carrot. Any piece can be picked up, but
-// only a piece of the wanted kind drops, and only while the truck still wants some. Touches are
-// off while the truck drives (from the last drop of a trip until it has stopped again), and a
-// piece still held when they go off is put back home.
+// only a piece of the wanted kind drops, and only while the truck still wants some. The finger that
+// took a piece carries it alone until it lifts or is cancelled; other fingers take nothing
+// meanwhile. Touches are off while the truck drives (from the last drop of a trip until it has
+// stopped again); a piece still held when they go off is put back home, and each arrival sends
+// every unloaded piece that is away from home back home.
 #pragma once
 
 #include <array>
@@ -119,6 +121,11 @@ class Phase12_Car : public engine::Layer {
   engine::Vec2 Landing_Place(int kind, int eggSlot) const;
   // A piece still held goes back home at once, at its ground z-order.
   void Return_Dragged_Piece();
+  // Every piece not in the truck that is away from home, or not at its ground z-order, goes back
+  // there at once: a truck that arrives finds the ground as it was.
+  void Return_Stray_Pieces();
+  // Whether the hint hand should show the way now: not while a piece is carried.
+  bool Hint_Wanted() const;
   // The kind and index of a candidate of the drag.
   std::pair<int, int> Piece_Of(int dragIndex) const;
 

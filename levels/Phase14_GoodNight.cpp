@@ -191,7 +191,8 @@ void Phase14_GoodNight::EyeBlinking() {
 // --- feeding ---
 
 Vec2 Phase14_GoodNight::Mouth_Point() const {
-  return chairHeadLayer_->convertToWorldSpace(lips_->getPosition());
+  // In the level's space, where the foods' boxes are, whatever scale the host gives the view.
+  return convertToNodeSpace(chairHeadLayer_->convertToWorldSpace(lips_->getPosition()));
 }
 
 void Phase14_GoodNight::Eat(int which) {
@@ -317,18 +318,24 @@ void Phase14_GoodNight::xtTouchesBegan(const TouchSet& touches, Event*) {
   if (bedtimeStage_ == Sleepy && chairBody_->boundingBox().containsPoint(touch_)) Go_To_Bed();
 
   if (dragState_ != Free) return;
-  const int picked = foodDrag_.pick(touch_, {.sound = kTapSound,
-                                             .raiseZ = kDraggedFoodZ,
-                                             .moveToPoint = false,
-                                             .holdAnchor = kHeldAnchor});
+  const int picked = foodDrag_.pick(touch_,
+                                    {.sound = kTapSound,
+                                     .raiseZ = kDraggedFoodZ,
+                                     .moveToPoint = false,
+                                     .holdAnchor = kHeldAnchor},
+                                    touches);
   if (picked < 0) return;
   if (slideHand_) slideHand_->setVisible(false);
   dragState_ = picked + 1;
 }
 
 void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
-  touch_ = scaffold::touchPointIn(this, touches);
-  if (dragState_ >= GreenApple && dragState_ <= MilkBottle) {
+  // While a food is carried, only the finger that took it moves it, and his eyes follow that one.
+  const bool carrying = dragState_ >= GreenApple && dragState_ <= MilkBottle;
+  const Touch* finger = carrying ? foodDrag_.fingerIn(touches) : nullptr;
+  if (carrying && !finger) return;
+  touch_ = finger ? kit::Finger::pointIn(this, finger) : scaffold::touchPointIn(this, touches);
+  if (carrying) {
     const int which = dragState_;
     foodDrag_.follow(touch_);
     if (foodDrag_.covers(Mouth_Point())) {
@@ -349,10 +356,17 @@ void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
 
 void Phase14_GoodNight::xtTouchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
+  scaffold::logTouchPoint(touch_);
   if (dragState_ >= GreenApple && dragState_ <= MilkBottle) {
+    // Only the finger that carries the food lets it go (a cancelled touch counts as lifted).
+    if (!foodDrag_.fingerIn(touches)) return;
     foodDrag_.sendHome();  // back to its place on the table, hanging from its centre again
     dragState_ = Free;
   }
   faceLean_.backToRest();
-  scaffold::logTouchPoint(touch_);
+  // A blink cut short by the return to rest would leave the eyes shut; awake, they are open.
+  if (bedtimeStage_ == Day) {
+    chairLeftEye_->setTexture(kChairLeftEye.image);
+    chairRightEye_->setTexture(kChairRightEye.image);
+  }
 }

@@ -170,10 +170,12 @@ bool Phase5::init() {
   for (int t = kSoap; t <= kTowel; ++t) {
     const ToolRow& row = kTools[t - 1];
     Tool& tl = tool(t);
+    // Drawn below its tool: the same z-order, but added before it.
+    tl.shadow = addSprite(this, row.shadow,
+                          scaffold::designPoint(row.at) - Vec2(0, row.shadowBelow * sy), kZTools);
     tl.sprite = scaffold::addScaledSprite(this, row.image, row.at, kZTools);
     tl.sprite->setOpacity(row.opacity);
     tl.home = tl.sprite->getPosition();
-    tl.shadow = addSprite(this, row.shadow, tl.home - Vec2(0, row.shadowBelow * sy), kZTools);
   }
   {
     engine::Ptr<engine::ParticleSystem> spray =
@@ -342,6 +344,11 @@ Vec2 Phase5::inTubPig(Vec2 at) const {
 
 void Phase5::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
+  // The finger that carries a pig or a tool carries it alone: another finger takes nothing.
+  if (finger_.carrying()) {
+    scaffold::logTouchPoint(touch_);
+    return;
+  }
   for (int n = 1; n <= kPigCount; ++n) {
     if (!pig(n).container->boundingBox().containsPoint(touch_)) continue;
     pickPig(n);
@@ -354,6 +361,7 @@ void Phase5::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
   else if (tool(kTowel).sprite->boundingBox().containsPoint(touch_) && toolStage_ == kTowelStage)
     pickTool(kTowel);
   touchStart_ = {float(int(touch_.x)), float(int(touch_.y))};
+  if (selectedPig_ || selectedTool_) finger_.take(touches);
   scaffold::logTouchPoint(touch_);
 }
 
@@ -390,7 +398,9 @@ void Phase5::pickTool(int t) {
 }
 
 void Phase5::touchesMoved(const engine::TouchSet& touches, engine::Event*) {
-  touch_ = scaffold::touchPoint(touches);
+  const engine::Touch* finger = finger_.in(touches);
+  if (!finger) return;  // nothing carried, or another finger than the carrying one
+  touch_ = kit::Finger::pointIn(nullptr, finger);
   if (selectedPig_) dragPig(touch_);
   switch (selectedTool_) {
     case kSoap:
@@ -405,6 +415,8 @@ void Phase5::touchesMoved(const engine::TouchSet& touches, engine::Event*) {
     default:
       break;
   }
+  // A finished stage has sent its tool home: the finger carries nothing any more.
+  if (!selectedPig_ && !selectedTool_) finger_.letGo();
 }
 
 void Phase5::dragPig(Vec2 at) {
@@ -569,10 +581,19 @@ void Phase5::dry(Vec2 at) {
 }
 
 void Phase5::touchesEnded(const engine::TouchSet& touches, engine::Event*) {
-  touch_ = scaffold::touchPoint(touches);
+  const engine::Touch* finger = finger_.in(touches);
+  touch_ = finger ? kit::Finger::pointIn(nullptr, finger) : scaffold::touchPoint(touches);
+  scaffold::logTouchPoint(touch_);
+  // Only the carrying finger lets go; the lifts of other fingers change nothing.
+  if (!finger) return;
+  finger_.letGo();
   if (selectedPig_) dropPig();
   if (selectedTool_) releaseTool();
-  scaffold::logTouchPoint(touch_);
+}
+
+// A touch the system takes away lets go like a lifted finger.
+void Phase5::touchesCancelled(const engine::TouchSet& touches, engine::Event* event) {
+  touchesEnded(touches, event);
 }
 
 void Phase5::dropPig() {
@@ -661,10 +682,14 @@ void Phase5::set_Character_Enable() {
     return;
   }
 
-  engine::Ptr<engine::Repeat> jumps =
-      engine::repeat(engine::seq(say(kJumpSound, 0.35f), engine::delay(0.65f)), 6);
+  // A tool still in the hand goes home before touches go off for good.
+  if (selectedTool_) releaseTool();
+  finger_.letGo();
   runAction(engine::seq(say("you helped all of them.mp3", 1.8f), engine::delay(0.5f),
-                        say("wow they are enjoying.mp3", 2.32f), jumps));
+                        say("wow they are enjoying.mp3", 2.32f)));
+  // Each hop's sound runs with its hop (the pigs hop once a second from now), alongside the
+  // lines, so that the hops of the run across the screen are heard before the level is left.
+  runAction(engine::repeat(engine::seq(say(kJumpSound, 0.35f), engine::delay(0.65f)), 6));
   for (int n = 1; n <= kPigCount; ++n) {
     const PigRow& row = kPigs[n - 1];
     Pig& p = pig(n);

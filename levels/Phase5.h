@@ -6,13 +6,15 @@
 //
 // The tool stage says which tool may be picked: 3 the soap, 1 the shower, 2 the towel. A tool
 // let go goes back to its stand; the progress of its stage stays. Touches rest for 0.5 s after
-// every drop, release and finished stage, so that no stage is finished twice.
+// every drop, release and finished stage, so that no stage is finished twice. The finger that took
+// a pig or a tool carries it alone until it lifts or is cancelled; other fingers take nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "app/kit/bursts.h"
+#include "app/kit/drag_drop.h"
 #include "app/screen.h"
 #include "engine/base/geometry.h"
 #include "engine/particles/particle_system.h"
@@ -43,6 +45,7 @@ class Phase5 : public engine::Layer {
   void touchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+  void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   // What the tool stage lets the child pick.
   static constexpr int32_t kSoapStage = 3;
@@ -129,5 +132,6 @@ class Phase5 : public engine::Layer {
   int32_t legsWalking_ = 0;
   uint8_t hintDismissed_ = 0;
   int32_t pigSoundThrottle_ = 0;
+  kit::Finger finger_;  // the finger carrying the selected pig or tool
   kit::Completion completion_;
 };

@@ -575,6 +575,7 @@ void Phase7_Mango::touchesBegan(const TouchSet& touches, Event*) {
       m->setPosition(touch_);
       currentMango_ = i;
       dragMode_ = kDragMango;
+      finger_.take(touches);
       break;
     }
   }
@@ -585,6 +586,7 @@ void Phase7_Mango::touchesBegan(const TouchSet& touches, Event*) {
     kit::playEffect(kPuppyPickSound);
     kit::parkHand(hand_);
     dragMode_ = kDragPuppy;
+    finger_.take(touches);
     Show_Puppy_In_Tree(false);
     carriedPuppy_->stopAllActions();
     carriedPuppy_->setPosition(touch_);
@@ -592,13 +594,15 @@ void Phase7_Mango::touchesBegan(const TouchSet& touches, Event*) {
 }
 
 void Phase7_Mango::touchesMoved(const TouchSet& touches, Event*) {
-  touch_ = scaffold::touchPointIn(this, touches);
-  if (dragMode_ == kDragMango) {
+  // What is carried follows the finger that took it; other fingers move nothing.
+  const Touch* finger = dragMode_ != kDragNone ? finger_.in(touches) : nullptr;
+  touch_ = finger ? kit::Finger::pointIn(this, finger) : scaffold::touchPointIn(this, touches);
+  if (finger && dragMode_ == kDragMango) {
     const auto [sx, sy, b] = scaffold::screenScale();
     Sprite* m = mangoes_[size_t(currentMango_)].get();
     m->setPosition(touch_ - Vec2(0, kMangoBelowFinger * sy));
     if (m->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox())) Bag_Mango();
-  } else if (dragMode_ == kDragPuppy) {
+  } else if (finger && dragMode_ == kDragPuppy) {
     carriedPuppy_->setPosition(touch_);
     if (!puppySaved_ &&
         carriedPuppy_->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox()))
@@ -609,6 +613,8 @@ void Phase7_Mango::touchesMoved(const TouchSet& touches, Event*) {
 
 void Phase7_Mango::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
+  // Only the finger that carries a mango or the puppy lets it go.
+  if (dragMode_ == kDragNone || !finger_.liftedIn(touches)) return;
   if (dragMode_ == kDragMango)
     Return_Mango();
   else if (dragMode_ == kDragPuppy)

@@ -153,6 +153,7 @@ class Phase7_Mango : public engine::Layer {
 
   engine::Vec2 touch_;
   int32_t dragMode_ = kDragNone;
+  kit::Finger finger_;  // the finger carrying a mango or the puppy
   int32_t currentMango_ = 0;
   std::array<int32_t, kMangoCount> bagged_{};
   int32_t mangoCount_ = 0;

@@ -165,6 +165,8 @@ void Phase9_Wood::First_Sound() {
 }
 
 void Phase9_Wood::First_Indication() {
+  // A saw taken before the hint's first round has already sent the hand away for good.
+  if (sawTaken_) return;
   kit::runGestureHint(hand_, kit::gestureHintOf(kLevel, "First_Indication"));
 }
 
@@ -218,8 +220,12 @@ void Phase9_Wood::Timer() {
 
 void Phase9_Wood::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
+  scaffold::logTouchPoint(touch_);
+  // The finger that holds the saw or a piece holds it alone: another finger takes nothing.
+  if (finger_.carrying()) return;
   if (saw_->boundingBox().containsPoint(touch_)) {
     dragMode_ = DragMode::Saw;
+    sawTaken_ = true;
     kit::parkHand(hand_);
     idleTicks_ = 0;
     schedule(&Phase9_Wood::Timer, kTimerInterval);
@@ -235,11 +241,13 @@ void Phase9_Wood::touchesBegan(const engine::TouchSet& touches, engine::Event*) 
     piece->setPosition(touch_);
     dragMode_ = DragMode::Piece;
   }
-  scaffold::logTouchPoint(touch_);
+  if (dragMode_ != DragMode::None) finger_.take(touches);
 }
 
 void Phase9_Wood::touchesMoved(const engine::TouchSet& touches, engine::Event*) {
-  touch_ = scaffold::touchPointIn(this, touches);
+  const engine::Touch* finger = finger_.in(touches);
+  if (!finger) return;  // nothing held, or another finger than the holding one
+  touch_ = kit::Finger::pointIn(this, finger);
   if (dragMode_ == DragMode::Saw) {
     sawStroke(touch_.x);
   } else if (dragMode_ == DragMode::Piece) {
@@ -251,6 +259,8 @@ void Phase9_Wood::touchesMoved(const engine::TouchSet& touches, engine::Event*) 
         dropIntoBasket(piece);
     }
   }
+  // A cut or a piece in the basket ends the hold.
+  if (dragMode_ == DragMode::None) finger_.letGo();
   scaffold::logTouchPoint(touch_);
 }
 
@@ -349,7 +359,12 @@ void Phase9_Wood::Change_Wood_Order() {
 }
 
 void Phase9_Wood::touchesEnded(const engine::TouchSet& touches, engine::Event*) {
-  touch_ = scaffold::touchPointIn(this, touches);
+  const engine::Touch* finger = finger_.in(touches);
+  touch_ = finger ? kit::Finger::pointIn(this, finger) : scaffold::touchPointIn(this, touches);
+  scaffold::logTouchPoint(touch_);
+  // Only the holding finger lets go; the lifts of other fingers change nothing.
+  if (!finger) return;
+  finger_.letGo();
   idleTicks_ = 0;
   unschedule(&Phase9_Wood::Timer);
   if (dragMode_ == DragMode::Saw) {
@@ -367,5 +382,10 @@ void Phase9_Wood::touchesEnded(const engine::TouchSet& touches, engine::Event*) 
           engine::jumpTo(kBounceSeconds, Vec2(x, kGroundY * sy), bounce * sy, kBounceJumps)));
     }
   }
-  scaffold::logTouchPoint(touch_);
+}
+
+// A touch the system takes away lets go like a lifted finger: the saw stops sawing, a piece
+// falls back to the ground.
+void Phase9_Wood::touchesCancelled(const engine::TouchSet& touches, engine::Event* event) {
+  touchesEnded(touches, event);
 }

@@ -6,12 +6,14 @@
 //
 // Cut pieces are tagged from 10000 up in the order they are cut; a piece in the basket takes the
 // tag 1000000 and can no longer be picked. Touches rest for 1 s after a cut and for 0.5 s after a
-// piece lands in the basket.
+// piece lands in the basket. The finger that took the saw or a piece holds it alone until it
+// lifts or is cancelled; other fingers take nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "app/kit/bursts.h"
+#include "app/kit/drag_drop.h"
 #include "app/kit/voice.h"
 #include "app/screen.h"
 #include "engine/base/geometry.h"
@@ -56,6 +58,7 @@ class Phase9_Wood : public engine::Layer {
   void touchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+  void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   int32_t piecesWanted() const { return piecesWanted_; }
   int32_t strokeCount() const { return strokeCount_; }
@@ -96,6 +99,8 @@ class Phase9_Wood : public engine::Layer {
   DragMode dragMode_ = DragMode::None;
   int32_t currentPieceTag_ = 0;
   bool basketHintShown_ = false;
+  bool sawTaken_ = false;  // the saw has been taken once: the sawing hint is not needed
+  kit::Finger finger_;     // the finger holding the saw or a piece
   uint32_t jigsawSoundId_ = 0;
   kit::VoiceState voice_;
   kit::Completion completion_;

@@ -8,6 +8,27 @@
 
 namespace kit {
 
+// --- the carrying finger ---
+
+void Finger::take(const engine::TouchSet& touches) {
+  if (!touches.empty() && touches.front()) id_ = touches.front()->getID();
+}
+
+const engine::Touch* Finger::in(const engine::TouchSet& touches) const {
+  if (!carrying()) return nullptr;
+  for (const engine::Touch* touch : touches)
+    if (touch && touch->getID() == id_) return touch;
+  return nullptr;
+}
+
+engine::Vec2 Finger::pointIn(const engine::Node* node, const engine::Touch* touch) {
+  if (!touch) return {};
+  const engine::Vec2 gl = touch->getLocation();
+  return node ? node->convertToNodeSpace(gl) : gl;
+}
+
+// --- drag and drop ---
+
 int DragDrop::add(engine::Node* object) {
   if (!object) {
     engine::log("drag and drop: a missing object is not a candidate");
@@ -75,10 +96,24 @@ void DragDrop::placeRiders(const Item& item, engine::Vec2 at, float seconds) con
   }
 }
 
+int DragDrop::pick(engine::Vec2 point, const Pickup& how, const engine::TouchSet& touches) {
+  if (dragging() || touches.empty()) return -1;
+  const int hit = pick(point, how);
+  if (hit >= 0) owner_.take(touches);
+  return hit;
+}
+
+const engine::Touch* DragDrop::fingerIn(const engine::TouchSet& touches) const {
+  if (!dragging()) return nullptr;
+  if (owner_.carrying()) return owner_.in(touches);
+  return touches.empty() ? nullptr : touches.front();
+}
+
 int DragDrop::pick(engine::Vec2 point, const Pickup& how) {
   const int hit = hitTest(point);
   if (hit < 0) return -1;
   dragged_ = hit;
+  owner_.letGo();
   engine::Node* o = items_[size_t(hit)].object;
   if (how.hand) parkHand(how.hand);
   for (engine::Node* h : how.hands)
@@ -122,6 +157,7 @@ void DragDrop::sendHome(float seconds) {
   engine::Node* o = draggedObject();
   const int index = dragged_;
   dragged_ = -1;
+  owner_.letGo();
   if (!o) return;
   const Item& item = items_[size_t(index)];
   o->stopAllActions();

@@ -3,16 +3,23 @@
 // on a miss. Riders go along with a dragged object: a second part of it whose box picks it too, or
 // a companion that keeps its distance.
 //
+// One finger owns what it carries. The finger that picked the object holds it until that finger
+// lifts or its touch is cancelled (a cancel is a lift); while something is carried other fingers
+// take nothing, and their moves and lifts leave the object alone. `Finger` is that rule on its
+// own, for the levels whose carried things are not candidates of a DragDrop.
+//
 //   // build step: the candidates in the order the level tests them
 //   for (engine::Sprite* tool : tools) drag.add(tool);
 //   drag.setGuard([this](int i, engine::Node*) { return !placed[i]; });
-//   // touches began (point in the scene layer's space)
-//   if (drag.pick(point, {.hand = hand, .sound = "P3_drag.mp3", .raiseZ = 100}) >= 0) ...
-//   // touches moved
-//   drag.follow(point, {0, -80});
-//   if (drag.over(spot)) { ... snap, kit::stepFeedback(...), praise ...; drag.drop(); }
-//   // touches ended
-//   drag.sendHome(0.2f);   // 0: at once
+//   // touches began (point in the scene layer's space, from the set's first touch)
+//   if (drag.pick(point, {.hand = hand, .sound = "P3_drag.mp3", .raiseZ = 100}, touches) >= 0) ...
+//   // touches moved: only the carrying finger moves the object
+//   if (const engine::Touch* finger = drag.fingerIn(touches)) {
+//     drag.follow(kit::Finger::pointIn(layer, finger), {0, -80});
+//     if (drag.over(spot)) { ... snap, kit::stepFeedback(...), praise ...; drag.drop(); }
+//   }
+//   // touches ended or cancelled: only the carrying finger lets go
+//   if (drag.fingerIn(touches)) drag.sendHome(0.2f);   // 0: at once
 //
 //   // a basket in two parts that slides along the bottom, its catch area 10 to its right
 //   const int basket = drag.add(back);
@@ -20,7 +27,8 @@
 //   drag.addRider(basket, catchArea, {10, 0});
 //   drag.setFollowAxis(kit::DragDrop::Axis::X);
 //
-// Points are in the space of the candidates' parent; offsets are design units.
+// Points are in the space of the candidates' parent; offsets are design units. A pick made without
+// a touch set has no owner: whichever finger the next set brings first carries it.
 #pragma once
 
 #include <functional>
@@ -29,8 +37,36 @@
 
 #include "engine/base/geometry.h"
 #include "engine/scene/node.h"
+#include "engine/touch/touch.h"
 
 namespace kit {
+
+// The finger that carries something: the one whose touch took it, until that touch ends or is
+// cancelled. While it carries, touches of other fingers are not the carrier's.
+class Finger {
+ public:
+  // The first touch of the set takes the thing; an empty set takes nothing.
+  void take(const engine::TouchSet& touches);
+  // The finger with this id takes the thing.
+  void takeId(int id) { id_ = id; }
+  void letGo() { id_ = kNone; }
+  bool carrying() const { return id_ != kNone; }
+  int id() const { return id_; }
+
+  // The carrying finger's touch in the set; null when nothing is carried or that finger is not
+  // in the set.
+  const engine::Touch* in(const engine::TouchSet& touches) const;
+  // Whether the set ends the carry: the carrying finger is in it. A level calls this from its
+  // ended and its cancelled handler alike.
+  bool liftedIn(const engine::TouchSet& touches) const { return in(touches) != nullptr; }
+
+  // Where a touch is in the node's space (GL design points for a null node).
+  static engine::Vec2 pointIn(const engine::Node* node, const engine::Touch* touch);
+
+ private:
+  static constexpr int kNone = -1000000;
+  int id_ = kNone;
+};
 
 class DragDrop {
  public:
@@ -79,8 +115,15 @@ class DragDrop {
   // object's actions stop, it may be raised, and it moves to the point (each as `how` says). The
   // index, or -1.
   int pick(engine::Vec2 point, const Pickup& how);
+  // The same pick by the first touch of the set, whose finger then owns the object. While an
+  // object is carried nothing is picked (-1).
+  int pick(engine::Vec2 point, const Pickup& how, const engine::TouchSet& touches);
 
   bool dragging() const { return dragged_ >= 0; }
+  // The touch of the finger that carries the dragged object: the owner's touch in the set, or the
+  // set's first touch for an object picked without an owner; null when nothing is carried or the
+  // owner is not in the set.
+  const engine::Touch* fingerIn(const engine::TouchSet& touches) const;
   int dragged() const { return dragged_; }
   engine::Node* draggedObject() const { return object(dragged_); }
 
@@ -93,7 +136,10 @@ class DragDrop {
   bool covers(engine::Vec2 point) const;
 
   // A successful drop: the record is cleared (the level snaps and marks the object).
-  void drop() { dragged_ = -1; }
+  void drop() {
+    dragged_ = -1;
+    owner_.letGo();
+  }
   // A miss: the record is cleared and the object goes back home, by a move of `seconds` or at
   // once, its riders with it; their actions are stopped first, and a hold anchor gives way to the
   // anchor it had.
@@ -119,6 +165,7 @@ class DragDrop {
   Guard guard_;
   Axis axis_ = Axis::Both;
   int dragged_ = -1;
+  Finger owner_;  // carrying nothing while the object was picked without a touch set
   std::optional<engine::Vec2> anchorBeforeHold_;
 };
 

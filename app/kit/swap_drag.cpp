@@ -31,17 +31,14 @@ void SwapDrag::pick(int index, engine::Vec2 point, int finger) {
   const Tool* t = tool(index);
   if (!t) return;
   held_ = index;
-  finger_ = finger;
+  finger_.takeId(finger);
   t->moving->setPosition(point);
   t->resting->setVisible(false);
   if (t->shadow) t->shadow->setVisible(false);
 }
 
 const engine::Touch* SwapDrag::fingerIn(const engine::TouchSet& touches) const {
-  if (!holding()) return nullptr;
-  for (const engine::Touch* touch : touches)
-    if (touch && touch->getID() == finger_) return touch;
-  return nullptr;
+  return holding() ? finger_.in(touches) : nullptr;
 }
 
 void SwapDrag::follow(engine::Vec2 point) const {
@@ -52,7 +49,7 @@ int SwapDrag::release() {
   const int index = held_;
   const Tool* t = tool(index);
   held_ = -1;
-  finger_ = -1;
+  finger_.letGo();
   if (!t) return -1;
   t->moving->setPosition(parking_);
   t->resting->setVisible(true);
@@ -63,7 +60,7 @@ int SwapDrag::release() {
 void SwapDrag::retire(engine::Vec2 away) {
   if (const Tool* t = tool(held_)) t->moving->setPosition(away);
   held_ = -1;
-  finger_ = -1;
+  finger_.letGo();
 }
 
 }  // namespace kit

@@ -4,8 +4,9 @@
 // its job for good is retired instead: its moving sprite goes away and the resting one stays
 // hidden.
 //
-// One finger carries one tool: the finger that picked the tool is remembered, and while it holds
-// the tool the other fingers' touches are the level's to ignore (fingerIn() finds the holder).
+// One finger carries one tool (the kit's Finger rule): the finger that picked the tool is
+// remembered, and while it holds the tool the other fingers' touches are the level's to ignore
+// (fingerIn() finds the holder; a cancelled touch of the holder lets go like a lift).
 //
 //   // build step: the tools in the order the level tests them
 //   for (const auto& t : tools) swap.add({.resting = t.tool, .shadow = t.shadow, .moving =
@@ -23,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/kit/drag_drop.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/node.h"
 #include "engine/touch/touch.h"
@@ -77,7 +79,7 @@ class SwapDrag {
   Guard guard_;
   engine::Vec2 parking_{100000, 100000};
   int held_ = -1;
-  int finger_ = -1;
+  Finger finger_;
 };
 
 }  // namespace kit

@@ -31,7 +31,16 @@ class DragDropTest : public kittest::KitTest {
     kit::runGestureHint(hand, kit::gestureHintOf(7, "Mango_Indication"));
   }
 
+  // A touch of the finger `id` at a point of the view (which is the design space here, y down).
+  engine::Touch* touch(int id, engine::Vec2 inView) {
+    engine::Ptr<engine::Touch> t = engine::Touch::create(id);
+    t->setStart(inView);
+    touches.push_back(t);
+    return t.get();
+  }
+
   engine::Layer* layer = nullptr;
+  std::vector<engine::Ptr<engine::Touch>> touches;
   std::vector<engine::Sprite*> objects;
   engine::Sprite* target = nullptr;
   engine::Sprite* hand = nullptr;
@@ -192,6 +201,69 @@ TEST_F(DragDropTest, AHoldAnchorLastsUntilTheDropOrTheMiss) {
   drag.sendHome();
   EXPECT_EQ(objects[0]->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
   EXPECT_EQ(objects[2]->getAnchorPoint(), engine::Vec2(1, 0));
+}
+
+// The finger that picked an object owns it: another finger's touch takes nothing while it is
+// carried and is not the carrier's in any later set; a drop or a miss frees it for any finger.
+TEST_F(DragDropTest, TheFingerThatPickedAnObjectOwnsItUntilItLetsGo) {
+  engine::Touch* first = touch(3, {400, 300});
+  engine::Touch* second = touch(7, {420, 300});
+  ASSERT_EQ(drag.pick({400, 300}, {}, {first}), 0);
+  EXPECT_EQ(drag.pick({420, 300}, {}, {second}), -1) << "the second finger takes nothing";
+  EXPECT_EQ(drag.dragged(), 0);
+  EXPECT_EQ(objects[2]->getPosition(), engine::Vec2(420, 300)) << "and moves nothing";
+  EXPECT_EQ(drag.fingerIn({second}), nullptr);
+  EXPECT_EQ(drag.fingerIn({second, first}), first);
+
+  struct Case {
+    const char* how;
+    void (*letGo)(kit::DragDrop&);
+  };
+  const Case cases[] = {
+      {"a miss", [](kit::DragDrop& d) { d.sendHome(); }},
+      {"a drop", [](kit::DragDrop& d) { d.drop(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (!drag.dragging()) {
+      ASSERT_EQ(drag.pick({400, 300}, {}, {first}), 0);
+    }
+    c.letGo(drag);
+    EXPECT_EQ(drag.fingerIn({first}), nullptr) << "nothing is carried";
+    ASSERT_EQ(drag.pick({420, 300}, {}, {second}), 0) << "the other finger may pick now";
+    EXPECT_EQ(drag.fingerIn({first}), nullptr);
+    EXPECT_EQ(drag.fingerIn({first, second}), second);
+    drag.sendHome();
+  }
+  EXPECT_EQ(drag.pick({400, 300}, {}, {}), -1) << "an empty set picks nothing";
+  EXPECT_FALSE(drag.dragging());
+}
+
+TEST_F(DragDropTest, APickWithoutATouchSetIsCarriedByWhicheverFingerComesFirst) {
+  engine::Touch* first = touch(3, {400, 300});
+  engine::Touch* second = touch(7, {420, 300});
+  EXPECT_EQ(drag.fingerIn({first}), nullptr) << "nothing is carried yet";
+  ASSERT_EQ(drag.pick({400, 300}, {}), 0);
+  EXPECT_EQ(drag.fingerIn({second, first}), second);
+  EXPECT_EQ(drag.fingerIn({}), nullptr);
+}
+
+TEST(FingerTest, TheFirstTouchOfTheSetTakesAndOnlyThatFingerLiftsIt) {
+  engine::Ptr<engine::Touch> a = engine::Touch::create(0), b = engine::Touch::create(5);
+  a->setStart({100, 700});
+  kit::Finger finger;
+  EXPECT_FALSE(finger.carrying());
+  EXPECT_FALSE(finger.liftedIn({a.get()}));
+  finger.take({});
+  EXPECT_FALSE(finger.carrying()) << "an empty set takes nothing";
+  finger.take({a.get(), b.get()});
+  EXPECT_TRUE(finger.carrying()) << "finger 0 is a finger like any other";
+  EXPECT_EQ(finger.id(), 0);
+  EXPECT_EQ(finger.in({b.get(), a.get()}), a.get());
+  EXPECT_FALSE(finger.liftedIn({b.get()}));
+  EXPECT_TRUE(finger.liftedIn({b.get(), a.get()}));
+  finger.letGo();
+  EXPECT_EQ(finger.in({a.get()}), nullptr);
 }
 
 }  // namespace
