@@ -401,9 +401,15 @@ void Phase13_Wash::towelStep() {
     // The stage counts the drops wiped over all strokes, and ends early when the towel has wiped
     // every drop there was: a stroke let go after a few drops never leaves the stage unfinishable.
     if (!towelDone_ && (wipedDrops_ >= kDropsToWipe || !dropLeftToWipe())) {
+      // Drops 1 to 19 that still show fade away from where they are; a drop already wiped or
+      // never shown stays gone rather than flashing back to full.
       for (int d = 1; d < kDropCount; ++d) {
-        drops_[size_t(d)]->stopAllActions();
-        drops_[size_t(d)]->runAction(engine::fadeOut(kDropFade));
+        engine::Sprite* left = drops_[size_t(d)];
+        if (wiped_.test(size_t(d)) ||
+            (left->getOpacity() == 0 && left->getNumberOfRunningActions() == 0))
+          continue;
+        left->stopAllActions();
+        left->runAction(engine::fadeTo(kDropFade, 0));
       }
       towelDone_ = true;
       burstAt(kTowelBurst.x, kTowelBurst.y);

@@ -37,8 +37,15 @@ TEST_P(TowelStrokes, EveryOrderOfStrokesEndsTheStageAndTheLevel) {
   const size_t from = mark();
   std::set<int> wiped;
   bool done = false;
+  std::vector<int>
+      gone;  // drops 1 to 19 at rest at opacity 0 before the stroke that ends the stage
   for (size_t s = 0; s < c.strokes.size() && !done; ++s) {
     SCOPED_TRACE("stroke " + std::to_string(s + 1));
+    gone.clear();
+    for (int k = 1; k < 20; ++k)
+      if (drops()[size_t(k)]->getOpacity() == 0 &&
+          drops()[size_t(k)]->getNumberOfRunningActions() == 0)
+        gone.push_back(k);
     wipeDrops(c.strokes[s]);
     for (int k : left)
       if (drops()[size_t(k)]->getOpacity() < 255) wiped.insert(k);
@@ -56,8 +63,16 @@ TEST_P(TowelStrokes, EveryOrderOfStrokesEndsTheStageAndTheLevel) {
     EXPECT_TRUE(d->getOpacity() == 0 || d->getNumberOfRunningActions() == 1) << k;
   }
 
+  // What was gone before the last stroke stays gone: the end of the stage fades only the drops
+  // still showing.
+  for (int frame = 0; frame < 70; ++frame) {
+    for (int k : gone) EXPECT_EQ(drops()[size_t(k)]->getOpacity(), 0) << "drop " << k;
+    if (::testing::Test::HasFailure()) break;
+    frames(1);
+  }
+
   // The level map follows 2.0 s after the move that ended the stage.
-  wait(2.5);
+  wait(1.3);
   const std::vector<nlohmann::json> scenes = eventsOf("scene", from);
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0].value("name", ""), "LevelScreen");

@@ -307,6 +307,16 @@ TEST_F(Finale, AfterTheThirdPigTheCompletionRunsOnceWithoutTouches) {
   const auto scenes = session->since(from, "scene");
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_NEAR(scenes[0].value("t", 0.0) - timeOf("particle_Big1.mp3", from), 2.0, 1.5 / 60);
+
+  // The run across the screen starts 2.0 s after the last drop, one hop a second; each hop has its
+  // sound as it starts, so the hops before the level map are heard.
+  std::vector<double> hops;
+  for (const auto& e : session->plays({"pig jump & go.mp3"}, from)) {
+    const double t = e.value("t", 0.0);
+    if (t > dried + 1.5 && t < scenes[0].value("t", 0.0)) hops.push_back(t - (dried + 2.0));
+  }
+  ASSERT_GE(hops.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(hops[k], double(k), 2.5 / 60) << "hop " << k;
 }
 
 }  // namespace
