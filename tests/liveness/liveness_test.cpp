@@ -6,8 +6,8 @@
 // within the level's usual time plus a margin. A few states that children made by hand, and that
 // once left a level stuck, are fixed cases.
 //
-// PM_LIVENESS_SEEDS seeds per level (default 2) and PM_LIVENESS_SECONDS virtual seconds of chaos
-// per seed (default 3); CI runs the long form.
+// PM_LIVENESS_SEEDS seeds per level (default 3) and PM_LIVENESS_SECONDS virtual seconds of chaos
+// per seed (default 5); CI runs the long form.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -114,8 +114,8 @@ class AimedChaos : public ::testing::TestWithParam<Level> {
   // to the same play-through, which must see that the level has changed under it.
   void chaosThenPlayThrough(bool leadIn) {
     const std::string level = GetParam().screen;
-    const int seeds = envInt("PM_LIVENESS_SEEDS", 2);
-    const double seconds = envSeconds("PM_LIVENESS_SECONDS", 3);
+    const int seeds = envInt("PM_LIVENESS_SEEDS", 3);
+    const double seconds = envSeconds("PM_LIVENESS_SECONDS", 5);
     // PM_LIVENESS_FROM_SEED replays one seed of a long run without the ones before it.
     const int first = envInt("PM_LIVENESS_FROM_SEED", 1);
     for (int seed = first; seed < first + seeds; ++seed) {
