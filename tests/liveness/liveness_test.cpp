@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AimedChaos, ::testing::ValuesIn(kLevels),
                          });
 
 // States children left by hand: a second finger while the first one carries something, a tuft
-// that has already landed, the milk given before the play-through started.
+// that has already landed, a piece of wood already in the basket (sawn with 240 strokes), the milk
+// given before the play-through started.
 struct FixedCase {
   const char* name;
   uint64_t seed;
@@ -183,6 +184,9 @@ const FixedCase kFixedCases[] = {
      "wait 0.5\n"},
     {"TuftLandedBeforeThePlayThrough", 1, "Phase4_SheepHairCut",
      "wait 1\ndown 1 150 143\nmove 1 300 362\nup 1 300 362\nwait 4\n"},
+    {"PieceInTheBasketBeforeThePlayThrough", 1, "Phase9_Wood",
+     "wait 2\ndrag 540 282 610 282 1\ndrag 610 282 470 282 1\ndrag 470 282 610 282 1\n"
+     "drag 610 282 470 282 1\nwait 3\ndrag 382 180 136 444 0.5\nwait 1\n"},
     {"MilkGivenBeforeThePlayThrough", 1, "Phase14_GoodNight",
      "wait 1\ndrag 253 191 210 300 0.6\nwait 3.5\n"},
 };

@@ -7,7 +7,8 @@
 // the running screen shows at that moment; every finger it puts down is lifted or cancelled within
 // the same gesture, so whatever plays next starts with no finger down. playAimed() drives a game
 // session with it for a stretch of virtual time and keeps every line it played, so that a failure
-// can be replayed with the headless runner.
+// can be replayed with the headless runner. A monkey gives the mix back keys and lost contexts,
+// lets its fingers press buttons too, and plays on whatever screens come.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -260,14 +261,20 @@ class AimedInput {
   Vec2 picked_;
 };
 
-// Plays aimed input on the running screen for `seconds` of virtual time, or until that screen
-// has given way to another. Every line played is added to `played`.
+// How long playAimed() goes on: while the screen it started on runs (a liveness run, which must
+// not leave its level), or for all of its time whatever screens come (a monkey).
+enum class AimedRun { OnTheScreen, WhateverComes };
+
+// Plays aimed input, each gesture aimed at what the running screen shows then, for `seconds` of
+// virtual time. Every line played is added to `played`.
 inline ::testing::AssertionResult playAimed(GameSession& session, AimedInput& input, double seconds,
-                                            std::string& played) {
+                                            std::string& played,
+                                            AimedRun run = AimedRun::OnTheScreen) {
   engine::Director& director = engine::Director::instance();
   const std::string screen = headless::screenClassOf(director.getRunningScene());
   const double until = session.now() + seconds;
-  while (session.now() < until && headless::screenClassOf(director.getRunningScene()) == screen) {
+  while (session.now() < until && (run == AimedRun::WhateverComes ||
+                                   headless::screenClassOf(director.getRunningScene()) == screen)) {
     const autoplay::ScreenView view(director.getRunningScene());
     const std::string lines = input.next(view);
     played += lines;
