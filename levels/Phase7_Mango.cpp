@@ -72,10 +72,12 @@ constexpr const char* kDogEar = "Dog_Ear_L.png";
 constexpr Vec2 kDogEarDivisors[2] = {{1.7f, 1.2f}, {1.3f, 1.2f}};
 constexpr int kDogEarZ = -1;
 
-// Mangoes by index, at home in the tree.
+// Mangoes by index, at home in the tree. Mango 8 hangs 80 units further in along its branch than
+// (940, 2243): there, after the second climb, the settings gear (from x 934, y 656 on the screen)
+// covered its upper right part and its middle, and a tap on the mango opened the settings panel.
 constexpr Vec2 kMangoHomes[Phase7_Mango::kMangoCount] = {
     {933, 454},  {702, 677},  {83, 682},   {60, 1266},  {938, 1040},
-    {863, 1411}, {863, 1776}, {609, 2238}, {940, 2243}, {102, 2148}};
+    {863, 1411}, {863, 1776}, {609, 2238}, {860, 2236}, {102, 2148}};
 constexpr Vec2 kMangoAnchor{0.5f, 1};
 constexpr int kMangoZ = 10;
 constexpr int kDraggedMangoZ = 22;

@@ -79,7 +79,9 @@ struct GestureHint {
 };
 
 // The paths of the table.
-inline constexpr PathMove kPullBack{{624, 428}, 1.0f};  // level 8: back to the start, a pull
+// Level 8: back to the start, a pull. The hand presses at (848, 475), where its fingertip lies on
+// the first teat (the hand's (654, 448) put it on the cow's leg, 40 units from any teat's tip).
+inline constexpr PathMove kPullBack{{818, 455}, 1.0f};
 inline constexpr PathMove kToTruck{{490, 379}, 1.0f};
 inline constexpr PathMove kToMangoBag{{196, 125}, 1.0f};
 inline constexpr PathMove kToCats{{309, 158}, 1.0f};
@@ -89,7 +91,7 @@ inline constexpr PathMove kSawRight{{700, 220}, 0.5f};
 // clang-format off
 inline constexpr GestureHint kGestureHints[] = {
   // level, member,         S,          A,    P,          path,                  B,    K, V
-  {8,  "Indication_Milk",   {624, 428}, 100,  {654, 448}, {kPullBack},           100,  3, 0.1f,
+  {8,  "Indication_Milk",   {818, 455}, 100,  {848, 475}, {kPullBack},           100,  3, 0.1f,
        std::nullopt, true},  // three pulls, each from the press point
   {12, "Indication_Carrot", {893, 298}, -110, {893, 278}, {kToTruck},            -220, 1, 0.3f},
   {12, "Indication_Egg",    {713, 247}, -110, {713, 227}, {kToTruck},            -220, 1, 0.3f},

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class AlphaMask;
 class AtlasPage;
 
 class Texture : public Ref {
@@ -47,6 +49,8 @@ class Texture : public Ref {
   bool atlasEligible = false;
   AtlasPage* atlasPage = nullptr;
   Rect atlasRect;
+  // Where the image is solid (engine/texture/alpha_mask.h), once something has asked.
+  std::shared_ptr<const AlphaMask> alphaMask;
 
   ~Texture() override;
 

@@ -60,7 +60,7 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
         useTool(ctx, s, centreOf(marker->box) + Vec2(-s.size.width / 2, s.size.height / 2));
         return;
       }
-      if (view_.count("Phase3_Seeds.png") == kHoles) {
+      if (seedsSown() == kHoles) {
         if (const Shown* heap = view_.findPresent("Khadda_Out.png")) {
           const Rect s = shovel->box;
           useTool(ctx, s, centreOf(heap->box) + Vec2(-s.size.width / 2, s.size.height / 2));
@@ -98,6 +98,14 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
 
  private:
   static std::string carrotImage(int n) { return "Phase_3_BCarrot0" + std::to_string(n) + ".png"; }
+
+  // The seeds lying in the holes, also those the shovel or the hand hides now: the child saw them
+  // go in.
+  int seedsSown() const {
+    const std::vector<const Shown*> seeds = view_.findAllShown("Phase3_Seeds.png");
+    return int(std::count_if(seeds.begin(), seeds.end(),
+                             [](const Shown* s) { return ScreenView::isThere(*s); }));
+  }
 
   // A dug hole with no seeds shown on it.
   const Shown* holeWithoutSeeds() const {

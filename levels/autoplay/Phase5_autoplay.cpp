@@ -92,7 +92,7 @@ class PigBath final : public engine::PlayThrough {
         toolInHand_ = t;
         toolStart_ = centreOf(tool->box);
         sweptSteps_ = 0;
-        return sweep(centreOf(tool->box), wholePig(inTub));
+        return sweep(view_.aimAt(*tool).value_or(centreOf(tool->box)), wholePig(inTub));
       }
     }
     ctx.pause(kLook);
@@ -123,18 +123,23 @@ class PigBath final : public engine::PlayThrough {
     }
     return 0;
   }
-  // Everything of the pig that shows: body, ears, legs, tail and mud.
+  // Everything of the pig that shows: body, ears, legs and tail, as far as they are seen (in the
+  // tub, the tub's front wall hides the rest).
   Rect wholePig(int n) const {
     const std::string prefix = "phs5_char" + std::to_string(n) + "_";
     Rect all = belly(n)->box;
+    bool any = false;
     for (const Shown* s :
          view_.where([&](std::string_view image) { return image.starts_with(prefix); })) {
       if (!kScreen.containsPoint(centreOf(s->box))) continue;
-      const float x0 = std::min(all.minX(), s->box.minX()),
-                  y0 = std::min(all.minY(), s->box.minY());
-      const float x1 = std::max(all.maxX(), s->box.maxX()),
-                  y1 = std::max(all.maxY(), s->box.maxY());
-      all = Rect(x0, y0, x1 - x0, y1 - y0);
+      for (const Vec2 p : view_.visiblePoints(*s)) {
+        const float x0 = any ? std::min(all.minX(), p.x) : p.x,
+                    y0 = any ? std::min(all.minY(), p.y) : p.y;
+        const float x1 = any ? std::max(all.maxX(), p.x) : p.x,
+                    y1 = any ? std::max(all.maxY(), p.y) : p.y;
+        all = Rect(x0, y0, x1 - x0, y1 - y0);
+        any = true;
+      }
     }
     return all;
   }
@@ -142,7 +147,7 @@ class PigBath final : public engine::PlayThrough {
   // Takes the pig by its body and puts it down with its feet above the tub's middle.
   void carryIntoTub(PlayContext& ctx, int n, const Rect& tub) {
     const Rect pig = wholePig(n);
-    const Vec2 grip = centreOf(onScreenPart(belly(n)->box));
+    const Vec2 grip = view_.aimAt(*belly(n)).value_or(centreOf(onScreenPart(belly(n)->box)));
     const Vec2 shift(tub.midX() - pig.midX(), tub.midY() + kAboveTubMiddle - pig.minY());
     ctx.drag(grip, clampToScreen(grip + shift), 0.6);
     ctx.pause(kLook);

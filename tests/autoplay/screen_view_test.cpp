@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/files.h"
 #include "engine/core/director.h"
+#include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/png.h"
+#include "engine/texture/texture.h"
+#include "engine/texture/texture_cache.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,8 +27,10 @@ using engine::Rect;
 using engine::Vec2;
 
 class ScreenViewTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
+    previousRoot = engine::assetRoot();
+    engine::setAssetRoot(dir.path());
     engine::Director& d = engine::Director::instance();
     d.reset();
     d.setFrameSize(1024, 768);
@@ -28,7 +38,11 @@ class ScreenViewTest : public ::testing::Test {
     scene = engine::Scene::create();
     d.runWithScene(scene);
   }
-  void TearDown() override { engine::Director::instance().reset(); }
+  void TearDown() override {
+    engine::Director::instance().reset();
+    engine::TextureCache::instance().removeAll();
+    engine::setAssetRoot(previousRoot);
+  }
 
   // A 100 x 60 sprite of the image centred at the point, under `parent` (the scene by default).
   engine::Sprite* add(const char* image, Vec2 at, engine::Node* parent = nullptr) {
@@ -37,6 +51,27 @@ class ScreenViewTest : public ::testing::Test {
     s->setPosition(at);
     return s;
   }
+  // A picture of w x h texels, one texel per design unit, with the alpha `alpha(x, y)` (x from the
+  // left, y from the bottom), centred at the point.
+  engine::Sprite* picture(const char* image, int w, int h, Vec2 at,
+                          const std::function<uint8_t(int, int)>& alpha, int z = 0,
+                          engine::Node* parent = nullptr) {
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
+        p[0] = p[1] = p[2] = p[3] = alpha(x, y);
+      }
+    engine::ImageFrame frame;
+    frame.texture = engine::Texture::fromPixels(w, h, std::move(rgba), image);
+    frame.rect = Rect(0, 0, float(w), float(h));
+    frame.size = {float(w), float(h)};
+    engine::Sprite* s =
+        (parent ? parent : scene.get())->addChild(engine::Sprite::createWithFrame(frame, image), z);
+    s->setPosition(at);
+    return s;
+  }
+  static uint8_t solid(int, int) { return 255; }
   static std::vector<Vec2> centres(const std::vector<const Shown*>& list) {
     std::vector<Vec2> out;
     for (const Shown* s : list) out.push_back(autoplay::centreOf(s->box));
@@ -44,6 +79,8 @@ class ScreenViewTest : public ::testing::Test {
   }
 
   engine::Ptr<engine::Scene> scene;
+  pmtest::TempDir dir;
+  std::string previousRoot;
 };
 
 TEST_F(ScreenViewTest, SeesWhatShowsAndTellsWhatIsThere) {
@@ -65,9 +102,9 @@ TEST_F(ScreenViewTest, SeesWhatShowsAndTellsWhatIsThere) {
   EXPECT_EQ(view.find("hen.png")->box, Rect(50, 70, 100, 60));
   EXPECT_EQ(autoplay::centreOf(view.findPresent("egg.png")->box), Vec2(800, 200));
   EXPECT_EQ(view.find("duck.png"), nullptr);
-  EXPECT_EQ(centres(view.findAll("hen.png")),
-            (std::vector<Vec2>{{100, 100}, {300, 150}, {1100, 300}}));
-  EXPECT_EQ(view.count("hen.png"), 3);
+  // The one beside the screen shows, but nobody sees it.
+  EXPECT_EQ(centres(view.findAll("hen.png")), (std::vector<Vec2>{{100, 100}, {300, 150}}));
+  EXPECT_EQ(view.count("hen.png"), 2);
   EXPECT_EQ(centres(view.findAllShown("hen.png")),
             (std::vector<Vec2>{{100, 100}, {300, 150}, {400, 400}, {500, 500}, {1100, 300}}));
   EXPECT_EQ(view.where([](std::string_view image) { return image != "hen.png"; }).size(), 1u);
@@ -77,8 +114,179 @@ TEST_F(ScreenViewTest, SeesWhatShowsAndTellsWhatIsThere) {
   group->setVisible(false);
   const ScreenView later(scene.get());
   EXPECT_EQ(later.findPresent("hen.png"), nullptr);
-  EXPECT_EQ(later.count("hen.png"), 1);
+  EXPECT_EQ(later.count("hen.png"), 0);
   EXPECT_TRUE(ScreenView(nullptr).all().empty());
+}
+
+// A 100 x 60 target at (300, 300), and what is drawn with it.
+TEST_F(ScreenViewTest, AThingIsSeenOnlyWhereItIsOnTopAndSolid) {
+  struct Case {
+    const char* what;
+    std::function<void(ScreenViewTest&, engine::Sprite* target)> build;
+    std::vector<Vec2> seenAt, hiddenAt;
+    bool seen;
+  };
+  auto wall = [](int w, int h, Vec2 at, int z = 0, uint8_t a = 255) {
+    return [=](ScreenViewTest& t, engine::Sprite*) {
+      t.picture(
+          "wall.png", w, h, at, [a](int, int) { return a; }, z);
+    };
+  };
+  const Case cases[] = {
+      {"alone", [](ScreenViewTest&, engine::Sprite*) {}, {{300, 300}, {252, 272}}, {}, true},
+      {"behind an opaque wall", wall(120, 80, {300, 300}), {}, {{300, 300}}, false},
+      {"half behind a wall",
+       wall(120, 40, {300, 275}),
+       {{300, 310}},
+       {{300, 290}, {260, 280}},
+       true},
+      {"behind a faint wall (opacity counts for nothing)",
+       [](ScreenViewTest& t, engine::Sprite*) {
+         t.picture("wall.png", 120, 80, {300, 300}, solid)->setOpacity(40);
+       },
+       {},
+       {{300, 300}},
+       false},
+      {"behind a wall at opacity 0 (not drawn)",
+       [](ScreenViewTest& t, engine::Sprite*) {
+         t.picture("wall.png", 120, 80, {300, 300}, solid)->setOpacity(0);
+       },
+       {{300, 300}},
+       {},
+       true},
+      {"behind a wall of alpha 31 (clear)",
+       wall(120, 80, {300, 300}, 0, 31),
+       {{300, 300}},
+       {},
+       true},
+      {"behind a wall of alpha 128", wall(120, 80, {300, 300}, 0, 128), {}, {{300, 300}}, false},
+      {"in front of a wall of a lower z", wall(120, 80, {300, 300}, -1), {{300, 300}}, {}, true},
+      {"behind a wall with a window",
+       [](ScreenViewTest& t, engine::Sprite*) {
+         // Transparent from x 40 to 80 of the wall: design x 280 to 320.
+         t.picture("wall.png", 120, 80, {300, 300},
+                   [](int x, int) { return uint8_t(x >= 40 && x < 80 ? 0 : 255); });
+       },
+       {{300, 300}},
+       {{270, 300}, {330, 300}},
+       true},
+      {"under a button",
+       [](ScreenViewTest& t, engine::Sprite*) {
+         // A 32 x 32 button image, clear but for its middle 8 x 8: it covers its box all the same.
+         std::vector<uint8_t> rgba(32 * 32 * 4, 0);
+         for (int y = 12; y < 20; ++y)
+           for (int x = 12; x < 20; ++x) rgba[size_t(y * 32 + x) * 4 + 3] = 255;
+         ASSERT_TRUE(engine::writePngFile(t.dir.path() + "/dot.png", 32, 32, rgba.data()));
+         auto item = engine::MenuItemImage::create("dot.png", "", {});
+         item->setPosition({300, 300});
+         auto menu = engine::Menu::create(item);
+         menu->setPosition({0, 0});
+         t.scene->addChild(menu, 5);
+       },
+       {{260, 300}, {330, 300}},
+       {{300, 300}, {287, 287}, {313, 313}},
+       true},
+      {"under a dim",
+       [](ScreenViewTest& t, engine::Sprite*) {
+         t.scene->addChild(engine::LayerColor::create({0, 0, 0, 160}), 5);
+       },
+       {},
+       {{300, 300}},
+       false},
+      {"under an empty colour layer",
+       [](ScreenViewTest& t, engine::Sprite*) {
+         t.scene->addChild(engine::LayerColor::create({0, 0, 0, 0}), 5);
+       },
+       {{300, 300}},
+       {},
+       true},
+      {"parked",
+       [](ScreenViewTest&, engine::Sprite* target) { target->setPosition(100000, 100000); },
+       {},
+       {{300, 300}},
+       false},
+      {"with a hidden parent",
+       [](ScreenViewTest& t, engine::Sprite* target) {
+         engine::Node* parent = t.scene->addChild(engine::Node::create());
+         target->retain();
+         target->removeFromParent();
+         parent->addChild(target);
+         target->release();
+         parent->setVisible(false);
+       },
+       {},
+       {{300, 300}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene->removeAllChildren();
+    engine::Sprite* target = picture("target.png", 100, 60, {300, 300}, solid);
+    c.build(*this, target);
+    const ScreenView view(scene.get());
+    const Shown* shown = view.find("target.png");
+    EXPECT_EQ(view.findPresent("target.png") != nullptr, c.seen);
+    EXPECT_EQ(view.count("target.png"), c.seen ? 1 : 0);
+    if (!shown) {
+      EXPECT_FALSE(c.seen);
+      continue;
+    }
+    EXPECT_EQ(view.seen(*shown), c.seen);
+    for (Vec2 p : c.seenAt) {
+      EXPECT_TRUE(view.isVisibleAt(*shown, p)) << p.x << ", " << p.y;
+      EXPECT_EQ(view.topmostAt(p), shown) << p.x << ", " << p.y;
+    }
+    for (Vec2 p : c.hiddenAt) EXPECT_FALSE(view.isVisibleAt(*shown, p)) << p.x << ", " << p.y;
+    const std::optional<Vec2> aim = view.aimAt(*shown);
+    ASSERT_EQ(aim.has_value(), c.seen);
+    if (aim) {
+      EXPECT_TRUE(view.isVisibleAt(*shown, *aim)) << aim->x << ", " << aim->y;
+    }
+  }
+}
+
+TEST_F(ScreenViewTest, AFingerGoesToTheMiddleOfWhatIsSeen) {
+  // A target whose left quarter is transparent, its bottom covered up to y 290 by a wall and the
+  // screen's left edge cutting nothing: the seen part runs from x 275 to 350, y 290 to 330.
+  engine::Sprite* target = picture("target.png", 100, 60, {300, 300},
+                                   [](int x, int) { return uint8_t(x < 25 ? 0 : 255); });
+  picture("wall.png", 200, 40, {300, 270}, solid);
+  const ScreenView view(scene.get());
+  const Shown* shown = view.find("target.png");
+  ASSERT_NE(shown, nullptr);
+  const std::optional<Vec2> aim = view.aimAt(*shown);
+  ASSERT_TRUE(aim);
+  EXPECT_NEAR(aim->x, 312.5f, 5);
+  EXPECT_NEAR(aim->y, 310, 3);
+  for (Vec2 p : view.visiblePoints(*shown)) {
+    EXPECT_GE(p.x, 275);
+    EXPECT_GE(p.y, 290);
+  }
+  EXPECT_FALSE(view.isVisibleAt(*shown, {260, 320})) << "its own transparent part";
+
+  // Turned by 90 degrees, the transparent part lies at the top of the box.
+  target->setRotation(90);
+  scene->removeChild(scene->getChildren().back().get());
+  const ScreenView turned(scene.get());
+  const Shown* t = turned.find("target.png");
+  EXPECT_FALSE(turned.isVisibleAt(*t, {300, 340}));
+  EXPECT_TRUE(turned.isVisibleAt(*t, {300, 300}));
+  EXPECT_TRUE(turned.isVisibleAt(*t, {300, 260}));
+}
+
+TEST_F(ScreenViewTest, AFaintPictureIsSeenButHidesNothing) {
+  picture("target.png", 100, 60, {300, 300}, solid);
+  picture("shadow.png", 60, 20, {300, 300}, [](int, int) { return uint8_t(80); });
+  picture("glass.png", 40, 40, {700, 300}, [](int, int) { return uint8_t(127); });
+  const ScreenView view(scene.get());
+  const Shown* target = view.find("target.png");
+  const Shown* shadow = view.findPresent("shadow.png");
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_TRUE(view.isVisibleAt(*target, {300, 300})) << "through the shadow";
+  EXPECT_TRUE(view.isVisibleAt(*shadow, {300, 300}));
+  EXPECT_EQ(view.topmostAt({300, 300}), shadow);
+  EXPECT_EQ(view.topmostAt({300, 320}), target);
+  EXPECT_NE(view.findPresent("glass.png"), nullptr);
 }
 
 TEST_F(ScreenViewTest, ScreenEdgesDecideWhatAFingerCanTake) {

@@ -43,11 +43,9 @@ class MangoTest : public pmtest::LevelTest {
   }
   Phase7_Mango* level() const { return session->screen<Phase7_Mango>(); }
 
-  // Where a finger takes mango i on the screen: its middle, or for the mango under the settings
-  // gear the strip below the gear.
+  // Where a finger takes mango i on the screen: its middle.
   Vec2 onMango(int i) const {
     const Rect box = level()->mango(i)->worldBoundingBox();
-    if (i == 8) return {box.midX(), box.minY() + 12};
     return {box.midX(), box.midY()};
   }
   void bagMango(int i) { drag(onMango(i), kIntoBag); }

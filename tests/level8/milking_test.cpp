@@ -115,14 +115,14 @@ TEST_F(CowTest, TheHintPullsTheFirstTeatUntilTheFirstMilking) {
   EXPECT_TRUE(isParked(hand));
   wait(0.55);
   // The hand waits at the start point, invisible until it squashes in, turned to 100°.
-  EXPECT_EQ(hand->getPosition(), Vec2(624, 428));
+  EXPECT_EQ(hand->getPosition(), Vec2(818, 455));
   wait(0.35);
   EXPECT_GT(hand->getScaleY(), 0.5f);
   EXPECT_FLOAT_EQ(hand->getRotation(), 100.0f);
   // Pressed in to the press point 0.2 s after the squash and the 0.3 s hold.
   wait(0.42);
-  EXPECT_NEAR(hand->getPositionX(), 654, 2.0f);
-  EXPECT_NEAR(hand->getPositionY(), 448, 2.0f);
+  EXPECT_NEAR(hand->getPositionX(), 848, 2.0f);
+  EXPECT_NEAR(hand->getPositionY(), 475, 2.0f);
 }
 
 }  // namespace

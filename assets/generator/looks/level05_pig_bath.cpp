@@ -2,6 +2,7 @@
 // shadows, the pigs' parts (a body with its head, ears, legs, tail, snout), mud splats, soap
 // bubbles and water drops.
 #include <algorithm>
+#include <cmath>
 
 #include "assets/generator/look_sets.h"
 
@@ -71,15 +72,27 @@ void lookRail(Ctx& c) {
   c.box(0.2f, 0.2f, 0.8f, 0.28f, 0, Ctx::flat(withAlpha(kWhite, 0.7f)));
 }
 
-// The tub, drawn in two layers with the pig between them. The back is the inside wall and the
-// water; the front is the outer wall up to the rim, with foam along the rim and clawed feet.
-constexpr float kRimV = 0.78f;
+// The tub, drawn in two layers with the pig between them, seen a little from above. The back is
+// the far wall, the water and its foam, around an opening whose near edge lies on the front's
+// rim; the front is the low outer wall up to that rim, with clawed feet. The rim stands low
+// (0.52 of the height, design y 406 with the tub at (840, 400)), so that a pig in the tub shows
+// from its legs up and every spot to wash on it is in reach.
+constexpr float kRimV = 0.52f;
+constexpr float kOpeningRy = 0.16f;
 
 void lookTubBack(Ctx& c) {
   Vec rim = c.P(0.5f, kRimV);
-  c.pt.ellipse(rim.x, rim.y, c.W * 0.48f, c.H * 0.17f, Ctx::paint(c.c1));
-  c.pt.ellipse(rim.x, rim.y + c.H * 0.01f, c.W * 0.43f, c.H * 0.12f,
+  c.pt.ellipse(rim.x, rim.y, c.W * 0.48f, c.H * kOpeningRy, Ctx::paint(c.c1));
+  c.pt.ellipse(rim.x, rim.y + c.H * 0.01f, c.W * 0.43f, c.H * (kOpeningRy - 0.05f),
                Ctx::shaded(c.second(kBathWater), 0.1f));
+  // Foam on the water along the far side, behind the pig.
+  Noise n(5);
+  for (int i = 0; i < 11; ++i) {
+    float u = 0.12f + 0.076f * i, r = c.m * (0.04f + 0.025f * n.next());
+    const float across = (u - 0.5f) / 0.43f;
+    float v = kRimV + (kOpeningRy - 0.07f) * std::sqrt(std::max(0.0f, 1 - across * across));
+    c.pt.circle(c.X(u), c.Y(v), r, Ctx::paint(kFoam));
+  }
 }
 
 void lookTubFront(Ctx& c) {
@@ -94,14 +107,11 @@ void lookTubFront(Ctx& c) {
     return std::max(bowl, rim.y - q.y);
   };
   c.pt.fill(body, {0, rim.y, c.W, c.H}, Ctx::shaded(enamel, 0.12f));
-  // The front lip of the rim and its foam.
-  c.cap(0.03f, kRimV, 0.97f, kRimV, c.H * 0.035f, Ctx::paint(lighter(enamel, 0.5f)));
-  Noise n(5);
-  for (int i = 0; i < 11; ++i) {
-    float u = 0.08f + 0.084f * i, r = c.m * (0.05f + 0.03f * n.next());
-    c.pt.circle(c.X(u), c.Y(kRimV + 0.03f), r, Ctx::paint(kFoam));
-  }
-  c.box(0.15f, 0.35f, 0.85f, 0.4f, 3, Ctx::flat(withAlpha(kWhite, 0.45f)));
+  // The near lip of the rim, a few foam bubbles at its ends, and a shine on the wall.
+  c.cap(0.03f, kRimV, 0.97f, kRimV, c.H * 0.03f, Ctx::paint(lighter(enamel, 0.5f)));
+  for (float u : {0.06f, 0.1f, 0.9f, 0.94f})
+    c.pt.circle(c.X(u), c.Y(kRimV + 0.02f), c.m * 0.035f, Ctx::paint(kFoam));
+  c.box(0.15f, 0.24f, 0.85f, 0.28f, 3, Ctx::flat(withAlpha(kWhite, 0.45f)));
 }
 
 // --- tools ---

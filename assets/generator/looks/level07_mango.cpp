@@ -55,6 +55,8 @@ const std::vector<Branch>& branchesOf(int piece) {
 constexpr float kPieceHeight = 768;
 constexpr float kTreeHeight = 3 * kPieceHeight;
 constexpr float kCrownLow = 300, kCrownHigh = 2240;
+// Left, bottom, right and top of the clearing around the sleeper, in the whole tree's units.
+constexpr float kSleeperClearing[4] = {600, 1040, 740, 1420};
 
 // The trunk's half width at a height of the whole tree: it narrows towards the top.
 float trunkHalfWidth(float worldY) {
@@ -78,6 +80,11 @@ void lookPh7Tree(Ctx& c) {
     const float x = 40 + 944 * n.next(), y = kCrownLow + (kCrownHigh - kCrownLow) * n.next();
     const float r = 70 + 60 * n.next(), tone = 0.1f + 0.15f * n.next();
     if (y + r < base || y - r > base + kPieceHeight) continue;
+    // The sleeper's arms and legs hang behind the tree (the figure stands around (625, 1123) to
+    // (702, 1390) of the whole tree): no leafy cloud covers the clearing he lies in.
+    const float nx = std::clamp(x, kSleeperClearing[0], kSleeperClearing[2]);
+    const float ny = std::clamp(y, kSleeperClearing[1], kSleeperClearing[3]);
+    if (std::hypot(x - nx, y - ny) < r) continue;
     c.pt.circle(px(x), py(y), r * k, Ctx::flat(withAlpha(lighter(leaf, tone), 0.9f)));
   }
 
