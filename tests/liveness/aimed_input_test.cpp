@@ -37,14 +37,10 @@ class AimedInputTest : public ::testing::Test {
     return out;
   }
 
-  // On a picture that is not scenery, the same test the input uses for where to aim.
+  // On a picture that is not scenery, seen on top there.
   bool onAPicture(double x, double y) const {
-    for (const autoplay::Shown& s : view.all())
-      if (autoplay::ScreenView::isThere(s) &&
-          s.box.size.width * s.box.size.height < 0.3 * 1024 * 768 &&
-          s.box.containsPoint({float(x), float(y)}))
-        return true;
-    return false;
+    const autoplay::Shown* top = view.topmostAt({float(x), float(y)});
+    return top && top->box.size.width * top->box.size.height < 0.3 * 1024 * 768;
   }
   bool onAButton(double x, double y) const {
     for (const autoplay::Shown& b : view.buttons())

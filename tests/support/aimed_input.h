@@ -1,7 +1,8 @@
 // Random input aimed as a child aims: most touches start on a picture of the screen (a piece, an
-// animal, a tool, a food), the rest anywhere. Taps, drags onto other pictures or anywhere, drags
-// that run off the screen's edge, two fingers at once, cancelled touches and trips to the
-// background; back keys and lost GL contexts only when the mix asks for them.
+// animal, a tool, a food), where it is seen on top, the rest anywhere. Taps, drags onto other
+// pictures or anywhere, drags that run off the screen's edge, two fingers at once, cancelled
+// touches and trips to the background; back keys and lost GL contexts only when the mix asks for
+// them.
 //
 // AimedInput writes one gesture at a time as runner script lines, aimed at what a ScreenView of
 // the running screen shows at that moment; every finger it puts down is lifted or cancelled within
@@ -102,22 +103,23 @@ class AimedInput {
     return false;
   }
 
-  // A random point inside a random picture that shows, not under a button; null when the screen
-  // shows none.
+  // A random point where a random picture is seen (drawn on top, not clear there), not under a
+  // button; null when none is found.
   const Vec2* onAPicture() {
     const float screenArea = autoplay::kScreen.size.width * autoplay::kScreen.size.height;
-    std::vector<engine::Rect> pictures;
+    std::vector<const autoplay::Shown*> pictures;
     for (const autoplay::Shown& s : view_->all()) {
       if (!autoplay::ScreenView::isThere(s)) continue;
       const engine::Rect part = autoplay::onScreenPart(s.box);
       if (part.size.width < 2 || part.size.height < 2) continue;
       if (s.box.size.width * s.box.size.height > mix_.largestPicture * screenArea) continue;
-      pictures.push_back(part);
+      pictures.push_back(&s);
     }
-    for (int attempt = 0; attempt < 8 && !pictures.empty(); ++attempt) {
-      const engine::Rect& r = pictures[size_t(uniform(0, int(pictures.size()) - 1))];
+    for (int attempt = 0; attempt < 24 && !pictures.empty(); ++attempt) {
+      const autoplay::Shown& s = *pictures[size_t(uniform(0, int(pictures.size()) - 1))];
+      const engine::Rect r = autoplay::onScreenPart(s.box);
       const Vec2 p(float(real(r.minX(), r.maxX())), float(real(r.minY(), r.maxY())));
-      if (!onAButton(p)) {
+      if (view_->isVisibleAt(s, p) && !onAButton(p)) {
         picked_ = p;
         return &picked_;
       }
