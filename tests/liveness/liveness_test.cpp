@@ -50,8 +50,8 @@ constexpr double kMarginSeconds = 20;
 
 const Level kLevels[] = {
     {"Phase1_Wakeup", 8},       {"Phase2_Egg", 53},        {"Phase3_Farming", 117},
-    {"Phase4_SheepHairCut", 6}, {"Phase5", 127},           {"Phase6_fruitCollection", 57},
-    {"Phase7_Mango", 38},       {"Phase8_CowMilk", 21},    {"Phase9_Wood", 31},
+    {"Phase4_SheepHairCut", 6}, {"Phase5", 114},           {"Phase6_fruitCollection", 57},
+    {"Phase7_Mango", 38},       {"Phase8_CowMilk", 21},    {"Phase9_Wood", 35},
     {"Phase10_HourseFeed", 21}, {"Phase11_Cat", 12},       {"Phase12_Car", 89},
     {"Phase13_Wash", 23},       {"Phase14_GoodNight", 19},
 };
