@@ -21,9 +21,11 @@ class AimedInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(session.started) << session.runner->lastError();
-    ASSERT_TRUE(session.run("goto Phase12_Car\nwait 8"));
+    // The settings panel unfolded: the gear, the way to the map and the sound switch show.
+    ASSERT_TRUE(session.run("goto Phase12_Car\nwait 8\ntap 975 700\nwait 1.5"));
     view.look(engine::Director::instance().getRunningScene());
-    ASSERT_FALSE(view.buttons().empty()) << "the level shows its settings button";
+    ASSERT_NE(view.findButton("Setting_level-menu.png"), nullptr);
+    ASSERT_NE(view.findButton("Setting_soundon.png"), nullptr);
   }
 
   // The commands of `gestures` gestures, each parsed on its own.
@@ -42,32 +44,41 @@ class AimedInputTest : public ::testing::Test {
     const autoplay::Shown* top = view.topmostAt({float(x), float(y)});
     return top && top->box.size.width * top->box.size.height < 0.3 * 1024 * 768;
   }
-  bool onAButton(double x, double y) const {
+  // The image of the button whose box holds the point, or empty.
+  std::string buttonAt(double x, double y) const {
     for (const autoplay::Shown& b : view.buttons())
-      if (b.box.containsPoint({float(x), float(y)})) return true;
-    return false;
+      if (autoplay::ScreenView::isThere(b) && b.box.containsPoint({float(x), float(y)}))
+        return std::string(b.image);
+    return "";
   }
 
   pmtest::GameSession session{3};
   autoplay::ScreenView view;
 };
 
-TEST_F(AimedInputTest, MostFingersComeDownOnAPictureAndNoneOnAButton) {
+TEST_F(AimedInputTest, MostFingersComeDownOnAPictureSomeOnButtonsNoneOnTheWayOut) {
   pmtest::AimedInput input(11);
-  int downs = 0, onPictures = 0;
+  int downs = 0, onPictures = 0, onButtons = 0;
   for (const auto& gesture : gestures(input, 400))
     for (const headless::Command& c : gesture) {
       if (c.kind != CommandKind::Down) continue;
       for (const headless::ScriptPoint& p : c.points) {
+        const std::string button = buttonAt(p.x, p.y);
+        EXPECT_NE(button, "Setting_level-menu.png") << "a finger came down on the way to the map";
+        if (!button.empty()) {
+          ++onButtons;
+          continue;
+        }
         ++downs;
         onPictures += onAPicture(p.x, p.y);
-        EXPECT_FALSE(onAButton(p.x, p.y))
-            << "a finger came down on a button at " << p.x << ", " << p.y;
       }
     }
   ASSERT_GT(downs, 300);
   // 85 parts of 100 are aimed; the others fall anywhere and may hit a picture too.
   EXPECT_GT(onPictures, downs * 8 / 10) << onPictures << " of " << downs;
+  // 3 parts of 100 of the gestures press the gear or the sound switch.
+  EXPECT_GT(onButtons, 0);
+  EXPECT_LT(onButtons, downs / 10);
 }
 
 TEST_F(AimedInputTest, EveryFingerIsLiftedOrCancelledWithinItsGesture) {

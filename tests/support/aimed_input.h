@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,13 +38,15 @@ struct AimedInputMix {
   int twoFingers = 16;  // a second finger comes down, and lifts, while the first one drags
   int cancels = 8;      // a finger goes down, maybe moves, and the system cancels it
   int trips = 5;        // to the background and back, sometimes with a finger down
+  int buttons = 3;      // a tap on an image button that shows (the settings gear, the sound)
   int backKeys = 0;
   int glLost = 0;
   // Parts of 100 of the touches that start on a picture.
   int aimed = 85;
-  // Never put a finger down on an image button (the settings gear, the panel's buttons): the run
-  // stays on its screen.
+  // Fingers come down on image buttons only in the button taps above, and never on the buttons
+  // that leave the screen: the run stays on its screen.
   bool avoidButtons = true;
+  std::vector<std::string> exits{"Setting_level-menu.png"};
   // The touch ids of the two fingers are this one and the next. A run that hands the screen back
   // and forth with a play-through uses ids the play-through does not.
   int firstFinger = 1;
@@ -71,6 +74,8 @@ class AimedInput {
       cancelled();
     else if ((k -= mix_.trips) < 0)
       trip();
+    else if ((k -= mix_.buttons) < 0)
+      pressAButton();
     else if ((k -= mix_.backKeys) < 0)
       line("back");
     else if ((k -= mix_.glLost) < 0)
@@ -232,6 +237,19 @@ class AimedInput {
       slide(2, bAt, bTo, uniform(0, 10));
       line("up " + touch(2, bTo));
     }
+  }
+
+  // A tap where a button that does not leave the screen is seen; a plain tap when none shows.
+  void pressAButton() {
+    std::vector<Vec2> points;
+    for (const autoplay::Shown& b : view_->buttons()) {
+      if (std::find(mix_.exits.begin(), mix_.exits.end(), b.image) != mix_.exits.end()) continue;
+      if (const std::optional<Vec2> p = view_->aimAt(b)) points.push_back(*p);
+    }
+    if (points.empty()) return tap();
+    const Vec2 at = points[size_t(uniform(0, int(points.size()) - 1))];
+    line("down " + touch(1, at));
+    line("up " + touch(1, at));
   }
 
   void cancelled() {
