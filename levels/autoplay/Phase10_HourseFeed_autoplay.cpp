@@ -56,7 +56,8 @@ class HorseFeeder final : public engine::PlayThrough {
     const Rect l = lips->box;
     const Vec2 mouth(l.minX(), l.minY() + 0.7f * l.size.height);
     const Vec2 hold = kHolds[size_t(tries_ / 3) % std::size(kHolds)];
-    ctx.drag(centreOf(onScreenPart(bundle->box)), clampToScreen(mouth + hold), kDragSeconds);
+    ctx.drag(view_.aimAt(*bundle).value_or(centreOf(onScreenPart(bundle->box))),
+             clampToScreen(mouth + hold), kDragSeconds);
     ctx.pause(kAfterTry);
     ++tries_;
   }

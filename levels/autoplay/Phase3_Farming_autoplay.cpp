@@ -57,13 +57,13 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
       if (const Shown* marker = view_.findPresent("Phase3_Elipse.png")) {
         // Hold the shovel by its top corner so that its blade comes over the marked spot.
         const Rect s = shovel->box;
-        useTool(ctx, s, centreOf(marker->box) + Vec2(-s.size.width / 2, s.size.height / 2));
+        useTool(ctx, *shovel, centreOf(marker->box) + Vec2(-s.size.width / 2, s.size.height / 2));
         return;
       }
       if (seedsSown() == kHoles) {
         if (const Shown* heap = view_.findPresent("Khadda_Out.png")) {
           const Rect s = shovel->box;
-          useTool(ctx, s, centreOf(heap->box) + Vec2(-s.size.width / 2, s.size.height / 2));
+          useTool(ctx, *shovel, centreOf(heap->box) + Vec2(-s.size.width / 2, s.size.height / 2));
           return;
         }
       }
@@ -71,14 +71,14 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
     if (bag && grabbable(bag->box) && bagStill_.restedFor(kBagRest, now)) {
       if (const Shown* hole = holeWithoutSeeds()) {
         const Rect s = bag->box;
-        useTool(ctx, s, centreOf(hole->box) + Vec2(-s.size.width / 2, s.size.height / 2));
+        useTool(ctx, *bag, centreOf(hole->box) + Vec2(-s.size.width / 2, s.size.height / 2));
         return;
       }
     }
     if (can && grabbable(can->box) && canStill_.restedFor(kCanRest, now)) {
       if (const Shown* filled = dryFilledHole()) {
         // The can is held by its back: bring its middle over the filled hole.
-        useTool(ctx, can->box, centreOf(filled->box) - Vec2(can->box.size.width / 2, 0));
+        useTool(ctx, *can, centreOf(filled->box) - Vec2(can->box.size.width / 2, 0));
         return;
       }
     }
@@ -87,7 +87,7 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
         const Rect b = basket->box;
         const float mouth = b.minY() + kBasketMouth * b.size.height;
         const Vec2 from(b.minX(), mouth), to(b.maxX(), mouth);
-        ctx.drag(centreOf(onScreenPart(carrot->box)), clampToScreen(from), kToolDrag);
+        ctx.drag(gripOf(*carrot), clampToScreen(from), kToolDrag);
         ctx.drag(clampToScreen(from), clampToScreen(to), kCarrySweep);
         ctx.pause(kLook);
         return;
@@ -145,9 +145,14 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
     return nullptr;
   }
 
+  // Where a finger takes the thing: where it is seen best, not under a button.
+  Vec2 gripOf(const Shown& thing) const {
+    return view_.aimAt(thing).value_or(centreOf(onScreenPart(thing.box)));
+  }
+
   // Takes the tool where it can be grabbed and drags it so that the finger ends at `to`.
-  static void useTool(PlayContext& ctx, const Rect& tool, Vec2 to) {
-    ctx.drag(centreOf(onScreenPart(tool)), clampToScreen(to), kToolDrag);
+  void useTool(PlayContext& ctx, const Shown& tool, Vec2 to) const {
+    ctx.drag(gripOf(tool), clampToScreen(to), kToolDrag);
     ctx.pause(kLook);
   }
 
