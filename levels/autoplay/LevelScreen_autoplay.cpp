@@ -46,14 +46,14 @@ class DayOnTheMap final : public engine::PlayThrough {
     if (shown == wanted_) {
       if (const Shown* button = view.findButton(buttonImage(wanted_))) {
         memory_->lastOpened = wanted_;
-        context.tap(centreOf(onScreenPart(button->box)));
+        context.tap(view.fingerOn(*button));
         context.pause(kAfterTap);
       }
       return;
     }
     const Shown* pager = view.findButton(shown < wanted_ ? kNextImage : kPreviousImage);
     if (!pager) return;
-    context.tap(centreOf(onScreenPart(pager->box)));
+    context.tap(view.fingerOn(*pager));
     since_ = context.elapsed();
     lastShown_ = -1;  // the page moves now
   }

@@ -42,7 +42,7 @@ class HorseFeeder final : public engine::PlayThrough {
     const int left = counterShown(ctx.screen());
     if (left == 0) {
       // Fed: touch the horse (to the trough, then to drink) until the level ends.
-      if (const Shown* body = view_.findPresent("Phase11_body.png")) ctx.tap(centreOf(body->box));
+      if (const Shown* body = view_.findPresent("Phase11_body.png")) ctx.tap(view_.fingerOn(*body));
       ctx.pause(kTapPause);
       return;
     }
@@ -56,8 +56,7 @@ class HorseFeeder final : public engine::PlayThrough {
     const Rect l = lips->box;
     const Vec2 mouth(l.minX(), l.minY() + 0.7f * l.size.height);
     const Vec2 hold = kHolds[size_t(tries_ / 3) % std::size(kHolds)];
-    ctx.drag(view_.aimAt(*bundle).value_or(centreOf(onScreenPart(bundle->box))),
-             clampToScreen(mouth + hold), kDragSeconds);
+    ctx.drag(view_.fingerOn(*bundle), clampToScreen(mouth + hold), kDragSeconds);
     ctx.pause(kAfterTry);
     ++tries_;
   }

@@ -24,8 +24,6 @@ constexpr float kBowlBelowFinger = 80;
 constexpr double kBowlRest = 0.3;
 constexpr double kCarry = 0.6;
 constexpr double kLook = 0.1;
-constexpr float kFingerInset = 6;
-constexpr float kGridStep = 4;
 
 bool isBowl(std::string_view image) {
   return image.starts_with("ph11_Bowl_") && !image.ends_with("_Shedow.png");
@@ -55,7 +53,7 @@ class Phase11CatPlay final : public engine::PlayThrough {
       ctx.pause(kLook);
       return;
     }
-    if (std::optional<Vec2> at = freeSpotOn(bowl->box)) {
+    if (std::optional<Vec2> at = view_.aimAt(*bowl)) {
       ctx.drag(*at, clampToScreen(*before + Vec2(0, kBowlBelowFinger)), kCarry);
       ctx.pause(kLook);
       return;
@@ -76,25 +74,6 @@ class Phase11CatPlay final : public engine::PlayThrough {
       if (!served) return Vec2(face->box.midX(), shadow->box.midY());
     }
     return std::nullopt;
-  }
-
-  // The point of the box, on the screen and under no button, nearest to the box's middle.
-  std::optional<Vec2> freeSpotOn(const Rect& box) const {
-    const Rect part = onScreenPart(box);
-    const Vec2 middle = centreOf(part);
-    std::optional<Vec2> best;
-    float bestDistance = 0;
-    for (float x = part.minX() + kFingerInset; x <= part.maxX() - kFingerInset; x += kGridStep)
-      for (float y = part.minY() + kFingerInset; y <= part.maxY() - kFingerInset; y += kGridStep) {
-        const Vec2 p(x, y);
-        bool covered = false;
-        for (const Shown& button : view_.buttons())
-          covered = covered || (ScreenView::isThere(button) && button.box.containsPoint(p));
-        if (covered) continue;
-        const float d = std::hypot(p.x - middle.x, p.y - middle.y);
-        if (!best || d < bestDistance) best = p, bestDistance = d;
-      }
-    return best;
   }
 
   ScreenView view_;

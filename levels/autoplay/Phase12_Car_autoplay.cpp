@@ -60,7 +60,8 @@ class TruckLoader final : public engine::PlayThrough {
     if (!sack || !piece) return context.pause(kLook);
 
     const Vec2 into = wanted->tray ? freeTrayPlace(view, *wanted, sack->box) : centreOf(sack->box);
-    const Vec2 from{piece->box.midX(), piece->box.maxY() - piece->box.size.height * 0.25f};
+    const Vec2 upper{piece->box.midX(), piece->box.maxY() - piece->box.size.height * 0.25f};
+    const Vec2 from = view.isVisibleAt(*piece, upper) ? upper : view.fingerOn(*piece);
     context.drag(from, clampToScreen(into - Vec2(0, wanted->lift)), kCarry);
     context.pause(kAfterCarry);
   }

@@ -77,7 +77,7 @@ class Phase13WashPlay final : public engine::PlayThrough {
     for (int tool : order_) {
       const Shown* resting = view_.findPresent(restingImage(tool));
       if (!resting || resting->opacity != 255 || !grabbable(resting->box)) continue;
-      takeUp(ctx, tool, view_.aimAt(*resting).value_or(centreOf(onScreenPart(resting->box))));
+      takeUp(ctx, tool, view_.fingerOn(*resting));
       return;
     }
     ctx.pause(kLook);

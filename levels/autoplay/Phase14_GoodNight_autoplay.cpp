@@ -54,15 +54,16 @@ class Feeder final : public engine::PlayThrough {
       // The mouth is the lips' top-right corner; a food hangs up and left of the finger.
       const Vec2 mouth{lips->box.maxX(), lips->box.maxY()};
       for (std::string_view food : kEatenFoods)
-        if (const Shown* f = onTable(view, food)) return feed(context, *f, mouth);
+        if (const Shown* f = onTable(view, food)) return feed(context, view, *f, mouth);
       if (milk)
-        if (const Shown* bottle = onTable(view, kBottle)) return feed(context, *bottle, mouth);
+        if (const Shown* bottle = onTable(view, kBottle))
+          return feed(context, view, *bottle, mouth);
     }
 
     // All eaten: when he has closed his eyes, a tap on him puts him to bed.
     const Shown* body = view.findPresent(kSeatedBody);
     if (body && !milk && everythingEaten(view) && view.findPresent(kClosedEye)) {
-      context.tap(centreOf(body->box));
+      context.tap(view.fingerOn(*body));
       return context.pause(1.0);
     }
     context.pause(kLook);
@@ -78,8 +79,9 @@ class Feeder final : public engine::PlayThrough {
       if (view.findPresent(food)) return false;
     return true;
   }
-  static void feed(engine::PlayContext& context, const Shown& food, Vec2 mouth) {
-    const Vec2 from = centreOf(food.box);
+  static void feed(engine::PlayContext& context, const ScreenView& view, const Shown& food,
+                   Vec2 mouth) {
+    const Vec2 from = view.fingerOn(food);
     const Vec2 to = mouth + Vec2(food.box.size.width / 2, -food.box.size.height / 2);
     context.drag(from, clampToScreen(to), kCarry);
     context.pause(kChewing);

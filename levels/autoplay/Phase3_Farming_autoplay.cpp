@@ -87,7 +87,7 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
         const Rect b = basket->box;
         const float mouth = b.minY() + kBasketMouth * b.size.height;
         const Vec2 from(b.minX(), mouth), to(b.maxX(), mouth);
-        ctx.drag(gripOf(*carrot), clampToScreen(from), kToolDrag);
+        ctx.drag(view_.fingerOn(*carrot), clampToScreen(from), kToolDrag);
         ctx.drag(clampToScreen(from), clampToScreen(to), kCarrySweep);
         ctx.pause(kLook);
         return;
@@ -145,14 +145,9 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
     return nullptr;
   }
 
-  // Where a finger takes the thing: where it is seen best, not under a button.
-  Vec2 gripOf(const Shown& thing) const {
-    return view_.aimAt(thing).value_or(centreOf(onScreenPart(thing.box)));
-  }
-
   // Takes the tool where it can be grabbed and drags it so that the finger ends at `to`.
   void useTool(PlayContext& ctx, const Shown& tool, Vec2 to) const {
-    ctx.drag(gripOf(tool), clampToScreen(to), kToolDrag);
+    ctx.drag(view_.fingerOn(tool), clampToScreen(to), kToolDrag);
     ctx.pause(kLook);
   }
 

@@ -49,7 +49,7 @@ class SheepShearer final : public engine::PlayThrough {
     if (!holding_) {
       if (wool.empty() || !trimmer || !ctx.idle() || ctx.elapsed() < kLookFirst) return;
       // Take the trimmer on its stand by its middle.
-      finger_ = clampToScreen(view.aimAt(*trimmer).value_or(centreOf(onScreenPart(trimmer->box))));
+      finger_ = clampToScreen(view.fingerOn(*trimmer));
       ctx.touchDown(kFingerId, finger_);
       holding_ = true;
       moved_ = false;

@@ -92,7 +92,7 @@ class PigBath final : public engine::PlayThrough {
         toolInHand_ = t;
         toolStart_ = centreOf(tool->box);
         sweptSteps_ = 0;
-        return sweep(view_.aimAt(*tool).value_or(centreOf(tool->box)), wholePig(inTub));
+        return sweep(view_.fingerOn(*tool), wholePig(inTub));
       }
     }
     ctx.pause(kLook);
@@ -147,7 +147,7 @@ class PigBath final : public engine::PlayThrough {
   // Takes the pig by its body and puts it down with its feet above the tub's middle.
   void carryIntoTub(PlayContext& ctx, int n, const Rect& tub) {
     const Rect pig = wholePig(n);
-    const Vec2 grip = view_.aimAt(*belly(n)).value_or(centreOf(onScreenPart(belly(n)->box)));
+    const Vec2 grip = view_.fingerOn(*belly(n));
     const Vec2 shift(tub.midX() - pig.midX(), tub.midY() + kAboveTubMiddle - pig.minY());
     ctx.drag(grip, clampToScreen(grip + shift), 0.6);
     ctx.pause(kLook);

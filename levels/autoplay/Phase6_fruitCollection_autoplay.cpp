@@ -50,8 +50,8 @@ class FruitCollector final : public engine::PlayThrough {
       if (!boxStill_[k - 1].restedFor(kBoxRest, now)) continue;
       if (!isFull(k, box->box, now)) continue;
       if (const Shown* trailer = view_.findPresent("phase6_trailar.png")) {
-        ctx.drag(view_.aimAt(*box).value_or(centreOf(onScreenPart(box->box))),
-                 clampToScreen(centreOf(trailer->box) + kOnTrailer), kDragSeconds);
+        ctx.drag(view_.fingerOn(*box), clampToScreen(centreOf(trailer->box) + kOnTrailer),
+                 kDragSeconds);
         ctx.pause(kLook);
         return;
       }
@@ -61,8 +61,7 @@ class FruitCollector final : public engine::PlayThrough {
       if (!box || !grabbable(box->box)) continue;
       if (const Shown* fruit = looseFruit(k, box->box, now)) {
         const Vec2 into = centreOf(onScreenPart(box->box)) - kFruitCornerFromFinger;
-        ctx.drag(view_.aimAt(*fruit).value_or(centreOf(onScreenPart(fruit->box))),
-                 clampToScreen(into), kDragSeconds);
+        ctx.drag(view_.fingerOn(*fruit), clampToScreen(into), kDragSeconds);
         ctx.pause(kLook);
         return;
       }

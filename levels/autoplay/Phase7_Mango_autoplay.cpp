@@ -22,9 +22,6 @@ constexpr std::string_view kPuppy = "Dog_Body.png";
 constexpr double kTreeRest = 0.3;
 constexpr double kCarry = 0.5;
 constexpr double kLook = 0.1;
-// A finger is this far inside the edge of what it touches.
-constexpr float kFingerInset = 6;
-constexpr float kGridStep = 4;
 
 bool isMango(std::string_view image) {
   return image.starts_with("ph7_mango_");
@@ -48,14 +45,14 @@ class Phase7MangoPlay final : public engine::PlayThrough {
     // A mango still in the tree: one that does not lie in the bag.
     for (const Shown* mango : view_.where(isMango)) {
       if (mango->box.intersectsRect(bag->box) || !grabbable(mango->box)) continue;
-      if (std::optional<Vec2> at = freeSpotOn(mango->box)) {
+      if (std::optional<Vec2> at = view_.aimAt(*mango)) {
         ctx.drag(*at, into, kCarry);
         ctx.pause(kLook);
         return;
       }
     }
     if (const Shown* puppy = view_.findPresent(kPuppy); puppy && grabbable(puppy->box)) {
-      if (std::optional<Vec2> at = freeSpotOn(puppy->box)) {
+      if (std::optional<Vec2> at = view_.aimAt(*puppy)) {
         ctx.drag(*at, into, kCarry);
         ctx.pause(kLook);
         return;
@@ -65,27 +62,6 @@ class Phase7MangoPlay final : public engine::PlayThrough {
   }
 
  private:
-  // The point of the box, on the screen and under no button, nearest to the box's middle.
-  std::optional<Vec2> freeSpotOn(const Rect& box) const {
-    const Rect part = onScreenPart(box);
-    const Vec2 middle = centreOf(part);
-    std::vector<Rect> covers;
-    for (const Shown& button : view_.buttons())
-      if (ScreenView::isThere(button)) covers.push_back(button.box);
-    std::optional<Vec2> best;
-    float bestDistance = 0;
-    for (float x = part.minX() + kFingerInset; x <= part.maxX() - kFingerInset; x += kGridStep)
-      for (float y = part.minY() + kFingerInset; y <= part.maxY() - kFingerInset; y += kGridStep) {
-        const Vec2 p(x, y);
-        bool covered = false;
-        for (const Rect& c : covers) covered = covered || c.containsPoint(p);
-        if (covered) continue;
-        const float d = std::hypot(p.x - middle.x, p.y - middle.y);
-        if (!best || d < bestDistance) best = p, bestDistance = d;
-      }
-    return best;
-  }
-
   ScreenView view_;
   Stillness treeStill_;
 };

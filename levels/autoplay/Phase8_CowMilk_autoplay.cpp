@@ -47,7 +47,8 @@ class CowMilker final : public engine::PlayThrough {
       const Shown* bottle = bottleUnder(teat->box, bottles);
       if (!bottle || isFull(view, bottle->box)) continue;
       const Rect& t = teat->box;
-      ctx.tap(clampToScreen({t.midX(), t.minY() + kTapHeight * t.size.height}));
+      const Vec2 low = clampToScreen({t.midX(), t.minY() + kTapHeight * t.size.height});
+      ctx.tap(view.isVisibleAt(*teat, low) ? low : view.fingerOn(*teat));
       ctx.pause(kAfterTap);
       return;
     }

@@ -58,12 +58,12 @@ class WoodCutter final : public engine::PlayThrough {
 
     const Shown* basket = view_.findPresent(kBasketImage);
     if (const Shown* piece = restingPieceOnTheGround(pieces, basket, now)) {
-      ctx.drag(centreOf(piece->box), centreOf(basket->box), kCarrySeconds);
+      ctx.drag(view_.fingerOn(*piece), centreOf(basket->box), kCarrySeconds);
       ctx.pause(kAfterCarry);
       return;
     }
     if (const Shown* saw = view_.findPresent(kSawImage); saw && grabbable(saw->box)) {
-      sawLog(centreOf(saw->box), int(pieces.size()));
+      sawLog(view_.fingerOn(*saw), int(pieces.size()));
       return;
     }
     ctx.pause(kLook);

@@ -218,6 +218,12 @@ std::optional<Vec2> ScreenView::aimAt(const Shown& s) const {
   return best;
 }
 
+Vec2 ScreenView::fingerOn(const Shown& s) const {
+  const Vec2 middle = centreOf(onScreenPart(s.box));
+  if (isVisibleAt(s, middle)) return middle;
+  return aimAt(s).value_or(middle);
+}
+
 const Shown* ScreenView::topmostAt(Vec2 p) const {
   if (!kScreen.containsPoint(p)) return nullptr;
   for (size_t i = drawn_.size(); i-- > 0;) {

@@ -6,9 +6,9 @@
 // aside: a puff of sparkles hides nothing), so that it can tell where each thing is seen: at the
 // points of the screen where its image is not clear (its alpha mask, engine/texture/alpha_mask.h:
 // a faint shadow is seen too) and no solid thing drawn after it covers it (a faint one does not).
-// An image button covers its whole box, since it takes every touch there. Opacity and tint do not change what is seen, except that a thing at opacity 0 is not drawn at
-// all. Only what is seen somewhere is found by the finders below, and a finger is put where the
-// thing is seen (aimAt).
+// An image button covers its whole box, since it takes every touch there. Opacity and tint do not
+// change what is seen, except that a thing at opacity 0 is not drawn at all. Only what is seen
+// somewhere is found by the finders below, and a finger is put where the thing is seen (aimAt).
 //
 // The node pointer only tells one sprite from another across frames; a play-through never reads a
 // level's state through it. Stillness tells how long something has stood in one place, which is
@@ -47,6 +47,10 @@ struct Shown {
   // Its own quads among the view's drawn quads (the view's bookkeeping).
   uint32_t firstQuad = 0, quadCount = 0;
 };
+
+engine::Vec2 centreOf(const engine::Rect& r);
+// The part of the box inside the screen; an empty box when none is.
+engine::Rect onScreenPart(const engine::Rect& r);
 
 class ScreenView {
  public:
@@ -99,6 +103,10 @@ class ScreenView {
   // Where a child puts a finger to touch it: the point of the grid deepest inside the part of it
   // that is seen (the nearest the middle of that part among equals); none when it is not seen.
   std::optional<engine::Vec2> aimAt(const Shown& s) const;
+  // Where a finger goes to take or press a thing: the middle of the part of its box on the
+  // screen when the thing is seen there (as most things are), else aimAt; the middle all the same
+  // for a thing that is not seen at all (found by find()).
+  engine::Vec2 fingerOn(const Shown& s) const;
   // The sprite or button seen on top at the point (the last drawn there that is not clear), or
   // null (nothing, or something else: a colour layer).
   const Shown* topmostAt(engine::Vec2 p) const;
@@ -132,9 +140,6 @@ class ScreenView {
   mutable std::vector<int8_t> seenShown_, seenButtons_;  // -1 not known yet, 0 no, 1 yes
 };
 
-engine::Vec2 centreOf(const engine::Rect& r);
-// The part of the box inside the screen; an empty box when none is.
-engine::Rect onScreenPart(const engine::Rect& r);
 bool present(const engine::Rect& r);
 // Enough of it on the screen to put a finger on.
 bool grabbable(const engine::Rect& r);

@@ -250,7 +250,7 @@ TEST_F(ScreenViewTest, AFingerGoesToTheMiddleOfWhatIsSeen) {
   // screen's left edge cutting nothing: the seen part runs from x 275 to 350, y 290 to 330.
   engine::Sprite* target = picture("target.png", 100, 60, {300, 300},
                                    [](int x, int) { return uint8_t(x < 25 ? 0 : 255); });
-  picture("wall.png", 200, 40, {300, 270}, solid);
+  engine::Sprite* wall = picture("wall.png", 200, 40, {300, 270}, solid);
   const ScreenView view(scene.get());
   const Shown* shown = view.find("target.png");
   ASSERT_NE(shown, nullptr);
@@ -263,10 +263,20 @@ TEST_F(ScreenViewTest, AFingerGoesToTheMiddleOfWhatIsSeen) {
     EXPECT_GE(p.y, 290);
   }
   EXPECT_FALSE(view.isVisibleAt(*shown, {260, 320})) << "its own transparent part";
+  // Seen at its middle, it is taken there; an egg whose middle a pebble covers is taken where
+  // aimAt says.
+  EXPECT_EQ(view.fingerOn(*shown), Vec2(300, 300));
+  picture("egg.png", 40, 40, {600, 500}, solid);
+  picture("pebble.png", 12, 12, {600, 500}, solid);
+  const ScreenView withEgg(scene.get());
+  const Shown* egg = withEgg.find("egg.png");
+  EXPECT_EQ(withEgg.fingerOn(*egg), withEgg.aimAt(*egg).value());
+  EXPECT_FALSE(withEgg.isVisibleAt(*egg, {600, 500}));
+  EXPECT_TRUE(withEgg.isVisibleAt(*egg, withEgg.fingerOn(*egg)));
 
   // Turned by 90 degrees, the transparent part lies at the top of the box.
   target->setRotation(90);
-  scene->removeChild(scene->getChildren().back().get());
+  scene->removeChild(wall);
   const ScreenView turned(scene.get());
   const Shown* t = turned.find("target.png");
   EXPECT_FALSE(turned.isVisibleAt(*t, {300, 340}));

@@ -1,5 +1,5 @@
 // What a child sees of the tree at each stage: the mangoes to pick are not under a button, and the
-// sleeper shows both legs through the foliage.
+// sleeper shows his arms and legs.
 #include <string>
 
 #include "engine/core/director.h"
@@ -42,15 +42,17 @@ TEST_F(Sight, TheMiddleOfEveryMangoOfAStageIsTheMango) {
   }
 }
 
-TEST_F(Sight, TheSleeperShowsBothLegsThroughTheTree) {
+TEST_F(Sight, TheSleeperShowsBothArmsAndBothLegs) {
   open();
   reachMiddle();
   const ScreenView view = look();
-  // Points of the 12 x 12 grid across each leg where a child sees it.
-  for (const char* leg : {"Char2_Leg_L.png", "Char2_Leg_R.png"}) {
-    const Shown* s = view.find(leg);
-    ASSERT_NE(s, nullptr) << leg;
-    EXPECT_GE(view.visiblePoints(*s).size(), 30u) << leg;
+  // Points of the 12 x 12 grid across each limb where a child sees it: ten are a patch as big as a
+  // fingertip or more (before, the foliage and the shirt hid the right arm and leg whole).
+  for (const char* limb :
+       {"Char2_Hand_L.png", "Char2_Hand_R.png", "Char2_Leg_L.png", "Char2_Leg_R.png"}) {
+    const Shown* s = view.find(limb);
+    ASSERT_NE(s, nullptr) << limb;
+    EXPECT_GE(view.visiblePoints(*s).size(), 10u) << limb;
   }
 }
 

@@ -138,20 +138,40 @@ void lookMillFan(Ctx& c) {
 // --- trees and fruit ---
 
 // A fruit tree: a trunk with two branches and a crown of leaf puffs. The crown's middle and radii
-// (params 1 to 4, fractions of the image) give its core; the pairs after them are the places where
-// the tree's fruit hang (fractions of the image), and a puff of leaves grows round each, so that
-// the crown hugs its fruit and leaves the sky between them open.
+// (params 1 to 4, fractions of the image) give its core; params 5 to 8 (left, bottom, right, top,
+// fractions) are a clearing where the farmer on his tractor stands in front of the tree at its
+// stop, which no part of the tree covers; the pairs after them are the places where the tree's
+// fruit hang (fractions of the image), and a puff of leaves grows round each, so that the crown
+// hugs its fruit and leaves the sky between them open. A fruit in the clearing hangs there alone.
 void lookFruitTree(Ctx& c) {
   const float cu = c.param(0, 0.5f), cv = c.param(1, 0.65f);
   const float ru = c.param(2, 0.45f), rv = c.param(3, 0.3f);
+  const float clear[4] = {c.param(4, 0), c.param(5, 0), c.param(6, 0), c.param(7, 0)};
   const Rgba leaf = c.c1, bark = c.second(kBark);
-  c.poly({{0.44f, 0.02f}, {0.56f, 0.02f}, {0.54f, cv}, {0.46f, cv}}, Ctx::shaded(bark, 0.12f));
-  c.cap(0.5f, cv - rv * 0.6f, cu - ru * 0.55f, cv - rv * 0.1f, c.W * 0.02f, Ctx::paint(bark));
-  c.cap(0.5f, cv - rv * 0.5f, cu + ru * 0.55f, cv, c.W * 0.02f, Ctx::paint(bark));
+  // Outside the clearing: the distance to it, positive; inside, negative.
+  auto clearing = [&](Vec q) {
+    if (clear[2] <= clear[0]) return 1e9f;
+    return sdRoundRect(q, c.X(clear[0]), c.Y(clear[3]), c.X(clear[2]), c.Y(clear[1]), c.m * 0.08f);
+  };
+  const Box all{0, 0, c.W, c.H};
+  const std::vector<Vec> trunk{c.P(0.44f, 0.02f), c.P(0.56f, 0.02f), c.P(0.54f, cv),
+                               c.P(0.46f, cv)};
+  c.pt.fill([&](Vec q) { return sdSubtract(sdPolygon(q, trunk), clearing(q)); }, all,
+            Ctx::shaded(bark, 0.12f));
+  const float branch = c.W * 0.02f;
+  const Vec leftFrom = c.P(0.5f, cv - rv * 0.6f), leftTo = c.P(cu - ru * 0.55f, cv - rv * 0.1f);
+  const Vec rightFrom = c.P(0.5f, cv - rv * 0.5f), rightTo = c.P(cu + ru * 0.55f, cv);
+  c.pt.fill(
+      [&](Vec q) {
+        return sdSubtract(sdUnion(sdSegment(q, leftFrom, leftTo, branch),
+                                  sdSegment(q, rightFrom, rightTo, branch)),
+                          clearing(q));
+      },
+      all, Ctx::paint(bark));
   const Vec mid = c.P(cu, cv);
   const float rx = ru * c.W, ry = rv * c.H;
   std::vector<Vec> fruit;
-  for (size_t i = 4; i + 1 < c.s.params.size(); i += 2)
+  for (size_t i = 8; i + 1 < c.s.params.size(); i += 2)
     fruit.push_back(c.P(c.s.params[i], c.s.params[i + 1]));
   const float puff = c.W * 0.125f;
   auto sdf = [&](Vec q) {
@@ -163,13 +183,15 @@ void lookFruitTree(Ctx& c) {
         const Vec p{mid.x + std::cos(a) * rx * 0.72f, mid.y + std::sin(a) * ry * 0.72f};
         d = sdUnion(d, sdCircle(q, p, std::min(rx, ry) * 0.36f));
       }
-    return d;
+    return sdSubtract(d, clearing(q));
   };
-  c.pt.fill(sdf, {0, 0, c.W, c.H}, Ctx::shaded(leaf, 0.18f));
+  c.pt.fill(sdf, all, Ctx::shaded(leaf, 0.18f));
   Noise n(static_cast<uint32_t>(c.W * 7 + c.H));
   for (int i = 0; i < 8; ++i) {
     const float a = n.next() * 2 * kPi, r = 0.2f + 0.4f * n.next();
-    c.pt.ellipse(mid.x + std::cos(a) * rx * r, mid.y + std::sin(a) * ry * r, rx * 0.09f, ry * 0.05f,
+    const Vec at{mid.x + std::cos(a) * rx * r, mid.y + std::sin(a) * ry * r};
+    if (clearing(at) < rx * 0.09f) continue;
+    c.pt.ellipse(at.x, at.y, rx * 0.09f, ry * 0.05f,
                  Ctx::flat(withAlpha(lighter(leaf, 0.35f), 0.7f)));
   }
 }

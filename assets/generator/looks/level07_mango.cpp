@@ -56,7 +56,7 @@ constexpr float kPieceHeight = 768;
 constexpr float kTreeHeight = 3 * kPieceHeight;
 constexpr float kCrownLow = 300, kCrownHigh = 2240;
 // Left, bottom, right and top of the clearing around the sleeper, in the whole tree's units.
-constexpr float kSleeperClearing[4] = {600, 1040, 740, 1420};
+constexpr float kSleeperClearing[4] = {600, 1040, 760, 1420};
 
 // The trunk's half width at a height of the whole tree: it narrows towards the top.
 float trunkHalfWidth(float worldY) {
@@ -80,8 +80,8 @@ void lookPh7Tree(Ctx& c) {
     const float x = 40 + 944 * n.next(), y = kCrownLow + (kCrownHigh - kCrownLow) * n.next();
     const float r = 70 + 60 * n.next(), tone = 0.1f + 0.15f * n.next();
     if (y + r < base || y - r > base + kPieceHeight) continue;
-    // The sleeper's arms and legs hang behind the tree (the figure stands around (625, 1123) to
-    // (702, 1390) of the whole tree): no leafy cloud covers the clearing he lies in.
+    // The sleeper's right arm and leg hang behind the tree (the figure stands around (625, 1123)
+    // to (738, 1390) of the whole tree): no leafy cloud covers the clearing he lies in.
     const float nx = std::clamp(x, kSleeperClearing[0], kSleeperClearing[2]);
     const float ny = std::clamp(y, kSleeperClearing[1], kSleeperClearing[3]);
     if (std::hypot(x - nx, y - ny) < r) continue;
@@ -166,6 +166,15 @@ void lookPh7Face(Ctx& c) {
 }
 
 // An arm held out to the right: the sleeve from the shoulder (left), the hand at the right.
+// An arm reaching out and down from a shoulder at the top-left corner, the hand at the
+// bottom-right: the sleeper's right arm, which hangs from under his shirt and out past its side.
+void lookPh7ArmOut(Ctx& c) {
+  const float r = c.H * 0.12f;
+  c.cap(r / c.W, 1 - r / c.H, 0.8f, 0.26f, r, Ctx::paint(c.c1));
+  const float hr = c.H * 0.14f;
+  c.pt.circle(c.X(0.84f), c.H * 0.8f, hr, Ctx::paint(c.second(kSkin)));
+}
+
 void lookPh7ArmSide(Ctx& c) {
   const float r = c.H * 0.36f;
   c.cap(r / c.W, 0.5f, 0.72f, 0.5f, r, Ctx::paint(c.c1));
@@ -289,6 +298,7 @@ void addLevel7Looks(LookTable& t) {
                   {"ph7ladder", {lookPh7Ladder, LabelStyle::None, true}},
                   {"ph7mango", {lookPh7Mango, LabelStyle::None, true}},
                   {"ph7face", {lookPh7Face, LabelStyle::None, true}},
+                  {"ph7armout", {lookPh7ArmOut, LabelStyle::None, true}},
                   {"ph7armside", {lookPh7ArmSide, LabelStyle::None, true}},
                   {"ph7sackback", {lookPh7SackBack, LabelStyle::None, true}},
                   {"ph7sackfront", {lookPh7SackFront, LabelStyle::None, true}},
