@@ -8,6 +8,8 @@
 // trough, 101 once it drinks. The drag index is 0 when nothing is dragged, 1 to 10 for the bundle
 // in hand and 100 while dragging is locked (1.5 s after a meal, 4.0 s after the last one, and for
 // good once the horse has left the grass).
+// A bundle in hand is the finger's that took it: it follows that finger alone and goes home
+// only when that finger lifts or its touch is cancelled.
 #pragma once
 
 #include <array>

@@ -9,6 +9,9 @@
 // The drag state tells what the touches may do: 0 free, 1 to 4 the food being dragged, 100 eating
 // (no new food for 3 s), 200 all eaten, -200 bedtime. Foods count only when they reach the mouth
 // during the drag; the milk bottle comes back to the table once drunk and cannot be taken again.
+// A food in hand is the finger's that took it: it follows that finger alone and goes back to the
+// table only when that finger lifts or its touch is cancelled. The mouth is tested in the level's
+// own space, so a view the host scales changes nothing.
 #pragma once
 
 #include <array>
