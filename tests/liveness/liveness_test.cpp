@@ -143,9 +143,17 @@ class AimedChaos : public ::testing::TestWithParam<Level> {
       double took = 0;
       const ::testing::AssertionResult finished =
           finishesToTheMap(session, level, sinceGoto, &took);
-      EXPECT_TRUE(finished) << "replay with: pellowmarn-headless --seed " << seed
-                            << " and the script\ngoto " << level << "\n"
-                            << played << "autoplay\n";
+      const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      char chaos[32];
+      std::snprintf(chaos, sizeof chaos, "%g", seconds);
+      std::string replay = "replay with: PM_LIVENESS_FROM_SEED=" + std::to_string(seed) +
+                           " PM_LIVENESS_SEEDS=1 PM_LIVENESS_SECONDS=" + chaos +
+                           " build/test_liveness --gtest_filter='" + test->test_suite_name() + "." +
+                           test->name() + "'\n";
+      // Without a lead-in the script alone replays it in the runner.
+      if (!leadIn)
+        replay += "or: pellowmarn-headless --seed " + std::to_string(seed) + " with the script\n";
+      EXPECT_TRUE(finished) << replay << "goto " << level << "\n" << played << "autoplay\n";
       std::printf("%s seed %d: %.1f s of chaos, the play-through took %.1f s\n", level.c_str(),
                   seed, seconds, took);
     }
