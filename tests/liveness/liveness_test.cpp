@@ -150,9 +150,8 @@ class AimedChaos : public ::testing::TestWithParam<Level> {
                            " PM_LIVENESS_SEEDS=1 PM_LIVENESS_SECONDS=" + chaos +
                            " build/test_liveness --gtest_filter='" + test->test_suite_name() + "." +
                            test->name() + "'\n";
-      // Without a lead-in the script alone replays it in the runner.
-      if (!leadIn)
-        replay += "or: pellowmarn-headless --seed " + std::to_string(seed) + " with the script\n";
+      // The script is what the chaos played; the runner starts the whole game, not an empty scene,
+      // so the test itself is the exact replay.
       EXPECT_TRUE(finished) << replay << "goto " << level << "\n" << played << "autoplay\n";
       std::printf("%s seed %d: %.1f s of chaos, the play-through took %.1f s\n", level.c_str(),
                   seed, seconds, took);
