@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/aimed_input.h"
@@ -107,70 +108,94 @@ std::string picturesShown() {
   return ::testing::AssertionSuccess();
 }
 
+// One seed: the level opens, its play-through plays for a while when `leadIn` is set, aimed chaos
+// follows, and then the play-through must finish the level. A lead-in hands the level back to the
+// same play-through, which must see that the level has changed under it.
+void chaosThenPlayThrough(const Level& level, int seed, double seconds, bool leadIn) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  pmtest::GameSession session{uint64_t(seed)};
+  ASSERT_TRUE(session.started) << session.runner->lastError();
+  const size_t sinceGoto = session.mark();
+  ASSERT_TRUE(session.run(std::string("goto ") + level.screen));
+  pmtest::AimedInputMix mix;
+  std::string played;
+  if (leadIn) {
+    // Some seeds stop the play-through early, others late: 15 % to 75 % of its usual time.
+    const double share = 0.15 + 0.2 * double(seed % 4);
+    const int64_t frames = int64_t(share * level.usual * 60);
+    ASSERT_TRUE(session.runner->autoplayFrames(frames)) << session.runner->lastError();
+    char text[96];
+    std::snprintf(text, sizeof text, "# the play-through for %lld frames\n",
+                  static_cast<long long>(frames));
+    played += text;
+    // The play-through's own fingers may still be down: the chaos uses others.
+    mix.firstFinger = 5;
+  }
+  pmtest::AimedInput input(
+      uint32_t(seed) * 2654435761u + uint32_t(std::string_view(level.screen).size()), mix);
+  ASSERT_TRUE(pmtest::playAimed(session, input, seconds, played));
+  double took = 0;
+  const ::testing::AssertionResult finished =
+      finishesToTheMap(session, level.screen, sinceGoto, &took);
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  char chaos[32];
+  std::snprintf(chaos, sizeof chaos, "%g", seconds);
+  std::string replay = "replay with: PM_LIVENESS_FROM_SEED=" + std::to_string(seed) +
+                       " PM_LIVENESS_SEEDS=1 PM_LIVENESS_SECONDS=" + chaos +
+                       " build/test_liveness --gtest_filter='" + test->test_suite_name() + "." +
+                       test->name() + "'\n";
+  // The script is what the chaos played; the runner starts the whole game, not an empty scene,
+  // so the test itself is the exact replay.
+  EXPECT_TRUE(finished) << replay << "goto " << level.screen << "\n" << played << "autoplay\n";
+  std::printf("%s seed %d: %.1f s of chaos, the play-through took %.1f s\n", level.screen, seed,
+              seconds, took);
+}
+
 class AimedChaos : public ::testing::TestWithParam<Level> {
  protected:
-  // For each seed: the level opens, its play-through plays for a while when `leadIn` is set, aimed
-  // chaos follows, and then the play-through must finish the level. A lead-in hands the level back
-  // to the same play-through, which must see that the level has changed under it.
-  void chaosThenPlayThrough(bool leadIn) {
-    const std::string level = GetParam().screen;
+  void everySeed(bool leadIn) {
     const int seeds = envInt("PM_LIVENESS_SEEDS", 3);
     const double seconds = envSeconds("PM_LIVENESS_SECONDS", 5);
     // PM_LIVENESS_FROM_SEED replays one seed of a long run without the ones before it.
     const int first = envInt("PM_LIVENESS_FROM_SEED", 1);
     for (int seed = first; seed < first + seeds; ++seed) {
-      SCOPED_TRACE("seed " + std::to_string(seed));
-      pmtest::GameSession session{uint64_t(seed)};
-      ASSERT_TRUE(session.started) << session.runner->lastError();
-      const size_t sinceGoto = session.mark();
-      ASSERT_TRUE(session.run("goto " + level));
-      pmtest::AimedInputMix mix;
-      std::string played;
-      if (leadIn) {
-        // Some seeds stop the play-through early, others late: 15 % to 75 % of its usual time.
-        const double share = 0.15 + 0.2 * double(seed % 4);
-        const int64_t frames = int64_t(share * GetParam().usual * 60);
-        ASSERT_TRUE(session.runner->autoplayFrames(frames)) << session.runner->lastError();
-        char text[96];
-        std::snprintf(text, sizeof text, "# the play-through for %lld frames\n",
-                      static_cast<long long>(frames));
-        played += text;
-        // The play-through's own fingers may still be down: the chaos uses others.
-        mix.firstFinger = 5;
-      }
-      pmtest::AimedInput input(uint32_t(seed) * 2654435761u + uint32_t(level.size()), mix);
-      ASSERT_TRUE(pmtest::playAimed(session, input, seconds, played));
-      double took = 0;
-      const ::testing::AssertionResult finished =
-          finishesToTheMap(session, level, sinceGoto, &took);
-      const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-      char chaos[32];
-      std::snprintf(chaos, sizeof chaos, "%g", seconds);
-      std::string replay = "replay with: PM_LIVENESS_FROM_SEED=" + std::to_string(seed) +
-                           " PM_LIVENESS_SEEDS=1 PM_LIVENESS_SECONDS=" + chaos +
-                           " build/test_liveness --gtest_filter='" + test->test_suite_name() + "." +
-                           test->name() + "'\n";
-      // The script is what the chaos played; the runner starts the whole game, not an empty scene,
-      // so the test itself is the exact replay.
-      EXPECT_TRUE(finished) << replay << "goto " << level << "\n" << played << "autoplay\n";
-      std::printf("%s seed %d: %.1f s of chaos, the play-through took %.1f s\n", level.c_str(),
-                  seed, seconds, took);
+      chaosThenPlayThrough(GetParam(), seed, seconds, leadIn);
+      if (HasFatalFailure()) return;
     }
   }
 };
 
 TEST_P(AimedChaos, ThePlayThroughTakesOverAndReachesTheMap) {
-  chaosThenPlayThrough(false);
+  everySeed(false);
 }
 
 TEST_P(AimedChaos, ThePlayThroughTakesTheLevelBackAfterChaosMidWay) {
-  chaosThenPlayThrough(true);
+  everySeed(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AimedChaos, ::testing::ValuesIn(kLevels),
                          [](const ::testing::TestParamInfo<Level>& p) {
                            return std::string(p.param.screen);
                          });
+
+// Seeds of the long runs that once found a play-through stuck: level 5 with a drop at the bottom
+// edge of the pig as far as it shows, which the towel never went over.
+struct FoundSeed {
+  const char* screen;
+  int seed;
+  double seconds;
+  bool leadIn;
+};
+const FoundSeed kFoundSeeds[] = {{"Phase5", 44, 20, false}};
+
+TEST(AimedChaosFound, TheSeedsThatOnceStuckFinish) {
+  for (const FoundSeed& found : kFoundSeeds) {
+    SCOPED_TRACE(found.screen);
+    for (const Level& level : kLevels)
+      if (std::string_view(level.screen) == found.screen)
+        chaosThenPlayThrough(level, found.seed, found.seconds, found.leadIn);
+  }
+}
 
 // States children left by hand: a second finger while the first one carries something, a tuft
 // that has already landed, a piece of wood already in the basket (sawn with 240 strokes), the milk
