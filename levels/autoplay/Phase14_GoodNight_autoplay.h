@@ -2,9 +2,10 @@
 // looking only at what is on the screen.
 //
 // Like a child, it takes the foods from the table one at a time and carries each to the farmer's
-// mouth, holding it by its bottom-right corner as the game does, and waits while he eats. It
-// remembers giving him the milk (the bottle tips at his mouth and comes back empty). Once all four
-// are gone it waits until his eyes close and then taps him, and the night does the rest.
+// mouth, holding it by its bottom-right corner as the game does, and waits while he eats. The
+// bottle is carried only while milk shows in it: one that comes back empty has been drunk, whoever
+// gave it. Once the foods are gone and the bottle is empty it waits until his eyes close and then
+// taps him, and the night does the rest.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,6 @@
 #include "levels/autoplay/Phase3_Farming_autoplay.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -29,8 +28,10 @@ constexpr double kBasketRest = 0.3;
 constexpr double kToolDrag = 0.4;
 constexpr double kCarrySweep = 0.8;
 constexpr double kLook = 0.1;  // a pause when there is nothing to do yet
-// A carrot that has come up this far has been watered.
-constexpr float kGrownBy = 30;
+// A sprout shows its top a little above the middle of its filled hole; a watered carrot has grown
+// until its top stands near the mound's top. Past this share of the mound's height it has been
+// watered.
+constexpr float kGrownTop = 0.77f;
 // The line across the basket's mouth, as a fraction of the basket's height.
 constexpr float kBasketMouth = 0.7f;
 
@@ -48,7 +49,6 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
     bagStill_.see(bag, now);
     canStill_.see(can, now);
     basketStill_.see(basket, now);
-    noteSprouts();
     if (!ctx.idle()) return;
 
     const bool shovelReady =
@@ -119,28 +119,20 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
     return nullptr;
   }
 
-  // Where each carrot first came up, to see which ones have grown since.
-  void noteSprouts() {
-    for (int n = 1; n <= kHoles; ++n) {
-      const Shown* carrot = view_.find(carrotImage(n));
-      if (carrot && present(carrot->box) && !sproutY_[size_t(n - 1)])
-        sproutY_[size_t(n - 1)] = carrot->box.midY();
-    }
-  }
-
-  // The filled hole of a carrot that has not come up yet.
+  // The filled hole of a carrot that has come up and not grown yet.
   const Shown* dryFilledHole() const {
     for (int n = 1; n <= kHoles; ++n) {
       const Shown* carrot = view_.find(carrotImage(n));
-      const float sprout = sproutY_[size_t(n - 1)];
-      if (!carrot || !sprout || carrot->box.midY() >= sprout + kGrownBy) continue;
+      if (!carrot || !present(carrot->box)) continue;
       const Shown* nearest = nullptr;
-      for (const Shown* s : view_.findAllShown("Khadda_Down.png")) {
+      for (const Shown* s : view_.findAll("Khadda_Down.png")) {
         if (!nearest || std::fabs(s->box.midX() - carrot->box.midX()) <
                             std::fabs(nearest->box.midX() - carrot->box.midX()))
           nearest = s;
       }
-      if (nearest) return nearest;
+      if (!nearest) continue;
+      const Rect& mound = nearest->box;
+      if (carrot->box.maxY() < mound.minY() + kGrownTop * mound.size.height) return nearest;
     }
     return nullptr;
   }
@@ -161,7 +153,6 @@ class Phase3FarmingPlay final : public engine::PlayThrough {
 
   ScreenView view_;
   Stillness shovelStill_, bagStill_, canStill_, basketStill_;
-  std::array<float, kHoles> sproutY_{};
 };
 
 }  // namespace

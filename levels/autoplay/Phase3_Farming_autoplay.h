@@ -4,9 +4,11 @@
 //
 // Like a child, it waits until a tool has come to rest, then drags it: the shovel until every
 // hole marker is gone, the seed bag until every hole shows seeds, the shovel again until every
-// soil heap is gone, the can until every carrot has come up, and finally each carrot over the
-// basket's mouth until it drops in. Whatever does not work is simply tried again once the tool
-// is still again, so the play-through does not depend on the random seed.
+// soil heap is gone, the can until every carrot stands grown over its mound (a sprout shows only
+// its top), and finally each carrot over the basket's mouth until it drops in. Each choice comes
+// from what the screen shows then, so it can take over a field that a child has half done. Whatever
+// does not work is simply tried again once the tool is still again, so the play-through does not
+// depend on the random seed.
 #pragma once
 
 #include <memory>

@@ -20,6 +20,9 @@ using engine::Vec2;
 constexpr std::string_view kTrimmerImage = "phase4_hair-remover.png";
 constexpr std::string_view kWoolImages[] = {
     "phase4_mainsheep_wool01.png", "phase4_mainsheep_wool02.png", "phase4_mainsheep_wool03.png"};
+constexpr std::string_view kBodyImage = "phase4_mainsheep_stomuch.png";
+// The fleece stands out this far beyond the sheep's body on every side (design units).
+constexpr float kFleeceBeyondBody = 24;
 constexpr int kFingerId = 2;
 // How far the finger slides in one frame (design units): a steady stroke over the fleece.
 constexpr float kFingerStep = 6;
@@ -91,17 +94,28 @@ class SheepShearer final : public engine::PlayThrough {
   }
 
  private:
-  // The tufts that stand where they were first seen.
+  // The tufts on the sheep now: each stands still over the sheep's body. A tuft that has been
+  // shorn flies off and lands on the grass below the sheep; one in flight is moving.
   std::vector<Rect> woolOnTheSheep(const ScreenView& view) {
+    std::map<const Sprite*, Rect> seen;
     std::vector<Rect> out;
+    const Shown* body = view.findPresent(kBodyImage);
     for (const Shown* tuft : view.where(isWool)) {
-      auto [first, isNew] = firstSeen_.try_emplace(tuft->node, tuft->box);
-      if (first->second == tuft->box) out.push_back(tuft->box);
+      seen.emplace(tuft->node, tuft->box);
+      const auto before = lastSeen_.find(tuft->node);
+      const bool still = before != lastSeen_.end() && before->second == tuft->box;
+      if (still && body && overTheBody(body->box, centreOf(tuft->box))) out.push_back(tuft->box);
     }
+    lastSeen_ = std::move(seen);
     return out;
   }
+  static bool overTheBody(const Rect& body, Vec2 p) {
+    return p.x >= body.minX() - kFleeceBeyondBody && p.x <= body.maxX() + kFleeceBeyondBody &&
+           p.y >= body.minY() - kFleeceBeyondBody && p.y <= body.maxY() + kFleeceBeyondBody;
+  }
 
-  std::map<const Sprite*, Rect> firstSeen_;
+  // The tufts of the last frame, compared with those seen now only, never dereferenced.
+  std::map<const Sprite*, Rect> lastSeen_;
   Vec2 finger_;
   bool holding_ = false;
   bool moved_ = false;

@@ -92,7 +92,7 @@ class PigBath final : public engine::PlayThrough {
         toolInHand_ = t;
         toolStart_ = centreOf(tool->box);
         sweptSteps_ = 0;
-        return sweep(view_.fingerOn(*tool), wholePig(inTub));
+        return sweep(view_.fingerOn(*tool), toRub(inTub));
       }
     }
     ctx.pause(kLook);
@@ -144,6 +144,23 @@ class PigBath final : public engine::PlayThrough {
     return all;
   }
 
+  // What a tool must go over: the pig as far as it is seen, and every bubble and drop seen on it
+  // (one may sit at the very edge of what shows of the pig).
+  Rect toRub(int n) const {
+    Rect all = wholePig(n);
+    for (const Shown* s : view_.where([](std::string_view image) {
+           return image == "phs5_soap_bubble.png" || image == "phs5_drop.png";
+         })) {
+      if (!kScreen.containsPoint(centreOf(s->box))) continue;
+      const float x0 = std::min(all.minX(), s->box.minX()),
+                  y0 = std::min(all.minY(), s->box.minY());
+      const float x1 = std::max(all.maxX(), s->box.maxX()),
+                  y1 = std::max(all.maxY(), s->box.maxY());
+      all = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return all;
+  }
+
   // Takes the pig by its body and puts it down with its feet above the tub's middle.
   void carryIntoTub(PlayContext& ctx, int n, const Rect& tub) {
     const Rect pig = wholePig(n);
@@ -168,11 +185,15 @@ class PigBath final : public engine::PlayThrough {
       at = to;
     };
     bool leftToRight = true;
-    for (float y = a.maxY(); y >= a.minY(); y -= kRowGap) {
+    auto row = [&](float y) {
       lineTo(clampToScreen({leftToRight ? a.minX() : a.maxX(), y}));
       lineTo(clampToScreen({leftToRight ? a.maxX() : a.minX(), y}));
       leftToRight = !leftToRight;
-    }
+    };
+    float y = a.maxY();
+    for (; y >= a.minY(); y -= kRowGap) row(y);
+    // The last row runs along the bottom edge itself.
+    if (y + kRowGap > a.minY()) row(a.minY());
     path_.push_back({Phase::Up, at});
   }
 

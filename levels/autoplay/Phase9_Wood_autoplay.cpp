@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <deque>
-#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "levels/autoplay/screen_view.h"
@@ -33,15 +33,16 @@ constexpr double kCarrySeconds = 0.5;
 constexpr double kAfterCarry = 0.6;
 constexpr double kLook = 0.1;
 
+// The log and its cut face; the pieces cut off it show the piece image.
+bool isLogImage(std::string_view image) {
+  return image.starts_with("Ph9_Wood_part_") && image != kPieceImage;
+}
+
 class WoodCutter final : public engine::PlayThrough {
  public:
   void step(PlayContext& ctx) override {
     view_.look(ctx.screen());
     const double now = ctx.now();
-    if (!logEnd_) {
-      // The piece at the front of the log before anything is cut is part of the log.
-      if (const Shown* end = view_.findPresent(kPieceImage)) logEnd_ = end->box;
-    }
     const std::vector<const Shown*> pieces = loosePieces();
     notePieces(pieces, now);
 
@@ -69,11 +70,15 @@ class WoodCutter final : public engine::PlayThrough {
   }
 
  private:
-  // Every piece of wood that is not the log's own front piece.
+  // Every piece of wood that is not the log's own front piece, which lies against the log.
   std::vector<const Shown*> loosePieces() const {
+    const std::vector<const Shown*> log = view_.where(isLogImage);
     std::vector<const Shown*> out;
-    for (const Shown* s : view_.findAll(kPieceImage))
-      if (!(logEnd_ && s->box == *logEnd_)) out.push_back(s);
+    for (const Shown* s : view_.findAll(kPieceImage)) {
+      bool onTheLog = false;
+      for (const Shown* part : log) onTheLog = onTheLog || part->box.intersectsRect(s->box);
+      if (!onTheLog) out.push_back(s);
+    }
     return out;
   }
 
@@ -137,7 +142,6 @@ class WoodCutter final : public engine::PlayThrough {
   };
 
   ScreenView view_;
-  std::optional<Rect> logEnd_;
   std::vector<Seen> seen_;
   std::deque<Touch> path_;
   int piecesAtSawStart_ = 0;

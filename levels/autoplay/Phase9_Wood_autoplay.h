@@ -3,8 +3,9 @@
 //
 // Like a child: whenever a piece of wood lies still on the ground, it carries the piece over the
 // basket; otherwise it takes the saw and saws back and forth over the log until a new piece
-// falls off. It goes on until the level map comes, so it does not need to read the number on
-// the basket and does not depend on the random seed.
+// falls off. The piece that lies against the log is the log's own front piece, whatever has been
+// cut or carried before it took over. It goes on until the level map comes, so it does not need to
+// read the number on the basket and does not depend on the random seed.
 #pragma once
 
 #include <memory>
