@@ -33,6 +33,15 @@ inline double now() {
   return engine::Director::instance().getTotalTime();
 }
 
+// The row of a kit table that `match` picks, or null: the tests hold their own expected rows and
+// look up the kit's row for each, so a kit row with a wrong number fails against the literal.
+template <class Table, class Match>
+auto findRow(const Table& table, Match match) -> decltype(&table[0]) {
+  for (const auto& row : table)
+    if (match(row)) return &row;
+  return nullptr;
+}
+
 class KitLevel : public engine::Layer {
  public:
   KitLevel() = default;
@@ -110,7 +119,7 @@ class KitTest : public ::testing::Test {
     previousRoot_ = engine::assetRoot();
     engine::setAssetRoot(assets_.path());
     // A burst of one second: long enough to be caught while it runs.
-    for (const char* file : {kit::kSmallBurstFile, kit::kCompletionBurstFile})
+    for (const char* file : {"Particle_Task_Complete.plist", "View_Done_Particle.plist"})
       std::ofstream(assets_.file(file)) << kBurstPlist;
     engine::seedRandom(1);
     scene = engine::Scene::create();

@@ -30,7 +30,7 @@ TEST_F(Feeding, ABundleAtTheMouthIsEatenAtOnceAndTheBoardCountsDown) {
   move(fingerOverMouth(1));  // the finger stays down
   EXPECT_EQ(level->foodCount(), 4);
   EXPECT_EQ(level->counterLabel()->getString(), "4");
-  EXPECT_EQ(level->dragIndex(), Level::kLocked);
+  EXPECT_EQ(level->dragIndex(), 100);
   EXPECT_EQ(count(kEat, from), 1u);
   EXPECT_EQ(level->bundle(1)->getPosition(), Vec2(384, 384));
   EXPECT_EQ(level->bundle(1)->getAnchorPoint(), Vec2(0.5f, 0.5f));
@@ -62,7 +62,7 @@ TEST_F(Feeding, DraggingRestsForOneAndAHalfSecondsAfterAMeal) {
   move({600, 600});
   const Vec2 pupil = level->part(Part::Pupil)->getPosition();
   down(centre(level->bundle(2)));
-  EXPECT_EQ(level->dragIndex(), Level::kLocked);
+  EXPECT_EQ(level->dragIndex(), 100);
   move(fingerOverMouth(2));
   up(fingerOverMouth(2));
   EXPECT_EQ(level->foodCount(), 4);

@@ -106,7 +106,7 @@ TEST_F(TruckTest, PiecesBeyondTheWantedCountStayOnTheGround) {
   EXPECT_FALSE(level->isLoaded(kind, spare));
   EXPECT_EQ(level->wantedCount(), 0);
   // Once the truck has stopped off the screen, touches are back but there is nothing to drop into.
-  wait(Phase12_Car::kLeaveAfterLastDrop + Phase12_Car::kStopAfterLeaving + 0.05);
+  wait(1.0 + 6.0 + 0.05);  // Truck_Out 1 s after the last drop, Truck_Stop 6 s after that
   ASSERT_TRUE(level->isTouchEnabled());
   carry(kind, spare, {624, 417});  // where the cargo stood
   EXPECT_FALSE(level->isLoaded(kind, spare));
@@ -121,7 +121,7 @@ TEST_F(TruckTest, EggsFillTheThreeSlotsEachAtMostOnce) {
   const int count = level->wantedCount();
   ASSERT_TRUE(count == 2 || count == 3);
   EXPECT_TRUE(level->cargoFront(Phase12_Car::Egg)->isVisible());
-  for (int slot = 0; slot < Phase12_Car::kEggSlots; ++slot)
+  for (int slot = 0; slot < 3; ++slot)
     EXPECT_FALSE(level->eggSlot(slot)->isVisible()) << "the slots are never shown";
 
   // The first egg into the left slot lands exactly there.
@@ -169,7 +169,7 @@ TEST_F(TruckTest, TheHintPointsFromTheWantedSackAndGoesWhenAPieceIsTaken) {
     Phase12_Car* level = open();
     wait(kArrival);
     EXPECT_GT(level->hintHand()->getPositionX(), 50000.0f) << "parked until 0.5 s after the stop";
-    wait(Phase12_Car::kHintAfterStop + 0.05);
+    wait(0.5 + 0.05);
     EXPECT_EQ(level->hintHand()->getPosition(), c.start);
     EXPECT_GT(level->hintHand()->getNumberOfRunningActions(), 0u);
     down(centre(level->piece(c.kind, groundPiece(c.kind))));
@@ -183,7 +183,7 @@ TEST_F(TruckTest, APieceStillHeldWhenTheTruckComesBackGoesHome) {
   Phase12_Car* level = openAndArrive();
   loadTrip();
   // After the truck has stopped off the screen, touches are on again until the next trip.
-  wait(Phase12_Car::kLeaveAfterLastDrop + Phase12_Car::kStopAfterLeaving + 0.2);
+  wait(1.0 + 6.0 + 0.2);
   const int kind = Phase12_Car::Mango;
   const int index = groundPiece(kind);
   engine::Sprite* held = level->piece(kind, index);
@@ -191,7 +191,7 @@ TEST_F(TruckTest, APieceStillHeldWhenTheTruckComesBackGoesHome) {
   move({600, 500});
   ASSERT_EQ(level->dragMode(), kind);
   // The next trip starts with the finger still down: the piece goes home and stays there.
-  wait(Phase12_Car::kNextTripAfter - Phase12_Car::kStopAfterLeaving);
+  wait(7.2 - 6.0);  // the next Truck_Call, 7.2 s after Truck_Out
   EXPECT_EQ(level->truckPhase(), Phase12_Car::Arriving);
   EXPECT_EQ(level->dragMode(), Phase12_Car::None);
   EXPECT_EQ(held->getPosition(), level->pieceHome(kind, index));

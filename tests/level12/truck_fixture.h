@@ -21,7 +21,7 @@ using engine::Rect;
 using engine::Vec2;
 
 // Seconds from Truck_Call until the truck stands and touches are on, with a frame to spare.
-inline constexpr double kArrival = Phase12_Car::kDriveSeconds + 0.05;
+inline constexpr double kArrival = 7.0 + 0.05;
 inline constexpr const char* kArrivalEngine = "Lv12_car start.ogg";
 inline constexpr const char* kDepartureEngine = "Lv12_car start.mp3";
 
@@ -80,7 +80,7 @@ class TruckTest : public pmtest::LevelTest {
     const int kind = car()->currentKind();
     Vec2 target = centre(car()->cargoFront(kind));
     if (kind == Phase12_Car::Egg)
-      for (int slot = 0; slot < Phase12_Car::kEggSlots; ++slot)
+      for (int slot = 0; slot < 3; ++slot)
         if (!car()->eggSlotFilled(slot)) {
           target = centre(car()->eggSlot(slot));
           break;

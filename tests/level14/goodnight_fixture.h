@@ -56,14 +56,14 @@ class GoodNightTest : public pmtest::LevelTest {
     for (int food = Phase14_GoodNight::GreenApple; food <= Phase14_GoodNight::MilkBottle; ++food) {
       feed(food);
       last = now();
-      if (food < Phase14_GoodNight::MilkBottle) wait(Phase14_GoodNight::kEatingSeconds);
+      if (food < Phase14_GoodNight::MilkBottle) wait(3.0);  // setMove 3.0 s after a bite
     }
     return last;
   }
   // Feeds all four and waits until the farmer is sleepy.
   void reachSleepy() {
     feedAll();
-    wait(Phase14_GoodNight::kSleepyAfter + 0.05);
+    wait(4.0 + 0.05);  // milkComplete 4.0 s after the last food
   }
 
   // --- events ---

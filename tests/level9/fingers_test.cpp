@@ -68,7 +68,7 @@ TEST_F(Fingers, ACancelledOrSecondFingerPieceDragLeavesNoPieceInTheAir) {
   open();
   cutOnce();
   wait(1.0);
-  engine::Node* piece = this->piece(Phase9_Wood::kFirstPieceTag);
+  engine::Node* piece = this->piece(kFirstPiece);
   ASSERT_NE(piece, nullptr);
   const Vec2 ground = centre(piece);
   down(ground);

@@ -24,6 +24,9 @@ inline constexpr Vec2 kSawRest{540, 282};
 inline constexpr Vec2 kBasketMiddle{136, 444};
 inline constexpr float kStrokeLeft = 470;
 inline constexpr float kStrokeRight = 610;
+// The tag of the first cut piece (each later piece one more) and of a piece in the basket.
+inline constexpr int kFirstPiece = 10000;
+inline constexpr int kInBasket = 1000000;
 
 class WoodTest : public pmtest::LevelTest {
  public:
@@ -68,7 +71,7 @@ class WoodTest : public pmtest::LevelTest {
   }
   // One whole cut: 201 strokes, then the rest of touches and the piece's fall.
   void cutOnce() {
-    sawStrokes(Phase9_Wood::kStrokesPerCut + 1);
+    sawStrokes(201);
     wait(1.05);
   }
   // Carries the piece with the tag towards the basket in `steps` moves, one a frame, and lets go.

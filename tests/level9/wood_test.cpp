@@ -75,7 +75,7 @@ TEST_F(Sawing, MovesOutsideTheStripNeitherMoveTheSawNorCount) {
 TEST_F(Sawing, The201stStrokeCutsAPieceAndTouchesRestASecond) {
   open();
   const size_t from = mark();
-  sawStrokes(Phase9_Wood::kStrokesPerCut + 1, false);
+  sawStrokes(201, false);
   const double cutAt = now();
   EXPECT_EQ(wood()->cutsDone(), 1);
   EXPECT_EQ(wood()->strokeCount(), 0);
@@ -84,8 +84,8 @@ TEST_F(Sawing, The201stStrokeCutsAPieceAndTouchesRestASecond) {
   EXPECT_FLOAT_EQ(saw()->getPositionY(), 282);
   EXPECT_FLOAT_EQ(cutPart()->getScaleY(), 1.0f);
   EXPECT_FLOAT_EQ(log()->getScaleY(), 0.98f);
-  ASSERT_NE(piece(Phase9_Wood::kFirstPieceTag), nullptr);
-  EXPECT_EQ(piece(Phase9_Wood::kFirstPieceTag)->getZOrder(), 20);
+  ASSERT_NE(piece(kFirstPiece), nullptr);
+  EXPECT_EQ(piece(kFirstPiece)->getZOrder(), 20);
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
 
   // The strokes go on, but touches rest: nothing counts for a second.
@@ -99,7 +99,7 @@ TEST_F(Sawing, The201stStrokeCutsAPieceAndTouchesRestASecond) {
   EXPECT_TRUE(wood()->isTouchEnabled());
 
   // The piece has landed on the ground line and a hand points from it to the basket.
-  const engine::Node* p = piece(Phase9_Wood::kFirstPieceTag);
+  const engine::Node* p = piece(kFirstPiece);
   EXPECT_FLOAT_EQ(p->getPositionY(), 180);
   EXPECT_GE(p->getPositionX(), 100);
   EXPECT_LT(p->getPositionX(), 900);
@@ -129,7 +129,7 @@ TEST_F(Sawing, HoldingTheSawStillStopsTheEffectsAndMovingBringsThemBack) {
 
 TEST_F(Sawing, AfterTheFifthCutTheSawIsGone) {
   open();
-  for (int k = 1; k <= Phase9_Wood::kMaxCuts; ++k) {
+  for (int k = 1; k <= 5; ++k) {
     cutOnce();
     EXPECT_EQ(wood()->cutsDone(), k);
   }
@@ -152,7 +152,7 @@ using Pieces = WoodTest;
 TEST_F(Pieces, APieceDroppedOutsideTheBasketFallsBackAndCanBeTakenAgain) {
   open();
   cutOnce();
-  const int tag = Phase9_Wood::kFirstPieceTag;
+  const int tag = kFirstPiece;
   const size_t from = mark();
   carry(tag, {700, 600});
   EXPECT_EQ(countPlayed("Lv9_tap button.mp3", from), 1u);
@@ -177,13 +177,13 @@ TEST_F(Pieces, EachPieceInTheBasketCountsDownOnceAndStaysThere) {
   const int32_t wanted = wood()->piecesWanted();
   cutOnce();
   const size_t from = mark();
-  carry(Phase9_Wood::kFirstPieceTag);
+  carry(kFirstPiece);
   EXPECT_FALSE(wood()->isTouchEnabled());
   wait(0.25);
   EXPECT_EQ(wood()->piecesWanted(), wanted - 1);
   EXPECT_EQ(countLabel()->getString(), std::to_string(wanted - 1));
-  EXPECT_EQ(piece(Phase9_Wood::kFirstPieceTag), nullptr) << "it has the basket's tag now";
-  engine::Node* inBasket = wood()->getChildByTag(Phase9_Wood::kInBasketTag);
+  EXPECT_EQ(piece(kFirstPiece), nullptr) << "it has the basket's tag now";
+  engine::Node* inBasket = wood()->getChildByTag(kInBasket);
   ASSERT_NE(inBasket, nullptr);
   EXPECT_EQ(inBasket->getZOrder(), 3);
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
@@ -217,12 +217,12 @@ TEST_F(Completion, WithFiveWantedAllFiveMustReachTheBasketAndTheEndRunsOnce) {
   for (int k = 0; k < 5; ++k) cutOnce();
   // The newest first: a touch on pieces lying over each other takes the newest of them.
   for (int k = 4; k >= 1; --k) {
-    carry(Phase9_Wood::kFirstPieceTag + k);
+    carry(kFirstPiece + k);
     wait(0.6);
   }
   EXPECT_EQ(wood()->piecesWanted(), 1);
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 0u);
-  carry(Phase9_Wood::kFirstPieceTag);
+  carry(kFirstPiece);
   wait(0.25);
   EXPECT_EQ(wood()->piecesWanted(), 0);
   EXPECT_EQ(countLabel()->getString(), "0");
@@ -247,18 +247,18 @@ TEST_F(Completion, APieceBroughtAfterTheLastOneDoesNotCountPastZero) {
   for (int k = 0; k < 4; ++k) cutOnce();
   const size_t from = mark();
   for (int k = 3; k >= 2; --k) {
-    carry(Phase9_Wood::kFirstPieceTag + k);
+    carry(kFirstPiece + k);
     wait(0.6);
   }
   const size_t last = mark();
-  carry(Phase9_Wood::kFirstPieceTag + 1);
+  carry(kFirstPiece + 1);
   const double landed = timeOf("particle_small.mp3", last);
   ASSERT_GT(landed, 0);
   // Touches are back 0.5 s after the last piece landed, 0.2 s before the completion takes them:
   // a fourth piece brought over the basket then stays in the hand.
   run("at " + std::to_string(landed + 0.52));
   ASSERT_TRUE(wood()->isTouchEnabled());
-  carry(Phase9_Wood::kFirstPieceTag, kBasketMiddle, 5);
+  carry(kFirstPiece, kBasketMiddle, 5);
   wait(0.3);
   EXPECT_EQ(wood()->piecesWanted(), 0);
   EXPECT_EQ(countLabel()->getString(), "0");
