@@ -168,14 +168,24 @@ TEST_F(IdleTest, EveryBreathingRowBreathesInOutAndRestsForEver) {
   }
 }
 
+// A level whose part is missing (null) gets no idle loop and no crash: no action is started, and
+// a blink with one sprite present runs on that sprite only.
 TEST_F(IdleTest, MissingPartsAreIgnored) {
+  engine::ActionManager& actions = engine::Director::instance().getActionManager();
   const kit::BreathRow& row = kit::breathOf(8, "Cow_Breath");
   kit::breatheScaleY(nullptr, row, 0.9f);
   kit::breatheMove(nullptr, row, {1, 1});
   kit::breatheTurn(nullptr, row, 3);
   kit::openEye(nullptr, kit::kEyeSwapBlink);
   kit::blink(kit::frameBlinkOf(1), nullptr, nullptr);
+  EXPECT_EQ(actions.targetCount(), 0u) << "no action for a missing part";
+
+  engine::Sprite* left = scene->addChild(engine::Sprite::create("eye.png"));
+  kit::blink(kit::frameBlinkOf(1), left, nullptr);
+  EXPECT_EQ(actions.targetCount(), 1u);
+  EXPECT_EQ(left->getNumberOfRunningActions(), 1u);
   frames(2);
+  EXPECT_EQ(left->getImageName(), "phase1_char1_eyecl_L.png");
 }
 
 }  // namespace
