@@ -4,7 +4,7 @@
 //   build/pellowmarn --example NAME
 //
 //   hello_scenes  two screens, touches and the back key logged, a menu item, a fade, the settings
-//                 store, music, and the host's calls; the headless runner's own tests drive it
+//                 store, music, and a call from the host
 //   sunny_day     a sky, a sun and a drifting cloud, a marker under every finger, a two-finger
 //                 pinch that scales the sun, the back key makes it jump
 //   busy_scene    the frame benchmark's busy scene (2,000 sprites with 4,000 running actions and

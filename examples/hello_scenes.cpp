@@ -14,12 +14,12 @@
 //   DemoFieldScreen  a field; the back key fades (1.0 s) back to DemoScreen;
 //   background / foreground  log "demo: background" / "demo: foreground", stop / start the
 //               animation, pause / resume music and effects;
-//   host calls  "ScaleMyView" logs "demo: ScaleMyView TEXT"; the two video-ad calls show a
-//               message box and write the bool "isAdColonyAdAvailable"; "message" goes to the
-//               message bridge, where no screen of this example listens.
+//   host calls  "ScaleMyView" logs "demo: ScaleMyView TEXT"; "message" goes to the message
+//               bridge, where no screen of this example listens.
 //
 // DemoScreen and DemoFieldScreen are registered for `goto`; DemoScreen's play-through taps the
-// menu item.
+// menu item. The runner's own tests run a copy of this application of their own
+// (tests/runner/fixture), so this one may change as an example should.
 #include <cstdio>
 #include <string>
 
@@ -189,21 +189,9 @@ class DemoScreenPlayThrough : public PlayThrough {
   bool tapped_ = false;
 };
 
-void adState(const char* text, bool available) {
-  if (Device* device = services().device) device->showMessageBox(text, text);
-  if (UserDefaults* store = services().store) {
-    store->setBool("isAdColonyAdAvailable", available);
-    store->flush();
-  }
-}
-
 bool hostCall(std::string_view name, std::string_view text) {
   if (name == "ScaleMyView") {
     log("demo: ScaleMyView %s", std::string(text).c_str());
-  } else if (name == "isAdColonyAdAvailable") {
-    adState("AdColony ad Available", true);
-  } else if (name == "AdColonyVideoShown") {
-    adState("AdColony Video Compelte", false);
   } else if (name == "message") {
     if (MessageBridge* bridge = services().bridge) bridge->dispatch(text);
   } else {
