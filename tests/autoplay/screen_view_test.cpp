@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/director.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "tests/core/engine_fixture.h"
 
 namespace {
 
@@ -18,18 +17,8 @@ using autoplay::Shown;
 using engine::Rect;
 using engine::Vec2;
 
-class ScreenViewTest : public ::testing::Test {
+class ScreenViewTest : public enginetest::EngineTest {
  protected:
-  void SetUp() override {
-    engine::Director& d = engine::Director::instance();
-    d.reset();
-    d.setFrameSize(1024, 768);
-    d.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
-  }
-  void TearDown() override { engine::Director::instance().reset(); }
-
   // A 100 x 60 sprite of the image centred at the point, under `parent` (the scene by default).
   engine::Sprite* add(const char* image, Vec2 at, engine::Node* parent = nullptr) {
     engine::Sprite* s = (parent ? parent : scene.get())->addChild(engine::Sprite::create(image));
@@ -42,8 +31,6 @@ class ScreenViewTest : public ::testing::Test {
     for (const Shown* s : list) out.push_back(autoplay::centreOf(s->box));
     return out;
   }
-
-  engine::Ptr<engine::Scene> scene;
 };
 
 TEST_F(ScreenViewTest, SeesWhatShowsAndTellsWhatIsThere) {

@@ -20,6 +20,7 @@
 #include "platform/common/event_log.h"
 #include "platform/common/recording_audio.h"
 #include "shared/temp_dir.h"
+#include "tests/core/engine_fixture.h"
 #include "tests/fixtures/log_capture.h"
 
 namespace kittest {
@@ -104,13 +105,11 @@ class KitLevel : public engine::Layer {
   std::vector<double> navigateTimes;
 };
 
-class KitTest : public ::testing::Test {
+class KitTest : public enginetest::EngineTest {
  protected:
+  KitTest() : EngineTest({1536, 960}) {}
+
   void SetUp() override {
-    engine::Director& d = engine::Director::instance();
-    d.reset();
-    d.setFrameSize(1536, 960);
-    d.setDesignResolutionSize(1536, 960, engine::ResolutionPolicy::ExactFit);
     resetGlobals();
     events.setKeepInMemory(true);
     events.setClock([] { return now(); });
@@ -122,13 +121,11 @@ class KitTest : public ::testing::Test {
     for (const char* file : {"Particle_Task_Complete.plist", "View_Done_Particle.plist"})
       std::ofstream(assets_.file(file)) << kBurstPlist;
     engine::seedRandom(1);
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
+    EngineTest::SetUp();
   }
 
   void TearDown() override {
-    engine::Director::instance().reset();
-    scene = nullptr;
+    EngineTest::TearDown();
     engine::services() = saved_;
     engine::setAssetRoot(previousRoot_);
     resetGlobals();
@@ -145,11 +142,6 @@ class KitTest : public ::testing::Test {
   KitLevel* runLevel() {
     return runLevel([](KitLevel&) {});
   }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::instance().mainLoop(kFrame);
-  }
-  void seconds(double s) { frames(int(std::lround(s * 60.0))); }
 
   std::vector<nlohmann::json> sounds(const std::string& op) const {
     std::vector<nlohmann::json> out;
@@ -183,7 +175,6 @@ class KitTest : public ::testing::Test {
   pmtest::LogCapture logs;
   platform::EventLog events;
   platform::RecordingAudioEngine audio{events};
-  engine::Ptr<engine::Scene> scene;
 
  private:
   pmtest::TempDir assets_;
