@@ -22,7 +22,7 @@ class PlayThrough : public WoodTest, public ::testing::WithParamInterface<uint64
 
 TEST_P(PlayThrough, CutsAndCarriesTheWoodAndReturnsToTheLevelMap) {
   open();
-  const int32_t wanted = wood()->piecesWanted();
+  const int32_t wanted = wantedShown();
   const double started = now();
   const size_t from = mark();
   run("autoplay");

@@ -18,7 +18,7 @@ TEST_F(Count, TheLabelShowsTheRandomNumberWantedInTheGamesFont) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     startRunner(seed);
     open();
-    const int32_t wanted = wood()->piecesWanted();
+    const int32_t wanted = wantedShown();
     EXPECT_GE(wanted, 3) << "seed " << seed;
     EXPECT_LE(wanted, 5) << "seed " << seed;
     seen.insert(wanted);
@@ -51,7 +51,7 @@ TEST_P(SawDepths, TheSawSinksStepByStep) {
   EXPECT_EQ(wood()->strokeCount(), GetParam().strokes);
   EXPECT_FLOAT_EQ(saw()->getPositionY(), GetParam().sawY);
   EXPECT_FLOAT_EQ(cutPart()->getScaleY(), GetParam().cutPartScale);
-  EXPECT_EQ(wood()->cutsDone(), 0);
+  EXPECT_EQ(piecesCut(), size_t(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, SawDepths,
@@ -66,7 +66,7 @@ TEST_F(Sawing, MovesOutsideTheStripNeitherMoveTheSawNorCount) {
   for (float x : {450.0f, 630.0f, 300.0f, 700.0f, 449.0f, 631.0f}) move({x, 282});
   EXPECT_EQ(wood()->strokeCount(), 0);
   EXPECT_EQ(saw()->getPosition(), kSawRest);
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   move({451, 282});
   EXPECT_EQ(wood()->strokeCount(), 1);
   EXPECT_EQ(saw()->getPosition(), Vec2(451, 282));
@@ -77,10 +77,10 @@ TEST_F(Sawing, The201stStrokeCutsAPieceAndTouchesRestASecond) {
   const size_t from = mark();
   sawStrokes(201, false);
   const double cutAt = now();
-  EXPECT_EQ(wood()->cutsDone(), 1);
+  EXPECT_EQ(piecesCut(), size_t(1));
   EXPECT_EQ(wood()->strokeCount(), 0);
   EXPECT_EQ(wood()->dragMode(), Phase9_Wood::DragMode::None);
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   EXPECT_FLOAT_EQ(saw()->getPositionY(), 282);
   EXPECT_FLOAT_EQ(cutPart()->getScaleY(), 1.0f);
   EXPECT_FLOAT_EQ(log()->getScaleY(), 0.98f);
@@ -112,18 +112,18 @@ TEST_F(Sawing, HoldingTheSawStillStopsTheEffectsAndMovingBringsThemBack) {
   open();
   const size_t from = mark();
   sawStrokes(60, false);
-  ASSERT_TRUE(wood()->sawingEffectsOn());
+  ASSERT_TRUE(jigsawOn());
   EXPECT_EQ(countPlayed("Ph9_jigsaw drag.mp3", from), 1u);
   wait(1.1);  // two ticks without a stroke
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   move({520, 282});
-  EXPECT_TRUE(wood()->sawingEffectsOn());
+  EXPECT_TRUE(jigsawOn());
   EXPECT_EQ(wood()->strokeCount(), 61) << "the count goes on";
   EXPECT_EQ(countPlayed("Ph9_jigsaw drag.mp3", from), 2u);
   // Letting go stops them, and the saw stays where it is.
   const Vec2 at = saw()->getPosition();
   up({520, 282});
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   EXPECT_EQ(saw()->getPosition(), at);
 }
 
@@ -131,7 +131,7 @@ TEST_F(Sawing, AfterTheFifthCutTheSawIsGone) {
   open();
   for (int k = 1; k <= 5; ++k) {
     cutOnce();
-    EXPECT_EQ(wood()->cutsDone(), k);
+    EXPECT_EQ(piecesCut(), size_t(k));
   }
   const float logScales[] = {0.98f, 0.93f, 0.89f, 0.87f, 0.85f};
   EXPECT_FLOAT_EQ(log()->getScaleY(), logScales[4]);
@@ -174,13 +174,13 @@ TEST_F(Pieces, APieceDroppedOutsideTheBasketFallsBackAndCanBeTakenAgain) {
 
 TEST_F(Pieces, EachPieceInTheBasketCountsDownOnceAndStaysThere) {
   open();
-  const int32_t wanted = wood()->piecesWanted();
+  const int32_t wanted = wantedShown();
   cutOnce();
   const size_t from = mark();
   carry(kFirstPiece);
   EXPECT_FALSE(wood()->isTouchEnabled());
   wait(0.25);
-  EXPECT_EQ(wood()->piecesWanted(), wanted - 1);
+  EXPECT_EQ(wantedShown(), wanted - 1);
   EXPECT_EQ(countLabel()->getString(), std::to_string(wanted - 1));
   EXPECT_EQ(piece(kFirstPiece), nullptr) << "it has the basket's tag now";
   engine::Node* inBasket = wood()->getChildByTag(kInBasket);
@@ -198,7 +198,7 @@ TEST_F(Pieces, EachPieceInTheBasketCountsDownOnceAndStaysThere) {
   up({600, 600});
   EXPECT_EQ(countPlayed("Lv9_tap button.mp3", later), 0u);
   EXPECT_EQ(centre(inBasket), place);
-  EXPECT_EQ(wood()->piecesWanted(), wanted - 1);
+  EXPECT_EQ(wantedShown(), wanted - 1);
 }
 
 // --- the end ---
@@ -210,9 +210,9 @@ TEST_F(Completion, WithFiveWantedAllFiveMustReachTheBasketAndTheEndRunsOnce) {
   for (; seed < 60; ++seed) {
     startRunner(seed);
     open();
-    if (wood()->piecesWanted() == 5) break;
+    if (wantedShown() == 5) break;
   }
-  ASSERT_EQ(wood()->piecesWanted(), 5) << "no seed wants five pieces";
+  ASSERT_EQ(wantedShown(), 5) << "no seed wants five pieces";
   const size_t from = mark();
   for (int k = 0; k < 5; ++k) cutOnce();
   // The newest first: a touch on pieces lying over each other takes the newest of them.
@@ -220,11 +220,11 @@ TEST_F(Completion, WithFiveWantedAllFiveMustReachTheBasketAndTheEndRunsOnce) {
     carry(kFirstPiece + k);
     wait(0.6);
   }
-  EXPECT_EQ(wood()->piecesWanted(), 1);
+  EXPECT_EQ(wantedShown(), 1);
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 0u);
   carry(kFirstPiece);
   wait(0.25);
-  EXPECT_EQ(wood()->piecesWanted(), 0);
+  EXPECT_EQ(wantedShown(), 0);
   EXPECT_EQ(countLabel()->getString(), "0");
   wait(0.5);
   EXPECT_FALSE(wood()->isTouchEnabled());
@@ -241,9 +241,9 @@ TEST_F(Completion, APieceBroughtAfterTheLastOneDoesNotCountPastZero) {
   for (; seed < 60; ++seed) {
     startRunner(seed);
     open();
-    if (wood()->piecesWanted() == 3) break;
+    if (wantedShown() == 3) break;
   }
-  ASSERT_EQ(wood()->piecesWanted(), 3);
+  ASSERT_EQ(wantedShown(), 3);
   for (int k = 0; k < 4; ++k) cutOnce();
   const size_t from = mark();
   for (int k = 3; k >= 2; --k) {
@@ -260,7 +260,7 @@ TEST_F(Completion, APieceBroughtAfterTheLastOneDoesNotCountPastZero) {
   ASSERT_TRUE(wood()->isTouchEnabled());
   carry(kFirstPiece, kBasketMiddle, 5);
   wait(0.3);
-  EXPECT_EQ(wood()->piecesWanted(), 0);
+  EXPECT_EQ(wantedShown(), 0);
   EXPECT_EQ(countLabel()->getString(), "0");
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 1u);
   wait(2.0);
