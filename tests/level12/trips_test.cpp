@@ -93,6 +93,7 @@ TEST_F(TruckTest, AFullTruckDrivesAwayWithItsLoadAndComesBackEmptyForTheNextKind
   Phase12_Car* level = openAndArrive();
   const int first = level->currentKind();
   const int wanted = level->wantedCount();
+  const size_t loading = mark();
   loadTrip();
   EXPECT_FALSE(level->isTouchEnabled()) << "touches go off with the last drop";
   EXPECT_EQ(level->wantedCount(), 0);
@@ -103,7 +104,10 @@ TEST_F(TruckTest, AFullTruckDrivesAwayWithItsLoadAndComesBackEmptyForTheNextKind
   for (engine::Sprite* piece : loaded) EXPECT_EQ(piece->getParent(), level->truck());
 
   const size_t from = mark();
-  const double lastDrop = now();
+  double lastDrop = -1;  // the step feedback of the last drop
+  for (const auto& e : sounds(loading))
+    if (e.value("op", "") == "play" && e.value("file", "") == "particle_small.mp3")
+      lastDrop = e.value("t", 0.0);
   const double departure = waitForSound(kDepartureEngine, from);
   EXPECT_NEAR(departure - lastDrop, 1.0, 1.5 / 60) << "Truck_Out 1 s after the last drop";
   EXPECT_EQ(level->truckPhase(), Phase12_Car::Leaving);
