@@ -249,4 +249,19 @@ TEST_F(HintHandTest, GeneralHandsAreMadeAsTheirRowsSay) {
   }
 }
 
+#if PM_ASSERTS
+
+class HintHandDeathTest : public HintHandTest {};
+
+// A gesture row without a path would only show as a hand pressing in place; debug and sanitizer
+// runs stop at the row instead.
+TEST_F(HintHandDeathTest, AGestureWithoutAPathStopsTheRun) {
+  engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
+  kit::GestureHint noPath{
+      .level = 9, .member = "no path", .start = {330, 120}, .press = {330, 140}, .path = {}};
+  EXPECT_DEATH(kit::runGestureHint(hand, noPath), "assertion failed: row.path\\[0\\].seconds > 0");
+}
+
+#endif
+
 }  // namespace
