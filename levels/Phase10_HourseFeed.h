@@ -81,11 +81,7 @@ class Phase10_HourseFeed : public XTLayer {
   engine::Vec2 restPoint(Part p) const;
   engine::Layer* bodyLayer() const { return bodyLayer_; }
   engine::Layer* headLayer() const { return headLayer_; }
-  engine::Sprite* water() const { return water_; }
-  engine::Sprite* counterBoard() const { return board_; }
   engine::Label* counterLabel() const { return label_; }
-  engine::Sprite* bird() const { return bird_; }
-  engine::Sprite* birdBlink() const { return birdBlink_; }
   engine::Sprite* slideHand() const { return slideHand_; }
   engine::Sprite* bobHand() const { return bobHand_; }
 

@@ -87,7 +87,6 @@ class Phase14_GoodNight : public XTLayer {
   engine::Sprite* chairBody() const { return chairBody_; }
   engine::Sprite* chairFace() const { return chairFace_; }
   engine::Sprite* chairLeftHand() const { return chairLeftHand_; }
-  engine::Sprite* chairRightHand() const { return chairRightHand_; }
   engine::Sprite* chairLeftEye() const { return chairLeftEye_; }
   engine::Sprite* chairRightEye() const { return chairRightEye_; }
   engine::Sprite* lips() const { return lips_; }

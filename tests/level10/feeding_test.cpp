@@ -16,7 +16,8 @@ TEST_F(Feeding, OpensHungryWithFiveOnTheBoard) {
   EXPECT_EQ(label->getFontName(), "Zeve");
   EXPECT_EQ(label->getFontSize(), 30.0f);
   EXPECT_EQ(label->getColor(), (engine::Color3B{0, 0, 0}));
-  EXPECT_EQ(label->getParent(), level->counterBoard());
+  ASSERT_NE(label->getParent(), nullptr);
+  EXPECT_EQ(static_cast<engine::Sprite*>(label->getParent())->getImageName(), "phase11_number.png");
   EXPECT_EQ(label->getZOrder(), 5);
   EXPECT_TRUE(level->slideHand()->isVisible());
   EXPECT_FALSE(level->bobHand()->isVisible());

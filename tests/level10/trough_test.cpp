@@ -105,7 +105,8 @@ TEST_F(Trough, ItDrinksTheTroughEmptyAndTheLevelEndsOnce) {
   wait(2.0);
   EXPECT_EQ(head->getRotation(), 0.0f);
   wait(2.2);
-  EXPECT_EQ(level->water()->getScale(), 0.0f) << "the trough is empty";
+  EXPECT_EQ(pmtest::spritesShowing(level, "phase11_water.png").at(0)->getScale(), 0.0f)
+      << "the trough is empty";
 
   // The completion came 4.0 s after the tap: its sounds, its burst, then the map 2.0 s later.
   const std::vector<nlohmann::json> done = session->plays({"weldone.mp3"}, from);

@@ -47,7 +47,8 @@ TEST_F(TruckTest, AnyPieceCanBePickedButOnlyTheWantedKindDropsIntoTheTruck) {
   EXPECT_EQ(level->numberLabel()->getString(), std::to_string(count - 1));
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
   EXPECT_TRUE(level->smallBurst()->isActive());
-  EXPECT_EQ(level->numberPlate()->getNumberOfRunningActions(), 1u) << "the plate squashes";
+  EXPECT_EQ(level->numberLabel()->getParent()->getNumberOfRunningActions(), 1u)
+      << "the plate squashes";
   // A loaded piece lies in the bed, between the cargo's back and front.
   const Rect bed = level->cargoFront(wanted)->worldBoundingBox();
   EXPECT_TRUE(bed.intersectsRect(good->worldBoundingBox()));
