@@ -87,7 +87,6 @@ class Phase12_Car : public engine::Layer {
   engine::Sprite* eggSlot(int i) const { return eggSlots_[size_t(i)]; }
   int pieceCount(int kind) const;
   engine::Sprite* piece(int kind, int index) const;
-  engine::Vec2 pieceHome(int kind, int index) const;
   bool isLoaded(int kind, int index) const;
   engine::Sprite* hintHand() const { return hintHand_; }
   engine::ParticleSystem* smallBurst() const { return smallBurst_; }
@@ -116,6 +115,8 @@ class Phase12_Car : public engine::Layer {
   engine::Sprite* Drop_Target(int kind, const engine::Sprite* piece, int* eggSlot) const;
   void Load_Piece(int eggSlot);
   engine::Vec2 Landing_Place(int kind, int eggSlot) const;
+  // Where the piece stands on the ground, in points.
+  engine::Vec2 pieceHome(int kind, int index) const;
   // A piece still held goes back home at once, at its ground z-order.
   void Return_Dragged_Piece();
   // Every piece not in the truck that is away from home, or not at its ground z-order, goes back

@@ -10,6 +10,18 @@ int otherKind(int kind) {
   return kind == Phase12_Car::Wool ? Phase12_Car::Milk : Phase12_Car::Wool;
 }
 
+TEST_F(TruckTest, EveryPieceStartsAtItsHomeOnTheGround) {
+  Phase12_Car* level = open();
+  for (int kind = Phase12_Car::Wool; kind <= Phase12_Car::Carrot; ++kind) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(size_t(level->pieceCount(kind)), kHomes[kind - 1].size());
+    for (int i = 0; i < level->pieceCount(kind); ++i) {
+      EXPECT_EQ(level->piece(kind, i)->getPosition(), home(kind, i)) << i;
+      EXPECT_EQ(level->piece(kind, i)->getZOrder(), 10) << i;
+    }
+  }
+}
+
 TEST_F(TruckTest, AnyPieceCanBePickedButOnlyTheWantedKindDropsIntoTheTruck) {
   Phase12_Car* level = openAndArrive();
   const int wanted = level->currentKind();
@@ -32,7 +44,7 @@ TEST_F(TruckTest, AnyPieceCanBePickedButOnlyTheWantedKindDropsIntoTheTruck) {
   EXPECT_EQ(stray->getParent(), level);
   // Let go: straight back home, at its ground z-order.
   up(over);
-  EXPECT_EQ(stray->getPosition(), level->pieceHome(other, 0));
+  EXPECT_EQ(stray->getPosition(), home(other, 0));
   EXPECT_EQ(stray->getZOrder(), 10);
   EXPECT_EQ(level->dragMode(), Phase12_Car::None);
 
@@ -78,7 +90,7 @@ TEST_F(TruckTest, APieceReleasedAnywhereButTheTruckGoesBackHomeAtOnce) {
     const int index = groundPiece(kind);
     engine::Sprite* piece = level->piece(kind, index);
     drag(centre(piece), c.release);
-    EXPECT_EQ(piece->getPosition(), level->pieceHome(kind, index));
+    EXPECT_EQ(piece->getPosition(), home(kind, index));
     EXPECT_EQ(piece->getZOrder(), 10);
     EXPECT_FALSE(level->isLoaded(kind, index));
     EXPECT_EQ(level->wantedCount(), count);
@@ -88,7 +100,7 @@ TEST_F(TruckTest, APieceReleasedAnywhereButTheTruckGoesBackHomeAtOnce) {
     const int index = groundPiece(kind);
     engine::Sprite* piece = level->piece(kind, index);
     drag(centre(piece), {centre(piece).x, 700});
-    EXPECT_EQ(piece->getPosition(), level->pieceHome(kind, index));
+    EXPECT_EQ(piece->getPosition(), home(kind, index));
     EXPECT_EQ(piece->getZOrder(), 10);
     EXPECT_FALSE(level->isLoaded(kind, index));
     EXPECT_EQ(level->wantedCount(), count);
@@ -112,7 +124,7 @@ TEST_F(TruckTest, PiecesBeyondTheWantedCountStayOnTheGround) {
   carry(kind, spare, {624, 417});  // where the cargo stood
   EXPECT_FALSE(level->isLoaded(kind, spare));
   EXPECT_EQ(level->wantedCount(), 0);
-  EXPECT_EQ(level->piece(kind, spare)->getPosition(), level->pieceHome(kind, spare));
+  EXPECT_EQ(level->piece(kind, spare)->getPosition(), home(kind, spare));
 }
 
 TEST_F(TruckTest, EggsFillTheThreeSlotsEachAtMostOnce) {
@@ -137,8 +149,7 @@ TEST_F(TruckTest, EggsFillTheThreeSlotsEachAtMostOnce) {
   carry(Phase12_Car::Egg, 1, leftOnly);
   EXPECT_FALSE(level->isLoaded(Phase12_Car::Egg, 1));
   EXPECT_EQ(level->wantedCount(), count - 1);
-  EXPECT_EQ(level->piece(Phase12_Car::Egg, 1)->getPosition(),
-            level->pieceHome(Phase12_Car::Egg, 1));
+  EXPECT_EQ(level->piece(Phase12_Car::Egg, 1)->getPosition(), home(Phase12_Car::Egg, 1));
 
   // Over the middle slot it drops into that one.
   carry(Phase12_Car::Egg, 1, centre(level->eggSlot(1)));
@@ -195,12 +206,12 @@ TEST_F(TruckTest, APieceStillHeldWhenTheTruckComesBackGoesHome) {
   wait(7.2 - 6.0);  // the next Truck_Call, 7.2 s after Truck_Out
   EXPECT_EQ(level->truckPhase(), Phase12_Car::Arriving);
   EXPECT_EQ(level->dragMode(), Phase12_Car::None);
-  EXPECT_EQ(held->getPosition(), level->pieceHome(kind, index));
+  EXPECT_EQ(held->getPosition(), home(kind, index));
   EXPECT_EQ(held->getZOrder(), 10);
   wait(kArrival);
   move({300, 500});
   up({300, 500});
-  EXPECT_EQ(held->getPosition(), level->pieceHome(kind, index));
+  EXPECT_EQ(held->getPosition(), home(kind, index));
 }
 
 }  // namespace

@@ -69,11 +69,11 @@ TEST_F(TruckTest, TheTruckDrivesInWithItsEngineAndTouchesWaitUntilItStands) {
 
   // A touch on a piece before the truck stands is not taken.
   const int kind = level->currentKind();
-  const engine::Vec2 home = level->pieceHome(kind, 0);
+  const engine::Vec2 rest = home(kind, 0);
   down(centre(level->piece(kind, 0)));
   up(centre(level->piece(kind, 0)));
   EXPECT_EQ(countPlayed("Lv12_tap button.mp3", from), 0u);
-  EXPECT_EQ(level->piece(kind, 0)->getPosition(), home);
+  EXPECT_EQ(level->piece(kind, 0)->getPosition(), rest);
 
   wait(kArrival - 3.5);
   EXPECT_TRUE(level->isTouchEnabled());
