@@ -78,7 +78,6 @@ class Phase10_HourseFeed : public XTLayer {
   int foodCount() const { return foodCount_; }
   engine::Sprite* bundle(int n) const { return bundles_[size_t(n - 1)]; }
   engine::Sprite* part(Part p) const { return parts_[size_t(p)]; }
-  engine::Vec2 restPoint(Part p) const;
   engine::Layer* bodyLayer() const { return bodyLayer_; }
   engine::Layer* headLayer() const { return headLayer_; }
   engine::Label* counterLabel() const { return label_; }

@@ -96,24 +96,24 @@ TEST_F(Feeding, TheFaceFollowsTheFingerALittleAndComesBackOnRelease) {
   move(t);
   struct Follower {
     Part part;
+    Vec2 rest;
     float factor;
   };
-  const Follower followers[] = {{Part::Pupil, 0.008f},
-                                {Part::Ear, 0.003f},
-                                {Part::Mane, 0.003f},
-                                {Part::Lips, 0.005f},
-                                {Part::Face, 0.0015f}};
+  const Follower followers[] = {{Part::Pupil, {330, 431}, 0.008f},
+                                {Part::Ear, {307, 440}, 0.003f},
+                                {Part::Mane, {292, 409}, 0.003f},
+                                {Part::Lips, {354, 384}, 0.005f},
+                                {Part::Face, {341, 409}, 0.0015f}};
   for (const Follower& f : followers) {
-    const Vec2 rest = level->restPoint(f.part);
     const Vec2 at = level->part(f.part)->getPosition();
-    EXPECT_NEAR(at.x, rest.x + (t.x - rest.x) * f.factor, 1e-3f) << int(f.part);
-    EXPECT_NEAR(at.y, rest.y + (t.y - rest.y) * f.factor, 1e-3f) << int(f.part);
+    EXPECT_NEAR(at.x, f.rest.x + (t.x - f.rest.x) * f.factor, 1e-3f) << int(f.part);
+    EXPECT_NEAR(at.y, f.rest.y + (t.y - f.rest.y) * f.factor, 1e-3f) << int(f.part);
   }
-  EXPECT_EQ(level->part(Part::Eye)->getPosition(), level->restPoint(Part::Eye));
-  EXPECT_EQ(level->part(Part::EyeBlink)->getPosition(), level->restPoint(Part::EyeBlink));
+  EXPECT_EQ(level->part(Part::Eye)->getPosition(), Vec2(331, 431)) << "the eye stays";
+  EXPECT_EQ(level->part(Part::EyeBlink)->getPosition(), Vec2(330, 431)) << "the blink stays";
   up(t);
   for (const Follower& f : followers)
-    EXPECT_EQ(level->part(f.part)->getPosition(), level->restPoint(f.part)) << int(f.part);
+    EXPECT_EQ(level->part(f.part)->getPosition(), f.rest) << int(f.part);
 }
 
 }  // namespace
