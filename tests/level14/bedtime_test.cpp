@@ -48,7 +48,8 @@ TEST_F(GoodNightTest, ATapOnTheSleepyFarmerSendsHimToBedAndTheNightFalls) {
   reachSleepy();
   wait(0.5);
   const farm::FarmScene& farm = level->farm();
-  const uint32_t snoringId = level->snoringId();
+  const uint32_t snoringId = loopId("snoring.mp3");
+  ASSERT_NE(snoringId, 0u) << "the snoring loop plays";
   const size_t from = mark();
   tap(centre(level->chairBody()));
 
