@@ -46,6 +46,7 @@ TEST_F(GoodNightTest, FourSecondsAfterTheLastFoodHeGetsSleepy) {
 TEST_F(GoodNightTest, ATapOnTheSleepyFarmerSendsHimToBedAndTheNightFalls) {
   Level* level = open();
   reachSleepy();
+  ASSERT_EQ(level->bedtimeStage(), Level::Sleepy);
   wait(0.5);
   const farm::FarmScene& farm = level->farm();
   const uint32_t snoringId = loopId("snoring.mp3");

@@ -153,6 +153,7 @@ TEST_F(Pieces, APieceDroppedOutsideTheBasketFallsBackAndCanBeTakenAgain) {
   open();
   cutOnce();
   const int tag = kFirstPiece;
+  ASSERT_NE(piece(tag), nullptr) << "the first piece has the tag 10000";
   const size_t from = mark();
   carry(tag, {700, 600});
   EXPECT_EQ(countPlayed("Lv9_tap button.mp3", from), 1u);
