@@ -3,8 +3,8 @@
 //   build/pellowmarn-headless --example NAME [--render --script ...]
 //   build/pellowmarn --example NAME
 //
-//   hello_scenes  two screens, touches and the back key logged, a menu item, a fade, the settings
-//                 store, music, and the host's calls; the headless runner's own tests drive it
+//   hello_scenes  two screens, a touch logged, a menu item, fades on the back key, the settings
+//                 store, music, and messages from the host
 //   sunny_day     a sky, a sun and a drifting cloud, a marker under every finger, a two-finger
 //                 pinch that scales the sun, the back key makes it jump
 //   busy_scene    the frame benchmark's busy scene (2,000 sprites with 4,000 running actions and

@@ -1,33 +1,22 @@
 // hello_scenes: two screens and what moves between them.
 //
-//   launch      logs "demo: launched on a WxH surface", counts launches in the int "DemoLaunches"
-//               of the settings store, starts the music "demo_music.mp3", writes one line to
-//               standard output (which must not reach the headless runner's event stream),
-//               installs its handler of the host's calls and runs DemoScreen;
-//   DemoScreen  a sky, a turning sun ("demo-sun", one action), a box ("demo-box": 100 x 50,
-//               position (300, 400), anchor (0.25, 0.75), rotation 30, scale (2, 0.5), z 3,
-//               tag 7), a sprite "demo-seed" at x = 100 + random % 800, y = 700, and a menu with
-//               one 120 x 60 item centred on (900, 100) that replaces the scene with
-//               DemoFieldScreen. Every touch that reaches the screen is logged as
-//               "demo: touch began|moved|ended|cancelled ID at X,Y" (design units, 2 decimals);
-//               the back key logs "demo: back key" and fades (0.5 s) to DemoFieldScreen;
-//   DemoFieldScreen  a field; the back key fades (1.0 s) back to DemoScreen;
-//   background / foreground  log "demo: background" / "demo: foreground", stop / start the
-//               animation, pause / resume music and effects;
-//   host calls  "ScaleMyView" logs "demo: ScaleMyView TEXT"; the two video-ad calls show a
-//               message box and write the bool "isAdColonyAdAvailable"; "message" goes to the
-//               message bridge, where no screen of this example listens.
+//   launch      sets the design resolution, counts launches in the int "HelloLaunches" of the
+//               settings store, starts the music "demo_music.mp3" and runs the yard;
+//   HelloYard   a sky, a turning sun and a play button (120 x 60, centred on (900, 100)) that
+//               replaces the scene with HelloField; a touch is logged where it lands
+//               ("hello: touch at X,Y"); the back key fades (0.5 s) to HelloField;
+//   HelloField  a field and a barn; the back key fades (1.0 s) back to the yard;
+//   background / foreground  pause / resume the animation, the music and the effects;
+//   host calls  "message" goes to the message bridge, where no screen of this example listens.
 //
-// DemoScreen and DemoFieldScreen are registered for `goto`; DemoScreen's play-through taps the
-// menu item.
-#include <cstdio>
+// Both screens are registered for `goto`; the yard's play-through taps the button.
+#include <memory>
 #include <string>
 
 #include "examples/examples.h"
 
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/core/director.h"
 #include "engine/core/registry.h"
 #include "engine/scene/menu.h"
@@ -41,201 +30,120 @@ namespace {
 
 using namespace engine;
 
-// A sprite of one flat colour, made in memory so that the demo needs no asset pack.
-Ptr<Sprite> flatSprite(int width, int height, Color3B c, const char* name) {
-  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-  for (size_t i = 0; i < rgba.size(); i += 4) {
-    rgba[i] = c.r;
-    rgba[i + 1] = c.g;
-    rgba[i + 2] = c.b;
-    rgba[i + 3] = 255;
-  }
+// A w x h sprite of one colour, made in memory: the example needs no asset pack.
+Ptr<Sprite> block(Color3B colour, int w, int h, const char* name) {
+  std::vector<uint8_t> pixels;
+  pixels.reserve(size_t(w) * size_t(h) * 4);
+  for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, 255});
   ImageFrame frame;
-  frame.texture = Texture::fromPixels(width, height, std::move(rgba), name);
-  frame.rect = Rect(0, 0, float(width), float(height));
-  frame.size = Size(float(width), float(height));
+  frame.texture = Texture::fromPixels(w, h, std::move(pixels), name);
+  frame.rect = Rect(0, 0, float(w), float(h));
+  frame.size = Size(float(w), float(h));
   return Sprite::createWithFrame(std::move(frame), name);
 }
 
+// A scene holding one new screen of the class.
 template <class Screen>
-Ptr<Scene> wrap() {
+Ptr<Scene> sceneOf() {
   Ptr<Scene> scene = Scene::create();
-  if (Ptr<Screen> screen = Screen::create()) scene->addChild(screen);
+  Ptr<Screen> screen(new Screen);
+  if (screen->init()) scene->addChild(screen);
   return scene;
 }
 
-const char* phaseName(TouchPhase phase) {
-  switch (phase) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Cancelled:
-      return "cancelled";
-  }
-  return "?";
-}
+Ptr<Scene> fieldScene();
 
-class DemoFieldScreen;
-
-class DemoScreen : public Layer {
+class HelloYard : public Layer {
  public:
-  static Ptr<DemoScreen> create() {
-    Ptr<DemoScreen> screen(new DemoScreen);
-    return screen->init() ? screen : nullptr;
-  }
-  static Ptr<Scene> scene() { return wrap<DemoScreen>(); }
-
-  bool init() override;
-
-  void touchesBegan(const TouchSet& t, Event*) override { report(TouchPhase::Began, t); }
-  void touchesMoved(const TouchSet& t, Event*) override { report(TouchPhase::Moved, t); }
-  void touchesEnded(const TouchSet& t, Event*) override { report(TouchPhase::Ended, t); }
-  void touchesCancelled(const TouchSet& t, Event*) override { report(TouchPhase::Cancelled, t); }
-  void keyBackClicked() override;
-
- private:
-  DemoScreen() = default;
-  void report(TouchPhase phase, const TouchSet& touches) {
-    for (Touch* t : touches) {
-      Vec2 p = t->getLocation();
-      log("demo: touch %s %d at %.2f,%.2f", phaseName(phase), t->getID(), p.x, p.y);
-    }
-  }
-  void play(Node*);
-};
-
-class DemoFieldScreen : public Layer {
- public:
-  static Ptr<DemoFieldScreen> create() {
-    Ptr<DemoFieldScreen> screen(new DemoFieldScreen);
-    return screen->init() ? screen : nullptr;
-  }
-  static Ptr<Scene> scene() { return wrap<DemoFieldScreen>(); }
-
   bool init() override {
     if (!Layer::init()) return false;
-    Size win = Director::instance().getWinSize();
+    const Size win = Director::instance().getWinSize();
+    addChild(LayerColor::create({135, 206, 235, 255}, win.width, win.height), -1);
+
+    Sprite* sun = addChild(block({255, 214, 64}, 96, 96, "hello-sun"));
+    sun->setPosition(820, 610);
+    sun->runAction(forever(rotateBy(4.0f, 360)));
+
+    Ptr<MenuItem> play = MenuItem::create(MenuItem::bind(this, &HelloYard::play));
+    play->setContentSize({120, 60});
+    play->addChild(block({255, 140, 0}, 120, 60, "hello-play"))->setPosition(60, 30);
+    Ptr<Menu> menu = Menu::create(play);
+    menu->setPosition(900, 100);
+    addChild(menu, 5);
+
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
+  }
+
+  void touchesBegan(const TouchSet& touches, Event*) override {
+    if (touches.empty()) return;
+    const Vec2 at = touches.front()->getLocation();
+    log("hello: touch at %.0f,%.0f", at.x, at.y);
+  }
+  void keyBackClicked() override {
+    Director::instance().replaceScene(TransitionFade::create(0.5f, fieldScene()));
+  }
+
+ private:
+  void play(Node*) { Director::instance().replaceScene(fieldScene()); }
+};
+
+class HelloField : public Layer {
+ public:
+  bool init() override {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
     addChild(LayerColor::create({96, 170, 72, 255}, win.width, win.height));
-    Sprite* barn = addChild(flatSprite(160, 120, {178, 34, 34}, "demo-barn"));
-    barn->setPosition(512, 300);
+    addChild(block({178, 34, 34}, 160, 120, "hello-barn"))->setPosition(512, 300);
     setKeypadEnabled(true);
     return true;
   }
   void keyBackClicked() override {
-    log("demo: back key");
-    Director::instance().replaceScene(TransitionFade::create(1.0f, DemoScreen::scene()));
+    Director::instance().replaceScene(TransitionFade::create(1.0f, sceneOf<HelloYard>()));
   }
-
- private:
-  DemoFieldScreen() = default;
 };
 
-bool DemoScreen::init() {
-  if (!Layer::init()) return false;
-  Size win = Director::instance().getWinSize();
-  addChild(LayerColor::create({135, 206, 235, 255}, win.width, win.height), -1);
-
-  Sprite* sun = addChild(flatSprite(96, 96, {255, 214, 64}, "demo-sun"));
-  sun->setPosition(820, 610);
-  sun->runAction(forever(rotateBy(4.0f, 360)));
-
-  Sprite* box = addChild(flatSprite(100, 50, {139, 69, 19}, "demo-box"), 3, 7);
-  box->setPosition(300, 400);
-  box->setAnchorPoint({0.25f, 0.75f});
-  box->setRotation(30);
-  box->setScale(2.0f, 0.5f);
-
-  Sprite* seed = addChild(flatSprite(20, 20, {255, 255, 255}, "demo-seed"));
-  seed->setPosition(float(100 + randomU32() % 800), 700);
-
-  Ptr<MenuItem> item = MenuItem::create(MenuItem::bind(this, &DemoScreen::play));
-  item->setContentSize({120, 60});
-  item->setPosition(0, 0);
-  Sprite* face = item->addChild(flatSprite(120, 60, {255, 140, 0}, "demo-play"));
-  face->setPosition(60, 30);
-  Ptr<Menu> menu = Menu::create(item);
-  menu->setPosition(900, 100);
-  addChild(menu, 5);
-
-  setTouchEnabled(true);
-  setKeypadEnabled(true);
-  return true;
+Ptr<Scene> fieldScene() {
+  return sceneOf<HelloField>();
 }
 
-void DemoScreen::keyBackClicked() {
-  log("demo: back key");
-  Director::instance().replaceScene(TransitionFade::create(0.5f, DemoFieldScreen::scene()));
-}
-
-void DemoScreen::play(Node*) {
-  log("demo: play");
-  Director::instance().replaceScene(DemoFieldScreen::scene());
-}
-
-// Taps the play item, then waits for the scene to change.
-class DemoScreenPlayThrough : public PlayThrough {
+// The yard's play-through: a tap on the play button, once.
+class TapPlay : public PlayThrough {
  public:
   void step(PlayContext& context) override {
-    if (tapped_) return;
+    if (done_) return;
     context.pause(0.25);
     context.tap({900, 100});
-    tapped_ = true;
+    done_ = true;
   }
 
  private:
-  bool tapped_ = false;
+  bool done_ = false;
 };
 
-void adState(const char* text, bool available) {
-  if (Device* device = services().device) device->showMessageBox(text, text);
-  if (UserDefaults* store = services().store) {
-    store->setBool("isAdColonyAdAvailable", available);
-    store->flush();
-  }
-}
-
-bool hostCall(std::string_view name, std::string_view text) {
-  if (name == "ScaleMyView") {
-    log("demo: ScaleMyView %s", std::string(text).c_str());
-  } else if (name == "isAdColonyAdAvailable") {
-    adState("AdColony ad Available", true);
-  } else if (name == "AdColonyVideoShown") {
-    adState("AdColony Video Compelte", false);
-  } else if (name == "message") {
-    if (MessageBridge* bridge = services().bridge) bridge->dispatch(text);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-class DemoApplication : public Application {
+class HelloScenes : public Application {
  public:
-  ~DemoApplication() override { HostCalls::setHandler({}); }
+  ~HelloScenes() override { HostCalls::setHandler({}); }
 
   bool applicationDidFinishLaunching() override {
     Director& director = Director::instance();
     director.setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-    Size frame = director.getFrameSize();
-    log("demo: launched on a %.0fx%.0f surface", frame.width, frame.height);
     if (UserDefaults* store = services().store) {
-      store->setInt("DemoLaunches", store->getInt("DemoLaunches") + 1);
+      store->setInt("HelloLaunches", store->getInt("HelloLaunches") + 1);
       store->flush();
     }
     if (AudioEngine* audio = services().audio) audio->playBackgroundMusic("demo_music.mp3", true);
-    // Libraries write to standard output now and then; the runner keeps it off the event stream.
-    std::fputs("demo: a line on standard output\n", stdout);
-    std::fflush(stdout);
-    HostCalls::setHandler(hostCall);
-    director.runWithScene(DemoScreen::scene());
+    HostCalls::setHandler([](std::string_view name, std::string_view text) {
+      if (name != "message") return false;
+      if (MessageBridge* bridge = services().bridge) bridge->dispatch(text);
+      return true;
+    });
+    director.runWithScene(sceneOf<HelloYard>());
     return true;
   }
 
   void applicationDidEnterBackground() override {
-    log("demo: background");
     Director::instance().stopAnimation();
     if (AudioEngine* audio = services().audio) {
       audio->pauseBackgroundMusic();
@@ -244,7 +152,6 @@ class DemoApplication : public Application {
   }
 
   void applicationWillEnterForeground() override {
-    log("demo: foreground");
     Director::instance().startAnimation();
     if (AudioEngine* audio = services().audio) {
       audio->resumeBackgroundMusic();
@@ -256,13 +163,13 @@ class DemoApplication : public Application {
 }  // namespace
 
 std::unique_ptr<Application> makeHelloScenes() {
-  return std::make_unique<DemoApplication>();
+  return std::make_unique<HelloScenes>();
 }
 
 void registerHelloScenes() {
-  ScreenRegistry::add("DemoScreen", [] { return DemoScreen::scene(); });
-  ScreenRegistry::add("DemoFieldScreen", [] { return DemoFieldScreen::scene(); });
-  AutoplayRegistry::add("DemoScreen", [] { return std::make_unique<DemoScreenPlayThrough>(); });
+  ScreenRegistry::add("HelloYard", [] { return sceneOf<HelloYard>(); });
+  ScreenRegistry::add("HelloField", [] { return fieldScene(); });
+  AutoplayRegistry::add("HelloYard", [] { return std::make_unique<TapPlay>(); });
 }
 
 }  // namespace examples

@@ -136,10 +136,6 @@ Ptr<RepeatForever> hopForever() {
 
 }  // namespace
 
-Vec2 Phase10_HourseFeed::restPoint(Part p) const {
-  return scaffold::designPoint(kHorse[size_t(p)].rest);
-}
-
 // --- the build step ---
 
 bool Phase10_HourseFeed::init() {

@@ -78,14 +78,9 @@ class Phase10_HourseFeed : public XTLayer {
   int foodCount() const { return foodCount_; }
   engine::Sprite* bundle(int n) const { return bundles_[size_t(n - 1)]; }
   engine::Sprite* part(Part p) const { return parts_[size_t(p)]; }
-  engine::Vec2 restPoint(Part p) const;
   engine::Layer* bodyLayer() const { return bodyLayer_; }
   engine::Layer* headLayer() const { return headLayer_; }
-  engine::Sprite* water() const { return water_; }
-  engine::Sprite* counterBoard() const { return board_; }
   engine::Label* counterLabel() const { return label_; }
-  engine::Sprite* bird() const { return bird_; }
-  engine::Sprite* birdBlink() const { return birdBlink_; }
   engine::Sprite* slideHand() const { return slideHand_; }
   engine::Sprite* bobHand() const { return bobHand_; }
 

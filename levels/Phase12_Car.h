@@ -78,19 +78,15 @@ class Phase12_Car : public engine::Layer {
 
   // --- what tests read ---
   engine::Layer* truck() const { return truck_; }
-  engine::Sprite* truckBody() const { return truckBody_; }
   const std::array<engine::Sprite*, 2>& wheels() const { return wheels_; }
   engine::ParticleSystem* smoke() const { return smoke_; }
-  engine::Sprite* numberPlate() const { return numberPlate_; }
   engine::Label* numberLabel() const { return numberLabel_; }
   // The kind's cargo front (its drop target) and back (null where there is none) in the truck.
   engine::Sprite* cargoFront(int kind) const { return cargoFronts_[size_t(kind - 1)]; }
   engine::Sprite* cargoBack(int kind) const { return cargoBacks_[size_t(kind - 1)]; }
   engine::Sprite* eggSlot(int i) const { return eggSlots_[size_t(i)]; }
-  engine::Sprite* groundFront(int kind) const { return groundFronts_[size_t(kind - 1)]; }
   int pieceCount(int kind) const;
   engine::Sprite* piece(int kind, int index) const;
-  engine::Vec2 pieceHome(int kind, int index) const;
   bool isLoaded(int kind, int index) const;
   engine::Sprite* hintHand() const { return hintHand_; }
   engine::ParticleSystem* smallBurst() const { return smallBurst_; }
@@ -119,6 +115,8 @@ class Phase12_Car : public engine::Layer {
   engine::Sprite* Drop_Target(int kind, const engine::Sprite* piece, int* eggSlot) const;
   void Load_Piece(int eggSlot);
   engine::Vec2 Landing_Place(int kind, int eggSlot) const;
+  // Where the piece stands on the ground, in points.
+  engine::Vec2 pieceHome(int kind, int index) const;
   // A piece still held goes back home at once, at its ground z-order.
   void Return_Dragged_Piece();
   // Every piece not in the truck that is away from home, or not at its ground z-order, goes back

@@ -80,14 +80,11 @@ class Phase14_GoodNight : public XTLayer {
   const farm::FarmScene& farm() const { return farm_; }
   engine::Sprite* food(int which) const { return foods_[size_t(which - 1)]; }
   engine::ProgressTimer* milkLevel() const { return milkLevel_; }
-  engine::Sprite* chair() const { return chair_; }
-  engine::Sprite* table() const { return table_; }
   engine::Layer* chairBodyLayer() const { return chairBodyLayer_; }
   engine::Layer* chairHeadLayer() const { return chairHeadLayer_; }
   engine::Sprite* chairBody() const { return chairBody_; }
   engine::Sprite* chairFace() const { return chairFace_; }
   engine::Sprite* chairLeftHand() const { return chairLeftHand_; }
-  engine::Sprite* chairRightHand() const { return chairRightHand_; }
   engine::Sprite* chairLeftEye() const { return chairLeftEye_; }
   engine::Sprite* chairRightEye() const { return chairRightEye_; }
   engine::Sprite* lips() const { return lips_; }
@@ -98,7 +95,6 @@ class Phase14_GoodNight : public XTLayer {
   int eatenCount() const { return eatenCount_; }
   int bedtimeStage() const { return bedtimeStage_; }
   bool milkDrunk() const { return milkDrunk_ != 0; }
-  uint32_t snoringId() const { return snoringId_; }
 
  protected:
   Phase14_GoodNight() = default;

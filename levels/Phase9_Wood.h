@@ -60,11 +60,8 @@ class Phase9_Wood : public engine::Layer {
   void touchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
-  int32_t piecesWanted() const { return piecesWanted_; }
   int32_t strokeCount() const { return strokeCount_; }
-  int32_t cutsDone() const { return cutsDone_; }
   DragMode dragMode() const { return dragMode_; }
-  bool sawingEffectsOn() const { return sawingEffectsOn_; }
 
  protected:
   Phase9_Wood() = default;

@@ -4,6 +4,7 @@
 #include "app/kit/voice.h"
 #include "app/screen.h"
 #include "engine/actions/actions.h"
+#include "engine/base/assert.h"
 #include "engine/base/log.h"
 
 namespace kit {
@@ -62,6 +63,11 @@ void DragDrop::setHome(int index, engine::Vec2 home) {
   if (index >= 0 && size_t(index) < items_.size()) items_[size_t(index)].home = home;
 }
 
+bool DragDrop::recordHolds() const {
+  if (dragged_ < -1 || dragged_ >= int(items_.size())) return false;
+  return dragging() || (!owner_.carrying() && !anchorBeforeHold_);
+}
+
 bool DragDrop::holds(const Item& item, engine::Vec2 point) const {
   if (item.object->boundingBox().containsPoint(point)) return true;
   for (const Rider& r : item.riders)
@@ -110,6 +116,7 @@ const engine::Touch* DragDrop::fingerIn(const engine::TouchSet& touches) const {
 }
 
 int DragDrop::pick(engine::Vec2 point, const Pickup& how) {
+  PM_ASSERT(recordHolds());
   const int hit = hitTest(point);
   if (hit < 0) return -1;
   dragged_ = hit;
@@ -134,6 +141,7 @@ int DragDrop::pick(engine::Vec2 point, const Pickup& how) {
 }
 
 void DragDrop::follow(engine::Vec2 point, engine::Vec2 offset) const {
+  PM_ASSERT(recordHolds());
   engine::Node* o = draggedObject();
   if (!o) return;
   place(o, point + scaffold::designPoint(offset.x, offset.y));
@@ -154,6 +162,7 @@ bool DragDrop::covers(engine::Vec2 point) const {
 }
 
 void DragDrop::sendHome(float seconds) {
+  PM_ASSERT(recordHolds());
   engine::Node* o = draggedObject();
   const int index = dragged_;
   dragged_ = -1;

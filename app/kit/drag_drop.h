@@ -135,10 +135,12 @@ class DragDrop {
   // Whether the dragged object's box holds a point of its parent's space.
   bool covers(engine::Vec2 point) const;
 
-  // A successful drop: the record is cleared (the level snaps and marks the object).
+  // A successful drop: the record is cleared (the level snaps and marks the object; a hold anchor
+  // stays as it is).
   void drop() {
     dragged_ = -1;
     owner_.letGo();
+    anchorBeforeHold_.reset();
   }
   // A miss: the record is cleared and the object goes back home, by a move of `seconds` or at
   // once, its riders with it; their actions are stopped first, and a hold anchor gives way to the
@@ -157,6 +159,9 @@ class DragDrop {
     std::vector<Rider> riders;
   };
   bool holds(const Item& item, engine::Vec2 point) const;
+  // The record's invariant: the dragged index is -1 or a candidate's, and a carrying finger or a
+  // saved anchor exist only while something is dragged.
+  bool recordHolds() const;
   // `node` to `to` along the axes that follow the finger, at once or by a move of `seconds`.
   void place(engine::Node* node, engine::Vec2 to, float seconds = 0) const;
   void placeRiders(const Item& item, engine::Vec2 at, float seconds = 0) const;

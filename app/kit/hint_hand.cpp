@@ -4,6 +4,7 @@
 
 #include "app/screen.h"
 #include "engine/actions/actions.h"
+#include "engine/base/assert.h"
 #include "engine/base/log.h"
 
 namespace kit {
@@ -73,6 +74,9 @@ void runGestureHint(engine::Node* hand, const GestureHint& row) {
     engine::log("gesture hint %s: no hand", row.member);
     return;
   }
+  // A gesture shows a path: a row without its first move (or with a negative vanish time) is a
+  // broken table, which would only show as a hand pressing in place.
+  PM_ASSERT(row.path[0].seconds > 0 && row.vanish >= 0);
   hand->stopAllActions();
   hand->setPosition(onScreen(row.place.value_or(row.start)));
   hand->setScaleY(0);

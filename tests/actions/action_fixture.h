@@ -6,24 +6,15 @@
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
+#include "tests/core/engine_fixture.h"
 
 namespace actiontest {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class ActionTest : public ::testing::Test {
+// The running scene of EngineTest; frames here step the scheduler alone and count themselves.
+class ActionTest : public enginetest::EngineTest {
  protected:
-  void SetUp() override {
-    engine::Director& d = engine::Director::instance();
-    d.reset();
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
-  }
-  void TearDown() override {
-    engine::Director::instance().reset();
-    scene = nullptr;
-  }
-
   // A plain node in the running scene, so its actions step.
   engine::Ptr<engine::Node> node(engine::Vec2 position = {}) {
     engine::Ptr<engine::Node> n = engine::Node::create();
@@ -44,7 +35,6 @@ class ActionTest : public ::testing::Test {
 
   // Frames stepped so far; the first is frame 1.
   int frame = 0;
-  engine::Ptr<engine::Scene> scene;
 };
 
 }  // namespace actiontest

@@ -10,11 +10,15 @@ namespace enginetest {
 
 class EngineTest : public ::testing::Test {
  protected:
+  // The window (and design size, exact fit) of the run; 1024 x 768 unless a fixture asks for
+  // another.
+  explicit EngineTest(engine::Size window = {1024, 768}) : window_(window) {}
+
   void SetUp() override {
     engine::Director& d = engine::Director::instance();
     d.reset();
-    d.setFrameSize(1024, 768);
-    d.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+    d.setFrameSize(window_.width, window_.height);
+    d.setDesignResolutionSize(window_.width, window_.height, engine::ResolutionPolicy::ExactFit);
     scene = engine::Scene::create();
     d.runWithScene(scene);
   }
@@ -29,6 +33,9 @@ class EngineTest : public ::testing::Test {
   void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
 
   engine::Ptr<engine::Scene> scene;
+
+ private:
+  engine::Size window_;
 };
 
 }  // namespace enginetest

@@ -60,7 +60,8 @@ TEST_F(DragDropTest, PicksTheFirstInOrderThatTheGuardLetsThroughAndTakesItUp) {
   EXPECT_EQ(objects[1]->getPosition(), point);
   EXPECT_EQ(objects[0]->getPosition(), engine::Vec2(400, 300)) << "a placed object stays";
   EXPECT_EQ(hand->getNumberOfRunningActions(), 0u);
-  EXPECT_FLOAT_EQ(hand->getPositionX(), kit::kParked.x * kSx);
+  EXPECT_FLOAT_EQ(hand->getPositionX(), 100000 * kSx);
+  EXPECT_FLOAT_EQ(hand->getPositionY(), 100000 * kSy);
   EXPECT_EQ(playedFiles(), std::vector<std::string>{"Ph7_apple drag.mp3"});
 
   EXPECT_EQ(drag.hitTest({2000, 2000}), -1);
@@ -176,7 +177,8 @@ TEST_F(DragDropTest, APickCanLeaveTheObjectsActionsAndParkSeveralHands) {
   for (engine::Node* parked :
        {static_cast<engine::Node*>(hand), static_cast<engine::Node*>(arrow)}) {
     EXPECT_EQ(parked->getNumberOfRunningActions(), 0u);
-    EXPECT_FLOAT_EQ(parked->getPositionX(), kit::kParked.x * kSx);
+    EXPECT_FLOAT_EQ(parked->getPositionX(), 100000 * kSx);
+    EXPECT_FLOAT_EQ(parked->getPositionY(), 100000 * kSy);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,64 +35,81 @@ void expectAt(const engine::Node* n, engine::Vec2 p) {
   EXPECT_NEAR(n->getPositionY(), p.y, 0.01f);
 }
 
+const engine::Vec2 kParkedAt{100000, 100000};
+
+// The rows of three levels: start S, start angle A, the point where the path ends E, its angle B,
+// the vanish time V, and the seconds from the start of a round to the vanish step.
+struct GestureCase {
+  kit::GestureHint row;
+  engine::Vec2 start;
+  std::optional<float> startAngle;
+  engine::Vec2 end;
+  std::optional<float> endAngle;
+  double vanish;
+  double stroked;
+};
+
 TEST_F(HintHandTest, GestureLoopRunsItsRowAndIsInvisibleFromTheVanishToTheNextSquash) {
-  const kit::GestureHint rows[] = {kit::gestureHintOf(8, "Indication_Milk"),
-                                   kit::gestureHintOf(9, "First_Indication"),
-                                   kit::gestureHintOf(12, "Indication_Carrot")};
-  for (const kit::GestureHint& row : rows) {
+  const GestureCase cases[] = {
+      // squash and hold 0.6 s, three pulls of 0.2 s down and 1.0 s back
+      {kit::gestureHintOf(8, "Indication_Milk"), {624, 428}, 100, {624, 428}, 100, 0.1, 4.2},
+      // squash and hold 0.6 s, 0.2 s to the press point, two strokes of 0.5 s + 0.5 s
+      {kit::gestureHintOf(9, "First_Indication"), {613, 193}, {}, {700, 220}, {}, 0.1, 2.8},
+      // squash and hold 0.6 s, 0.2 s to the press point, one slide of 1.0 s
+      {kit::gestureHintOf(12, "Indication_Carrot"), {893, 298}, -110, {490, 379}, -220, 0.3, 1.8},
+  };
+  for (const GestureCase& c : cases) {
+    const kit::GestureHint& row = c.row;
     SCOPED_TRACE(row.member);
     engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->getZOrder(), 100);
-    expectAt(hand, screen(kit::kParked));
+    expectAt(hand, screen(kParkedAt));
     hand->runAction(engine::moveBy(10.0f, {5, 5}));
 
     kit::runGestureHint(hand, row);
     EXPECT_EQ(hand->getNumberOfRunningActions(), 1u) << "what ran before is stopped";
-    expectAt(hand, screen(row.start));
+    expectAt(hand, screen(c.start));
     EXPECT_EQ(hand->getScaleY(), 0.0f) << "invisible until the first squash";
 
-    float stroke = 0;
-    for (const kit::PathMove& m : row.path) stroke += m.seconds;
-    const int presses = row.pressEachStroke ? row.strokes : 1;
-    const double stroked = 0.6 + presses * 0.2 + row.strokes * stroke;
-    const double round = kit::gestureRoundSeconds(row);
-    EXPECT_NEAR(round, stroked + row.vanish + 2.0, 1e-5);
-    const engine::Vec2 end = row.path[row.path[1].seconds > 0 ? 1 : 0].to;
+    const double stroked = c.stroked;
+    const double round = c.stroked + c.vanish + 2.0;
+    EXPECT_NEAR(kit::gestureRoundSeconds(row), round, 1e-5);
+    const engine::Vec2 end = c.end;
     const double margin = 2.5 / 60.0;
 
     int invisibleFrames = 0;
     runUntil(2 * round, [&](double t) {
       const double r = t < round ? t : t - round;
       if (r > 0.3 + margin && r < 0.6 - margin) {  // the hold after the squash
-        expectAt(hand, screen(row.start));
+        expectAt(hand, screen(c.start));
         EXPECT_FLOAT_EQ(hand->getScaleX(), kSx);
         EXPECT_FLOAT_EQ(hand->getScaleY(), kSy);
-        if (row.startAngle) {
-          EXPECT_FLOAT_EQ(hand->getRotation(), *row.startAngle);
+        if (c.startAngle) {
+          EXPECT_FLOAT_EQ(hand->getRotation(), *c.startAngle);
         }
       }
-      if (r > stroked + 1e-6 && r < stroked + row.vanish - margin) {  // vanishing at the end
+      if (r > stroked + 1e-6 && r < stroked + c.vanish - margin) {  // vanishing at the end
         expectAt(hand, screen(end));
-        if (row.endAngle) {
-          EXPECT_NEAR(hand->getRotation(), *row.endAngle, 1e-3);
+        if (c.endAngle) {
+          EXPECT_NEAR(hand->getRotation(), *c.endAngle, 1e-3);
         }
       }
-      if (r > stroked + row.vanish + margin && r < round - margin) {
+      if (r > stroked + c.vanish + margin && r < round - margin) {
         EXPECT_EQ(hand->getScaleX(), 0.0f) << t;
         EXPECT_EQ(hand->getScaleY(), 0.0f) << t;
         ++invisibleFrames;
       }
       if (t > round + margin && t < round + 0.1) {  // squashing in again, back at the start
         EXPECT_GT(hand->getScaleY(), 0.0f);
-        expectAt(hand, screen(row.start));
+        expectAt(hand, screen(c.start));
       }
     });
     EXPECT_GT(invisibleFrames, 2 * 110) << "about 2 s invisible in each of two rounds";
 
     kit::parkHand(hand);
     EXPECT_EQ(hand->getNumberOfRunningActions(), 0u);
-    expectAt(hand, screen(kit::kParked));
+    expectAt(hand, screen(kParkedAt));
     hand->removeFromParent();
   }
 }
@@ -99,7 +118,7 @@ TEST_F(HintHandTest, LevelEightsHandPullsThreeTimesARound) {
   const kit::GestureHint& row = kit::gestureHintOf(8, "Indication_Milk");
   engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
   kit::runGestureHint(hand, row);
-  const engine::Vec2 press = screen(row.press), end = screen(row.path[0].to);
+  const engine::Vec2 press = screen({654, 448}), end = screen({624, 428});
   auto near = [&](engine::Vec2 p) {
     return std::hypot(hand->getPositionX() - p.x, hand->getPositionY() - p.y) < 0.5f;
   };
@@ -182,34 +201,67 @@ TEST_F(HintHandTest, LevelSixHandFadesInMovesFadesOutAndJumpsBack) {
 }
 
 TEST_F(HintHandTest, GeneralHandsAreMadeAsTheirRowsSay) {
-  for (const kit::GeneralHint& row : kit::kGeneralHints) {
-    SCOPED_TRACE(std::to_string(row.level) + " hand " + std::to_string(row.hand));
-    engine::Sprite* hand = kit::addGeneralHint(scene.get(), row);
+  const engine::Vec2 centre{0.5f, 0.5f}, topLeft{0, 1};
+  // Level 10's slide ends at its mouth point (354, 384) plus 40 · sx.
+  const struct {
+    int level, hand;
+    bool slide;
+    engine::Vec2 anchor, made, start, end;
+    bool shown, scaleBeforeMove;
+  } cases[] = {
+      {1, 0, false, centre, {547, 287}, {}, {}, true, false},
+      {4, 0, true, centre, {110, 90}, {150, 90}, {692, 302}, true, false},
+      {10, 0, true, topLeft, {547, 287}, {470, 287}, {394, 384}, true, true},
+      {10, 1, false, centre, {232, 276}, {}, {}, false, false},
+      {14, 0, false, centre, {239, 254}, {}, {}, false, false},
+      {14, 1, true, topLeft, {201, 161}, {201, 161}, {185, 317}, true, false},
+  };
+  EXPECT_EQ(std::size(kit::kGeneralHints), std::size(cases)) << "a hand too many or few";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " hand " + std::to_string(c.hand));
+    const kit::GeneralHint* row = kittest::findRow(
+        kit::kGeneralHints, [&](const auto& r) { return r.level == c.level && r.hand == c.hand; });
+    ASSERT_NE(row, nullptr);
+    engine::Sprite* hand = kit::addGeneralHint(scene.get(), *row);
     ASSERT_NE(hand, nullptr);
-    EXPECT_EQ(hand->getImageName(), kit::kGeneralHandImage);
+    EXPECT_EQ(hand->getImageName(), "General_Indication Hand.png");
     EXPECT_EQ(hand->getZOrder(), 20);
-    EXPECT_EQ(hand->getAnchorPoint(), row.anchor);
+    EXPECT_EQ(hand->getAnchorPoint(), c.anchor);
     EXPECT_FLOAT_EQ(hand->getScaleX(), 0.6f * kSx);
     EXPECT_FLOAT_EQ(hand->getScaleY(), 0.6f * kSy);
-    EXPECT_EQ(hand->isVisible(), row.shown);
-    expectAt(hand, screen(row.made));
+    EXPECT_EQ(hand->isVisible(), c.shown);
+    expectAt(hand, screen(c.made));
 
     runUntil(1.6, [&](double t) {
-      if (row.loop == kit::HintLoop::Slide) {
+      if (c.slide) {
         // Level 10 grows before it moves to the start; the others move first.
-        if (std::abs(t - 0.25) < 1e-6)
-          expectAt(hand, screen(row.scaleBeforeMove ? row.made : row.start));
-        if (std::abs(t - 1.31) < 0.5 / 60) expectAt(hand, screen(row.end));
+        if (std::abs(t - 0.25) < 1e-6) expectAt(hand, screen(c.scaleBeforeMove ? c.made : c.start));
+        if (std::abs(t - 1.31) < 0.5 / 60) expectAt(hand, screen(c.end));
         if (t > 1.33 && t < 1.5) {
           EXPECT_EQ(hand->getScaleX(), 0.0f) << t;
         }
       } else {
-        if (std::abs(t - 0.5) < 1e-6) expectAt(hand, screen(row.made) + engine::Vec2{0, 10 * kSy});
-        if (std::abs(t - 1.0) < 1e-6) expectAt(hand, screen(row.made));
+        if (std::abs(t - 0.5) < 1e-6) expectAt(hand, screen(c.made) + engine::Vec2{0, 10 * kSy});
+        if (std::abs(t - 1.0) < 1e-6) expectAt(hand, screen(c.made));
       }
     });
     hand->removeFromParent();
   }
 }
+
+#if PM_ASSERTS
+
+class HintHandDeathTest : public HintHandTest {};
+
+// A gesture row without a path would only show as a hand pressing in place; debug and sanitizer
+// runs stop at the row instead.
+TEST_F(HintHandDeathTest, AGestureWithoutAPathStopsTheRun) {
+  engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
+  kit::GestureHint noPath{
+      .level = 9, .member = "no path", .start = {330, 120}, .press = {330, 140}, .path = {}};
+  EXPECT_DEATH(kit::runGestureHint(hand, noPath), "assertion failed: row.path\\[0\\].seconds > 0");
+}
+
+#endif
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/common/event_log.h"
 #include "platform/common/recording_audio.h"
 #include "shared/temp_dir.h"
+#include "tests/core/engine_fixture.h"
 #include "tests/fixtures/log_capture.h"
 
 namespace kittest {
@@ -31,6 +32,15 @@ constexpr float kSx = 1.5f, kSy = 1.25f, kB = 1.375f;
 
 inline double now() {
   return engine::Director::instance().getTotalTime();
+}
+
+// The row of a kit table that `match` picks, or null: the tests hold their own expected rows and
+// look up the kit's row for each, so a kit row with a wrong number fails against the literal.
+template <class Table, class Match>
+auto findRow(const Table& table, Match match) -> decltype(&table[0]) {
+  for (const auto& row : table)
+    if (match(row)) return &row;
+  return nullptr;
 }
 
 class KitLevel : public engine::Layer {
@@ -95,13 +105,11 @@ class KitLevel : public engine::Layer {
   std::vector<double> navigateTimes;
 };
 
-class KitTest : public ::testing::Test {
+class KitTest : public enginetest::EngineTest {
  protected:
+  KitTest() : EngineTest({1536, 960}) {}
+
   void SetUp() override {
-    engine::Director& d = engine::Director::instance();
-    d.reset();
-    d.setFrameSize(1536, 960);
-    d.setDesignResolutionSize(1536, 960, engine::ResolutionPolicy::ExactFit);
     resetGlobals();
     events.setKeepInMemory(true);
     events.setClock([] { return now(); });
@@ -110,16 +118,14 @@ class KitTest : public ::testing::Test {
     previousRoot_ = engine::assetRoot();
     engine::setAssetRoot(assets_.path());
     // A burst of one second: long enough to be caught while it runs.
-    for (const char* file : {kit::kSmallBurstFile, kit::kCompletionBurstFile})
+    for (const char* file : {"Particle_Task_Complete.plist", "View_Done_Particle.plist"})
       std::ofstream(assets_.file(file)) << kBurstPlist;
     engine::seedRandom(1);
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
+    EngineTest::SetUp();
   }
 
   void TearDown() override {
-    engine::Director::instance().reset();
-    scene = nullptr;
+    EngineTest::TearDown();
     engine::services() = saved_;
     engine::setAssetRoot(previousRoot_);
     resetGlobals();
@@ -136,11 +142,6 @@ class KitTest : public ::testing::Test {
   KitLevel* runLevel() {
     return runLevel([](KitLevel&) {});
   }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::instance().mainLoop(kFrame);
-  }
-  void seconds(double s) { frames(int(std::lround(s * 60.0))); }
 
   std::vector<nlohmann::json> sounds(const std::string& op) const {
     std::vector<nlohmann::json> out;
@@ -174,7 +175,6 @@ class KitTest : public ::testing::Test {
   pmtest::LogCapture logs;
   platform::EventLog events;
   platform::RecordingAudioEngine audio{events};
-  engine::Ptr<engine::Scene> scene;
 
  private:
   pmtest::TempDir assets_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "kit_fixture.h"
 
 namespace {
@@ -41,31 +45,52 @@ TEST(VoiceTables, EveryRowHasItsLinesAndAMaskOnlyOverAPowerOfTwo) {
 }
 
 // Every praise row on the seeded stream: one draw, the line it picks, the voice before it cut or
-// not, and the throttle it sets.
+// not, and the throttle it sets. Seed 99 draws r = 4155914909 first: r mod 5 = 4, r & 1 = 1, r mod
+// 7 = 6, r & 3 = 1, r mod 3 = 2 first.
+struct PraiseCase {
+  int level;
+  const char* member;
+  const char* line;  // the line r picks from the row's lines by index
+  bool stopsLastVoice;
+  double throttle;
+};
+
+const PraiseCase kPraiseCases[] = {
+    {2, "Sound_Appriciation", "Ph2_keep going.mp3", true, 1.5},
+    {2, "Sound_Careful", "Ph2_be careful.mp3", true, 1.5},
+    {3, "Sound_Appriciation", "Ph2_you're clever.mp3", true, 1.5},
+    {7, "SOund_Appriciation", "PH7_hmm good job.mp3", true, 1.5},
+    {8, "Sound_Appriciation", "Ph8_keep going.mp3", false, 1.5},
+    {9, "Sound_Appriciation", "Lv12_amazing.mp3", true, 1.5},
+    {11, "vocal_Cat_Help", "Ph11_they are so happy.mp3", true, 1.2},
+    {11, "Vocal_Cat_Enjoying", "Ph11_they enjoyed it.mp3", true, 1.2},
+    {12, "Sound_Appriciation", "Lv12_you're intelligent.mp3", true, 1.5},
+};
+
 TEST_F(VoiceTest, EachPraiseRowPicksFromTheSeededStreamAndThrottles) {
-  for (const kit::VoiceLines& row : kit::kPraise) {
-    SCOPED_TRACE(std::to_string(row.level) + " " + row.member);
+  EXPECT_EQ(std::size(kit::kPraise), std::size(kPraiseCases)) << "a member too many or few";
+  for (const PraiseCase& c : kPraiseCases) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + c.member);
+    const kit::VoiceLines* row = kittest::findRow(kit::kPraise, [&](const kit::VoiceLines& r) {
+      return r.level == c.level && std::string(r.member) == c.member;
+    });
+    ASSERT_NE(row, nullptr);
     events.clear();
-    KitLevel* level = runLevel([&](KitLevel& l) { l.praiseRow = &row; });
+    KitLevel* level = runLevel([&](KitLevel& l) { l.praiseRow = row; });
     level->voice.lastVoiceId = kit::playEffect("earlier line.mp3");
     const uint32_t earlier = level->voice.lastVoiceId;
 
     engine::seedRandom(99);
-    const uint32_t r = engine::randomU32();
-    const size_t n = row.count();
-    const size_t expected = row.pick == Pick::Mask ? (r & (n - 1)) : (r % n);
-    engine::seedRandom(99);
     level->Sound_Appriciation();
 
     ASSERT_EQ(playedFiles().size(), 2u);
-    EXPECT_EQ(playedFiles()[1], row.lines[expected]);
+    EXPECT_EQ(playedFiles()[1], c.line);
     EXPECT_EQ(level->voice.lastVoiceId, sounds("play")[1].value("id", 0u));
-    const std::vector<uint32_t> stopped = stoppedIds();
-    EXPECT_EQ(stopped == std::vector<uint32_t>{earlier}, row.stopsLastVoice);
-    EXPECT_EQ(stopped.empty(), !row.stopsLastVoice);
+    EXPECT_EQ(stoppedIds(),
+              c.stopsLastVoice ? std::vector<uint32_t>{earlier} : std::vector<uint32_t>{});
 
     // Dropped until the reset, then allowed again.
-    seconds(row.throttle - 2 * kittest::kFrame);
+    seconds(c.throttle - 2 * kittest::kFrame);
     level->Sound_Appriciation();
     EXPECT_EQ(playedFiles().size(), 2u) << "a request during the throttle is dropped";
     seconds(4 * kittest::kFrame);
@@ -95,22 +120,44 @@ TEST_F(VoiceTest, TwoSuccessesWithinTheThrottleGiveOneLineAndAThirdAfterTheReset
 // when the prompt is protected, and the praise that follows cuts the prompt only when its id was
 // kept.
 TEST_F(VoiceTest, FirstPromptsProtectAndKeepTheirIdsAsTheirRowsSay) {
-  for (const kit::FirstPrompt& row : kit::kFirstPrompts) {
-    SCOPED_TRACE(row.level);
+  const struct {
+    int level;
+    const char* member;
+    bool protects, keepsId;
+    const char* line;
+  } cases[] = {
+      {2, "First_Sound", true, true, "Ph2_ohh you need to collect the eggs.mp3"},
+      {3, "First_Sound", false, false, "lv_3lets grow some carrots.mp3"},
+      {6, "Sound_First", false, false, "Ph6_you need to collect the fresh fruits.mp3"},
+      {7, "Sound_First", true, true, "PH7_aww climb up and collect the fruite.mp3"},
+      {8, "First_Sound", true, false, "Ph8_hey you need to milk the cow.mp3"},
+      {9, "First_Sound", true, true, "lv9_you need to cut the wood and cut it in to basket.mp3"},
+      {12, "First_Sound", true, false, "lv12_place the things in the van.mp3"},
+      {13, "First_Sound", false, false, "Lv13_aww this vehicle is dirty.mp3"},
+  };
+  EXPECT_EQ(std::size(kit::kFirstPrompts), std::size(cases)) << "a level too many or few";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    const kit::FirstPrompt* row = kittest::findRow(kit::kFirstPrompts, [&](const auto& r) {
+      return r.level == c.level && std::string(r.member) == c.member;
+    });
+    ASSERT_NE(row, nullptr);
     events.clear();
+    const double built = kittest::now();
     KitLevel* level = runLevel([&](KitLevel& l) {
-      l.firstPromptRow = &row;
+      l.firstPromptRow = row;
       l.praiseRow = &kit::praiseOf(2, "Sound_Appriciation");
     });
-    seconds(kit::kFirstPromptDelay + kittest::kFrame);
-    ASSERT_EQ(playedFiles(), std::vector<std::string>{row.line});
+    seconds(0.5 + kittest::kFrame);
+    ASSERT_EQ(playedFiles(), std::vector<std::string>{c.line});
+    EXPECT_NEAR(sounds("play")[0].value("t", 0.0) - built, 0.5, 1.5 * kittest::kFrame);
     const uint32_t promptId = sounds("play")[0].value("id", 0u);
     EXPECT_EQ(level->promptId, promptId) << "the id comes back to the level";
 
     seconds(1.0);
     level->Sound_Appriciation();
-    EXPECT_EQ(playedFiles().size(), row.protects ? 1u : 2u);
-    if (row.protects) {
+    EXPECT_EQ(playedFiles().size(), c.protects ? 1u : 2u);
+    if (c.protects) {
       EXPECT_TRUE(stoppedIds().empty()) << "the prompt is not cut in its first 1.5 s";
       seconds(0.6);
       level->Sound_Appriciation();
@@ -118,7 +165,7 @@ TEST_F(VoiceTest, FirstPromptsProtectAndKeepTheirIdsAsTheirRowsSay) {
     }
     const std::vector<uint32_t> stopped = stoppedIds();
     ASSERT_EQ(stopped.size(), 1u);
-    EXPECT_EQ(stopped[0], row.keepsId ? promptId : 0u);
+    EXPECT_EQ(stopped[0], c.keepsId ? promptId : 0u);
     level->removeFromParent();
   }
 }
@@ -129,8 +176,10 @@ TEST_F(VoiceTest, TheCatsOpeningChainsThreeLinesEachCuttingTheOneBefore) {
   const auto plays = sounds("play");
   ASSERT_EQ(plays.size(), 3u);
   std::vector<double> at;
+  const char* lines[] = {"Ph11_aww the cats are hungry.mp3", "Ph11_let's help them.mp3",
+                         "Ph11_they need some milk.mp3"};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(plays[i].value("file", ""), kit::kCatIntro[i].line);
+    EXPECT_EQ(plays[i].value("file", ""), lines[i]);
     at.push_back(plays[i].value("t", 0.0));
   }
   EXPECT_NEAR(at[0], 0.3, 1.5 * kittest::kFrame);

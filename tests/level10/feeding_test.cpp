@@ -16,7 +16,8 @@ TEST_F(Feeding, OpensHungryWithFiveOnTheBoard) {
   EXPECT_EQ(label->getFontName(), "Zeve");
   EXPECT_EQ(label->getFontSize(), 30.0f);
   EXPECT_EQ(label->getColor(), (engine::Color3B{0, 0, 0}));
-  EXPECT_EQ(label->getParent(), level->counterBoard());
+  ASSERT_NE(label->getParent(), nullptr);
+  EXPECT_EQ(static_cast<engine::Sprite*>(label->getParent())->getImageName(), "phase11_number.png");
   EXPECT_EQ(label->getZOrder(), 5);
   EXPECT_TRUE(level->slideHand()->isVisible());
   EXPECT_FALSE(level->bobHand()->isVisible());
@@ -30,7 +31,7 @@ TEST_F(Feeding, ABundleAtTheMouthIsEatenAtOnceAndTheBoardCountsDown) {
   move(fingerOverMouth(1));  // the finger stays down
   EXPECT_EQ(level->foodCount(), 4);
   EXPECT_EQ(level->counterLabel()->getString(), "4");
-  EXPECT_EQ(level->dragIndex(), Level::kLocked);
+  EXPECT_EQ(level->dragIndex(), 100);
   EXPECT_EQ(count(kEat, from), 1u);
   EXPECT_EQ(level->bundle(1)->getPosition(), Vec2(384, 384));
   EXPECT_EQ(level->bundle(1)->getAnchorPoint(), Vec2(0.5f, 0.5f));
@@ -62,7 +63,7 @@ TEST_F(Feeding, DraggingRestsForOneAndAHalfSecondsAfterAMeal) {
   move({600, 600});
   const Vec2 pupil = level->part(Part::Pupil)->getPosition();
   down(centre(level->bundle(2)));
-  EXPECT_EQ(level->dragIndex(), Level::kLocked);
+  EXPECT_EQ(level->dragIndex(), 100);
   move(fingerOverMouth(2));
   up(fingerOverMouth(2));
   EXPECT_EQ(level->foodCount(), 4);
@@ -95,24 +96,24 @@ TEST_F(Feeding, TheFaceFollowsTheFingerALittleAndComesBackOnRelease) {
   move(t);
   struct Follower {
     Part part;
+    Vec2 rest;
     float factor;
   };
-  const Follower followers[] = {{Part::Pupil, 0.008f},
-                                {Part::Ear, 0.003f},
-                                {Part::Mane, 0.003f},
-                                {Part::Lips, 0.005f},
-                                {Part::Face, 0.0015f}};
+  const Follower followers[] = {{Part::Pupil, {330, 431}, 0.008f},
+                                {Part::Ear, {307, 440}, 0.003f},
+                                {Part::Mane, {292, 409}, 0.003f},
+                                {Part::Lips, {354, 384}, 0.005f},
+                                {Part::Face, {341, 409}, 0.0015f}};
   for (const Follower& f : followers) {
-    const Vec2 rest = level->restPoint(f.part);
     const Vec2 at = level->part(f.part)->getPosition();
-    EXPECT_NEAR(at.x, rest.x + (t.x - rest.x) * f.factor, 1e-3f) << int(f.part);
-    EXPECT_NEAR(at.y, rest.y + (t.y - rest.y) * f.factor, 1e-3f) << int(f.part);
+    EXPECT_NEAR(at.x, f.rest.x + (t.x - f.rest.x) * f.factor, 1e-3f) << int(f.part);
+    EXPECT_NEAR(at.y, f.rest.y + (t.y - f.rest.y) * f.factor, 1e-3f) << int(f.part);
   }
-  EXPECT_EQ(level->part(Part::Eye)->getPosition(), level->restPoint(Part::Eye));
-  EXPECT_EQ(level->part(Part::EyeBlink)->getPosition(), level->restPoint(Part::EyeBlink));
+  EXPECT_EQ(level->part(Part::Eye)->getPosition(), Vec2(331, 431)) << "the eye stays";
+  EXPECT_EQ(level->part(Part::EyeBlink)->getPosition(), Vec2(330, 431)) << "the blink stays";
   up(t);
   for (const Follower& f : followers)
-    EXPECT_EQ(level->part(f.part)->getPosition(), level->restPoint(f.part)) << int(f.part);
+    EXPECT_EQ(level->part(f.part)->getPosition(), f.rest) << int(f.part);
 }
 
 }  // namespace

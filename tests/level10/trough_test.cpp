@@ -34,7 +34,7 @@ TEST_F(Trough, TheHorseGoesToTheTroughOnlyWhenFedAndAfterTheLastMealsRest) {
 
   const size_t from = mark();
   tap(kBody);
-  EXPECT_EQ(level->foodCount(), Level::kAtTrough);
+  EXPECT_EQ(level->foodCount(), 100);
   EXPECT_EQ(count(kSparkle, from), 1u);
   EXPECT_EQ(count(kToWater, from), 1u);
   for (engine::Layer* layer : {level->bodyLayer(), level->headLayer()}) {
@@ -53,7 +53,7 @@ TEST_F(Trough, TheHintAtTheTroughWaitsForTheEndOfTheWalk) {
   feedAll();  // the last meal was 1.6 s ago
   wait(2.45);
   tap(kBody);  // just after the last meal's rest, before its hint
-  ASSERT_EQ(level->foodCount(), Level::kAtTrough);
+  ASSERT_EQ(level->foodCount(), 100);
   wait(1.0);
   EXPECT_FALSE(level->bobHand()->isVisible()) << "taps are still ignored";
   wait(0.6);
@@ -64,12 +64,12 @@ TEST_F(Trough, TouchesWhileTheHorseTurnsAndWalksAreIgnored) {
   feedAll();
   wait(3.0);
   tap(kBody);
-  ASSERT_EQ(level->foodCount(), Level::kAtTrough);
+  ASSERT_EQ(level->foodCount(), 100);
   // In the next 1.5 s: no drink, no grass, no following face.
   const size_t from = mark();
   wait(0.5);
   tap(kBodyAtTrough);
-  EXPECT_EQ(level->foodCount(), Level::kAtTrough);
+  EXPECT_EQ(level->foodCount(), 100);
   EXPECT_EQ(count(kDrink, from), 0u);
   wait(1.1);
   ASSERT_EQ(level->dragIndex(), 0);
@@ -90,7 +90,7 @@ TEST_F(Trough, ItDrinksTheTroughEmptyAndTheLevelEndsOnce) {
   wait(1.6);
   const size_t from = mark();
   tap(kBodyAtTrough);
-  ASSERT_EQ(level->foodCount(), Level::kDrinking);
+  ASSERT_EQ(level->foodCount(), 101);
   EXPECT_EQ(count(kSparkle, from), 1u);
   EXPECT_EQ(count(kDrink, from), 1u);
   EXPECT_FALSE(level->bobHand()->isVisible());
@@ -105,7 +105,8 @@ TEST_F(Trough, ItDrinksTheTroughEmptyAndTheLevelEndsOnce) {
   wait(2.0);
   EXPECT_EQ(head->getRotation(), 0.0f);
   wait(2.2);
-  EXPECT_EQ(level->water()->getScale(), 0.0f) << "the trough is empty";
+  EXPECT_EQ(pmtest::spritesShowing(level, "phase11_water.png").at(0)->getScale(), 0.0f)
+      << "the trough is empty";
 
   // The completion came 4.0 s after the tap: its sounds, its burst, then the map 2.0 s later.
   const std::vector<nlohmann::json> done = session->plays({"weldone.mp3"}, from);

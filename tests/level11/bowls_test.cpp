@@ -117,7 +117,7 @@ TEST_F(Bowls, TouchingABowlOverACatTakesTheBowlAndTheCatReacts) {
   ASSERT_FALSE(l->isPlaced(0));
   const size_t from = mark();
   down(overCat);
-  EXPECT_EQ(l->dragMode(), Phase11_Cat::kDragBowl);
+  EXPECT_EQ(l->dragMode(), 1) << "drag mode bowl";
   EXPECT_EQ(l->currentBowl(), 0);
   EXPECT_EQ(countPlayed("Lv11_tap button.mp3", from), 1u);
   EXPECT_EQ(countPlayed(kMeows[2], from), 1u);

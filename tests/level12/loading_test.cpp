@@ -10,6 +10,18 @@ int otherKind(int kind) {
   return kind == Phase12_Car::Wool ? Phase12_Car::Milk : Phase12_Car::Wool;
 }
 
+TEST_F(TruckTest, EveryPieceStartsAtItsHomeOnTheGround) {
+  Phase12_Car* level = open();
+  for (int kind = Phase12_Car::Wool; kind <= Phase12_Car::Carrot; ++kind) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(size_t(level->pieceCount(kind)), kHomes[kind - 1].size());
+    for (int i = 0; i < level->pieceCount(kind); ++i) {
+      EXPECT_EQ(level->piece(kind, i)->getPosition(), home(kind, i)) << i;
+      EXPECT_EQ(level->piece(kind, i)->getZOrder(), 10) << i;
+    }
+  }
+}
+
 TEST_F(TruckTest, AnyPieceCanBePickedButOnlyTheWantedKindDropsIntoTheTruck) {
   Phase12_Car* level = openAndArrive();
   const int wanted = level->currentKind();
@@ -32,7 +44,7 @@ TEST_F(TruckTest, AnyPieceCanBePickedButOnlyTheWantedKindDropsIntoTheTruck) {
   EXPECT_EQ(stray->getParent(), level);
   // Let go: straight back home, at its ground z-order.
   up(over);
-  EXPECT_EQ(stray->getPosition(), level->pieceHome(other, 0));
+  EXPECT_EQ(stray->getPosition(), home(other, 0));
   EXPECT_EQ(stray->getZOrder(), 10);
   EXPECT_EQ(level->dragMode(), Phase12_Car::None);
 
@@ -47,7 +59,8 @@ TEST_F(TruckTest, AnyPieceCanBePickedButOnlyTheWantedKindDropsIntoTheTruck) {
   EXPECT_EQ(level->numberLabel()->getString(), std::to_string(count - 1));
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
   EXPECT_TRUE(level->smallBurst()->isActive());
-  EXPECT_EQ(level->numberPlate()->getNumberOfRunningActions(), 1u) << "the plate squashes";
+  EXPECT_EQ(level->numberLabel()->getParent()->getNumberOfRunningActions(), 1u)
+      << "the plate squashes";
   // A loaded piece lies in the bed, between the cargo's back and front.
   const Rect bed = level->cargoFront(wanted)->worldBoundingBox();
   EXPECT_TRUE(bed.intersectsRect(good->worldBoundingBox()));
@@ -77,7 +90,7 @@ TEST_F(TruckTest, APieceReleasedAnywhereButTheTruckGoesBackHomeAtOnce) {
     const int index = groundPiece(kind);
     engine::Sprite* piece = level->piece(kind, index);
     drag(centre(piece), c.release);
-    EXPECT_EQ(piece->getPosition(), level->pieceHome(kind, index));
+    EXPECT_EQ(piece->getPosition(), home(kind, index));
     EXPECT_EQ(piece->getZOrder(), 10);
     EXPECT_FALSE(level->isLoaded(kind, index));
     EXPECT_EQ(level->wantedCount(), count);
@@ -87,7 +100,7 @@ TEST_F(TruckTest, APieceReleasedAnywhereButTheTruckGoesBackHomeAtOnce) {
     const int index = groundPiece(kind);
     engine::Sprite* piece = level->piece(kind, index);
     drag(centre(piece), {centre(piece).x, 700});
-    EXPECT_EQ(piece->getPosition(), level->pieceHome(kind, index));
+    EXPECT_EQ(piece->getPosition(), home(kind, index));
     EXPECT_EQ(piece->getZOrder(), 10);
     EXPECT_FALSE(level->isLoaded(kind, index));
     EXPECT_EQ(level->wantedCount(), count);
@@ -106,12 +119,12 @@ TEST_F(TruckTest, PiecesBeyondTheWantedCountStayOnTheGround) {
   EXPECT_FALSE(level->isLoaded(kind, spare));
   EXPECT_EQ(level->wantedCount(), 0);
   // Once the truck has stopped off the screen, touches are back but there is nothing to drop into.
-  wait(Phase12_Car::kLeaveAfterLastDrop + Phase12_Car::kStopAfterLeaving + 0.05);
+  wait(1.0 + 6.0 + 0.05);  // Truck_Out 1 s after the last drop, Truck_Stop 6 s after that
   ASSERT_TRUE(level->isTouchEnabled());
   carry(kind, spare, {624, 417});  // where the cargo stood
   EXPECT_FALSE(level->isLoaded(kind, spare));
   EXPECT_EQ(level->wantedCount(), 0);
-  EXPECT_EQ(level->piece(kind, spare)->getPosition(), level->pieceHome(kind, spare));
+  EXPECT_EQ(level->piece(kind, spare)->getPosition(), home(kind, spare));
 }
 
 TEST_F(TruckTest, EggsFillTheThreeSlotsEachAtMostOnce) {
@@ -121,7 +134,7 @@ TEST_F(TruckTest, EggsFillTheThreeSlotsEachAtMostOnce) {
   const int count = level->wantedCount();
   ASSERT_TRUE(count == 2 || count == 3);
   EXPECT_TRUE(level->cargoFront(Phase12_Car::Egg)->isVisible());
-  for (int slot = 0; slot < Phase12_Car::kEggSlots; ++slot)
+  for (int slot = 0; slot < 3; ++slot)
     EXPECT_FALSE(level->eggSlot(slot)->isVisible()) << "the slots are never shown";
 
   // The first egg into the left slot lands exactly there.
@@ -136,8 +149,7 @@ TEST_F(TruckTest, EggsFillTheThreeSlotsEachAtMostOnce) {
   carry(Phase12_Car::Egg, 1, leftOnly);
   EXPECT_FALSE(level->isLoaded(Phase12_Car::Egg, 1));
   EXPECT_EQ(level->wantedCount(), count - 1);
-  EXPECT_EQ(level->piece(Phase12_Car::Egg, 1)->getPosition(),
-            level->pieceHome(Phase12_Car::Egg, 1));
+  EXPECT_EQ(level->piece(Phase12_Car::Egg, 1)->getPosition(), home(Phase12_Car::Egg, 1));
 
   // Over the middle slot it drops into that one.
   carry(Phase12_Car::Egg, 1, centre(level->eggSlot(1)));
@@ -169,7 +181,7 @@ TEST_F(TruckTest, TheHintPointsFromTheWantedSackAndGoesWhenAPieceIsTaken) {
     Phase12_Car* level = open();
     wait(kArrival);
     EXPECT_GT(level->hintHand()->getPositionX(), 50000.0f) << "parked until 0.5 s after the stop";
-    wait(Phase12_Car::kHintAfterStop + 0.05);
+    wait(0.5 + 0.05);
     EXPECT_EQ(level->hintHand()->getPosition(), c.start);
     EXPECT_GT(level->hintHand()->getNumberOfRunningActions(), 0u);
     down(centre(level->piece(c.kind, groundPiece(c.kind))));
@@ -183,7 +195,7 @@ TEST_F(TruckTest, APieceStillHeldWhenTheTruckComesBackGoesHome) {
   Phase12_Car* level = openAndArrive();
   loadTrip();
   // After the truck has stopped off the screen, touches are on again until the next trip.
-  wait(Phase12_Car::kLeaveAfterLastDrop + Phase12_Car::kStopAfterLeaving + 0.2);
+  wait(1.0 + 6.0 + 0.2);
   const int kind = Phase12_Car::Mango;
   const int index = groundPiece(kind);
   engine::Sprite* held = level->piece(kind, index);
@@ -191,15 +203,15 @@ TEST_F(TruckTest, APieceStillHeldWhenTheTruckComesBackGoesHome) {
   move({600, 500});
   ASSERT_EQ(level->dragMode(), kind);
   // The next trip starts with the finger still down: the piece goes home and stays there.
-  wait(Phase12_Car::kNextTripAfter - Phase12_Car::kStopAfterLeaving);
+  wait(7.2 - 6.0);  // the next Truck_Call, 7.2 s after Truck_Out
   EXPECT_EQ(level->truckPhase(), Phase12_Car::Arriving);
   EXPECT_EQ(level->dragMode(), Phase12_Car::None);
-  EXPECT_EQ(held->getPosition(), level->pieceHome(kind, index));
+  EXPECT_EQ(held->getPosition(), home(kind, index));
   EXPECT_EQ(held->getZOrder(), 10);
   wait(kArrival);
   move({300, 500});
   up({300, 500});
-  EXPECT_EQ(held->getPosition(), level->pieceHome(kind, index));
+  EXPECT_EQ(held->getPosition(), home(kind, index));
 }
 
 }  // namespace

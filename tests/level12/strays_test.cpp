@@ -23,9 +23,9 @@ TEST_F(Strays, EachArrivalSendsEveryUnloadedPieceThatIsAwayBackHome) {
   // The next arrival begins 1 s + 7.2 s after the last drop.
   wait(1.0 + 7.2 + 0.1);
   ASSERT_EQ(level->truckPhase(), Phase12_Car::Arriving);
-  EXPECT_EQ(aside->getPosition(), level->pieceHome(other, 1));
+  EXPECT_EQ(aside->getPosition(), home(other, 1));
   EXPECT_EQ(aside->getZOrder(), 10);
-  EXPECT_EQ(off->getPosition(), level->pieceHome(other, 2));
+  EXPECT_EQ(off->getPosition(), home(other, 2));
   EXPECT_EQ(off->getZOrder(), 10);
 }
 
@@ -39,8 +39,7 @@ TEST_F(Strays, ASecondFingerTapWhileAnEggIsCarriedStrandsNothing) {
   run("up 2 953 173");
   run("up 1 867 292");
   for (int i = 0; i < car()->pieceCount(Phase12_Car::Egg); ++i)
-    EXPECT_EQ(car()->piece(Phase12_Car::Egg, i)->getPosition(),
-              car()->pieceHome(Phase12_Car::Egg, i));
+    EXPECT_EQ(car()->piece(Phase12_Car::Egg, i)->getPosition(), home(Phase12_Car::Egg, i));
   run("wait 0.5");
   const size_t from = mark();
   run("autoplay");

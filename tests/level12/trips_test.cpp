@@ -27,7 +27,7 @@ TEST_F(TruckTest, EachTripDrawsAKindNotAskedBeforeAndACountThatFitsIt) {
     startRunner(seed);
     Phase12_Car* level = open();
     std::set<int> asked;
-    for (int trip = 0; trip < Phase12_Car::kKinds; ++trip) {
+    for (int trip = 0; trip < 5; ++trip) {
       SCOPED_TRACE(trip);
       const int kind = level->currentKind();
       ASSERT_GE(kind, Phase12_Car::Wool);
@@ -44,9 +44,9 @@ TEST_F(TruckTest, EachTripDrawsAKindNotAskedBeforeAndACountThatFitsIt) {
       expectOnlyCargoOf(level, kind);
       wait(kArrival);
       loadTripAndLeave();
-      wait(Phase12_Car::kNextTripAfter);
+      wait(7.2);
     }
-    EXPECT_EQ(asked.size(), size_t(Phase12_Car::kKinds));
+    EXPECT_EQ(asked.size(), 5u);
   }
 }
 
@@ -69,11 +69,11 @@ TEST_F(TruckTest, TheTruckDrivesInWithItsEngineAndTouchesWaitUntilItStands) {
 
   // A touch on a piece before the truck stands is not taken.
   const int kind = level->currentKind();
-  const engine::Vec2 home = level->pieceHome(kind, 0);
+  const engine::Vec2 rest = home(kind, 0);
   down(centre(level->piece(kind, 0)));
   up(centre(level->piece(kind, 0)));
   EXPECT_EQ(countPlayed("Lv12_tap button.mp3", from), 0u);
-  EXPECT_EQ(level->piece(kind, 0)->getPosition(), home);
+  EXPECT_EQ(level->piece(kind, 0)->getPosition(), rest);
 
   wait(kArrival - 3.5);
   EXPECT_TRUE(level->isTouchEnabled());
@@ -93,6 +93,7 @@ TEST_F(TruckTest, AFullTruckDrivesAwayWithItsLoadAndComesBackEmptyForTheNextKind
   Phase12_Car* level = openAndArrive();
   const int first = level->currentKind();
   const int wanted = level->wantedCount();
+  const size_t loading = mark();
   loadTrip();
   EXPECT_FALSE(level->isTouchEnabled()) << "touches go off with the last drop";
   EXPECT_EQ(level->wantedCount(), 0);
@@ -103,9 +104,12 @@ TEST_F(TruckTest, AFullTruckDrivesAwayWithItsLoadAndComesBackEmptyForTheNextKind
   for (engine::Sprite* piece : loaded) EXPECT_EQ(piece->getParent(), level->truck());
 
   const size_t from = mark();
-  const double lastDrop = now();
+  double lastDrop = -1;  // the step feedback of the last drop
+  for (const auto& e : sounds(loading))
+    if (e.value("op", "") == "play" && e.value("file", "") == "particle_small.mp3")
+      lastDrop = e.value("t", 0.0);
   const double departure = waitForSound(kDepartureEngine, from);
-  EXPECT_LE(departure - lastDrop, Phase12_Car::kLeaveAfterLastDrop + 1.0 / 60);
+  EXPECT_NEAR(departure - lastDrop, 1.0, 1.5 / 60) << "Truck_Out 1 s after the last drop";
   EXPECT_EQ(level->truckPhase(), Phase12_Car::Leaving);
   const auto engine = session->playOf(kDepartureEngine, from);
   ASSERT_FALSE(engine.is_null());
@@ -115,12 +119,12 @@ TEST_F(TruckTest, AFullTruckDrivesAwayWithItsLoadAndComesBackEmptyForTheNextKind
   wait(3.5);
   EXPECT_NEAR(level->truck()->getPositionX(), -1000.0f, 12.0f);
   for (engine::Sprite* piece : loaded) EXPECT_LT(piece->worldBoundingBox().maxX(), 0.0f);
-  wait(Phase12_Car::kStopAfterLeaving - 3.5);
+  wait(6.0 - 3.5);
   EXPECT_TRUE(level->isTouchEnabled());
   EXPECT_LT(level->truck()->getPositionX(), -1500.0f);
 
   // The next trip: a new kind, and what was delivered is gone for good.
-  wait(Phase12_Car::kNextTripAfter - Phase12_Car::kStopAfterLeaving);
+  wait(7.2 - 6.0);
   EXPECT_EQ(level->truckPhase(), Phase12_Car::Arriving);
   EXPECT_NE(level->currentKind(), first);
   EXPECT_EQ(level->truck()->getPositionX(), 1200.0f);
@@ -131,13 +135,13 @@ TEST_F(TruckTest, AFullTruckDrivesAwayWithItsLoadAndComesBackEmptyForTheNextKind
 TEST_F(TruckTest, TheFifthDepartureEndsTheLevelOnceWithTheCompletionBurst) {
   Phase12_Car* level = openAndArrive();
   double lastDeparture = 0;
-  for (int trip = 0; trip < Phase12_Car::kKinds; ++trip) {
+  for (int trip = 0; trip < 5; ++trip) {
     lastDeparture = loadTripAndLeave();
-    if (trip + 1 < Phase12_Car::kKinds) wait(Phase12_Car::kNextTripAfter + kArrival - 1.0 / 60);
+    if (trip + 1 < 5) wait(7.2 + kArrival - 1.0 / 60);
   }
   const size_t from = mark();
   const double completion = waitForSound("particle_Big1.mp3", from);
-  EXPECT_NEAR(completion - lastDeparture, Phase12_Car::kCompletionAfterLastTrip, 1.5 / 60);
+  EXPECT_NEAR(completion - lastDeparture, 1.0, 1.5 / 60);
   wait(0.05);
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 1u);
   EXPECT_TRUE(level->completionBurst()->isActive());

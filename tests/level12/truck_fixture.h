@@ -21,9 +21,51 @@ using engine::Rect;
 using engine::Vec2;
 
 // Seconds from Truck_Call until the truck stands and touches are on, with a frame to spare.
-inline constexpr double kArrival = Phase12_Car::kDriveSeconds + 0.05;
+inline constexpr double kArrival = 7.0 + 0.05;
 inline constexpr const char* kArrivalEngine = "Lv12_car start.ogg";
 inline constexpr const char* kDepartureEngine = "Lv12_car start.mp3";
+
+// The home of every piece on the ground, by kind (wool, milk, mango, egg, carrot) and index.
+inline const std::vector<Vec2> kHomes[5] = {
+    {{158, 173}, {124, 171}, {98, 167}, {68, 167}, {52, 173}, {88, 154}, {131, 178}},
+    {{233, 160},
+     {262, 171},
+     {270, 149},
+     {296, 159},
+     {325, 173},
+     {358, 170},
+     {342, 159},
+     {310, 167}},
+    {{454, 120},
+     {483, 122},
+     {504, 118},
+     {527, 130},
+     {558, 124},
+     {580, 171},
+     {555, 173},
+     {536, 171},
+     {518, 169},
+     {505, 167},
+     {484, 170},
+     {441, 174},
+     {464, 170},
+     {468, 121},
+     {566, 179}},
+    {{669, 155}, {710, 154}, {755, 154}},
+    {{844, 170},
+     {857, 158},
+     {872, 185},
+     {893, 184},
+     {911, 187},
+     {931, 187},
+     {952, 174},
+     {932, 162},
+     {906, 159},
+     {880, 160}},
+};
+inline Vec2 home(int kind, int index) {
+  return kHomes[size_t(kind - 1)].at(size_t(index));
+}
 
 class TruckTest : public pmtest::LevelTest {
  public:
@@ -80,7 +122,7 @@ class TruckTest : public pmtest::LevelTest {
     const int kind = car()->currentKind();
     Vec2 target = centre(car()->cargoFront(kind));
     if (kind == Phase12_Car::Egg)
-      for (int slot = 0; slot < Phase12_Car::kEggSlots; ++slot)
+      for (int slot = 0; slot < 3; ++slot)
         if (!car()->eggSlotFilled(slot)) {
           target = centre(car()->eggSlot(slot));
           break;

@@ -15,7 +15,7 @@ TEST_F(GoodNightTest, FourSecondsAfterTheLastFoodHeGetsSleepy) {
   EXPECT_EQ(level->dragState(), Level::AllEaten);
   // Eating is over after 3 s and the state is free again, but with everything gone no food can
   // be taken any more.
-  wait(Level::kEatingSeconds + 0.05 - (now() - last));
+  wait(3.0 + 0.05 - (now() - last));
   EXPECT_EQ(level->dragState(), Level::Free);
   EXPECT_EQ(level->bedtimeStage(), Level::Day);
   const size_t touched = mark();
@@ -24,7 +24,7 @@ TEST_F(GoodNightTest, FourSecondsAfterTheLastFoodHeGetsSleepy) {
   EXPECT_EQ(level->dragState(), Level::Free);
 
   const size_t from = mark();
-  wait(Level::kSleepyAfter - Level::kEatingSeconds);
+  wait(4.0 - 3.0);  // milkComplete 4.0 s after the last food
   EXPECT_EQ(level->bedtimeStage(), Level::Sleepy);
   EXPECT_EQ(level->dragState(), Level::Bedtime);
   EXPECT_EQ(session->played(from), (std::vector<std::string>{"snoring.mp3", "good night.mp3"}));
@@ -39,16 +39,18 @@ TEST_F(GoodNightTest, FourSecondsAfterTheLastFoodHeGetsSleepy) {
   EXPECT_GT(level->chairHeadLayer()->getNumberOfRunningActions(), 0u) << "he breathes";
   EXPECT_GT(level->chairLeftHand()->getNumberOfRunningActions(), 0u) << "his hands sway";
   EXPECT_FALSE(level->bobHand()->isVisible());
-  wait(Level::kBedHintAfter);
+  wait(0.5);
   EXPECT_TRUE(level->bobHand()->isVisible()) << "the hint points at him";
 }
 
 TEST_F(GoodNightTest, ATapOnTheSleepyFarmerSendsHimToBedAndTheNightFalls) {
   Level* level = open();
   reachSleepy();
-  wait(Level::kBedHintAfter);
+  ASSERT_EQ(level->bedtimeStage(), Level::Sleepy);
+  wait(0.5);
   const farm::FarmScene& farm = level->farm();
-  const uint32_t snoringId = level->snoringId();
+  const uint32_t snoringId = loopId("snoring.mp3");
+  ASSERT_NE(snoringId, 0u) << "the snoring loop plays";
   const size_t from = mark();
   tap(centre(level->chairBody()));
 

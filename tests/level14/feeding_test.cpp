@@ -83,7 +83,7 @@ TEST_F(GoodNightTest, TheMilkIsDrunkOnceAndTheBottleGoesBackToTheTable) {
   EXPECT_EQ(bottle->getScaleX(), 1.0f) << "the bottle stays on the table";
 
   // Once he may eat again, the empty bottle cannot be taken.
-  wait(Level::kEatingSeconds);
+  wait(3.0);
   ASSERT_EQ(level->dragState(), Level::Free);
   const size_t again = mark();
   down(centre(bottle));
@@ -126,7 +126,9 @@ TEST_F(GoodNightTest, NoFoodIsTakenForThreeSecondsAfterABite) {
   EXPECT_EQ(level->eatenCount(), 1);
   expectNear(melon->getPosition(), kFoodPlaces[2]);
 
-  wait(Level::kEatingSeconds - (now() - bite) + 0.05);
+  wait(3.0 - (now() - bite) - 0.1);
+  EXPECT_EQ(level->dragState(), Level::Eating) << "still eating 2.9 s after the bite";
+  wait(0.15);
   EXPECT_EQ(level->dragState(), Level::Free);
   feed(Level::Watermelon);
   EXPECT_EQ(level->eatenCount(), 2);
@@ -150,7 +152,7 @@ TEST_F(GoodNightTest, HisEyesFollowTheFingerUntilEverythingIsEaten) {
 
   // After the last food they stay where they are.
   feedAll();
-  EXPECT_EQ(level->eatenCount(), Level::kAllCounted);
+  EXPECT_EQ(level->eatenCount(), -1);
   down({700, 700});
   move({700, 650});
   expectNear(level->chairRightEye()->getPosition(), {202, 366}, 0);

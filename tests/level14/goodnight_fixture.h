@@ -42,6 +42,19 @@ class GoodNightTest : public pmtest::LevelTest {
   }
   Phase14_GoodNight* goodNight() const { return session->screen<Phase14_GoodNight>(); }
   std::string runningScreen() const { return session->runningScreen(); }
+  // The first sprite of the level showing the image, or null.
+  engine::Sprite* sprite(std::string_view image) const {
+    std::vector<engine::Sprite*> all = pmtest::spritesShowing(goodNight(), image);
+    return all.empty() ? nullptr : all.front();
+  }
+  // The effect id of the last looped play of the file, or 0.
+  uint32_t loopId(const std::string& file) const {
+    uint32_t id = 0;
+    for (const auto& e : session->since(0, "sound"))
+      if (e.value("op", "") == "play" && e.value("loop", false) && e.value("file", "") == file)
+        id = e.value("id", 0u);
+    return id;
+  }
 
   // The finger's end that brings the food (held by its bottom-right corner) over the mouth.
   Vec2 fingerOverMouth(int food) const {
@@ -56,14 +69,14 @@ class GoodNightTest : public pmtest::LevelTest {
     for (int food = Phase14_GoodNight::GreenApple; food <= Phase14_GoodNight::MilkBottle; ++food) {
       feed(food);
       last = now();
-      if (food < Phase14_GoodNight::MilkBottle) wait(Phase14_GoodNight::kEatingSeconds);
+      if (food < Phase14_GoodNight::MilkBottle) wait(3.0);  // setMove 3.0 s after a bite
     }
     return last;
   }
   // Feeds all four and waits until the farmer is sleepy.
   void reachSleepy() {
     feedAll();
-    wait(Phase14_GoodNight::kSleepyAfter + 0.05);
+    wait(4.0 + 0.05);  // milkComplete 4.0 s after the last food
   }
 
   // --- events ---

@@ -49,8 +49,8 @@ TEST_F(GoodNightTest, TheFarmerSitsAtHisTableWithFourFoods) {
     Vec2 at;
   };
   const Row rows[] = {
-      {level->chair(), "phase14_chair-day.png", {183, 251}},
-      {level->table(), "phase14_table-day.png", {183, 130}},
+      {sprite("phase14_chair-day.png"), "phase14_chair-day.png", {183, 251}},
+      {sprite("phase14_table-day.png"), "phase14_table-day.png", {183, 130}},
       {level->food(Phase14_GoodNight::GreenApple), "Phasee14_green-apple.png", kFoodPlaces[0]},
       {level->food(Phase14_GoodNight::RedApple), "Phasee14_red-apple.png", kFoodPlaces[1]},
       {level->food(Phase14_GoodNight::Watermelon), "Phasee14_water-melon.png", kFoodPlaces[2]},
@@ -65,9 +65,10 @@ TEST_F(GoodNightTest, TheFarmerSitsAtHisTableWithFourFoods) {
     expectNear(row.sprite->getPosition(), row.at, 0);
   }
   // The table stands in front of the seated farmer, the food in front of the table.
-  EXPECT_LT(level->chairBodyLayer()->orderOfArrival(), level->table()->orderOfArrival());
-  EXPECT_LT(level->table()->orderOfArrival(),
-            level->food(Phase14_GoodNight::GreenApple)->orderOfArrival());
+  const engine::Sprite* table = sprite("phase14_table-day.png");
+  ASSERT_NE(table, nullptr);
+  EXPECT_LT(level->chairBodyLayer()->orderOfArrival(), table->orderOfArrival());
+  EXPECT_LT(table->orderOfArrival(), level->food(Phase14_GoodNight::GreenApple)->orderOfArrival());
 
   // The milk is a full vertical bar inside the bottle, draining downwards.
   engine::ProgressTimer* milk = level->milkLevel();

@@ -1,7 +1,5 @@
 // Fingers on the wood: the finger that takes the saw or a piece holds it alone, a cancelled touch
 // lets go like a lift (the saw stops sawing, a piece falls back to the ground).
-#include <map>
-
 #include "wood_fixture.h"
 
 namespace woodtest {
@@ -10,20 +8,6 @@ namespace {
 using Fingers = WoodTest;
 
 constexpr const char* kJigsaw = "Ph9_jigsaw drag.mp3";
-
-// The looped sounds started since `from` and not stopped since.
-std::vector<std::string> loopsOn(const std::vector<nlohmann::json>& sounds) {
-  std::map<int, std::string> on;
-  for (const nlohmann::json& e : sounds) {
-    const std::string op = e.value("op", "");
-    if (op == "play" && e.value("loop", false)) on[e.value("id", 0)] = e.value("file", "");
-    if (op == "stop") on.erase(e.value("id", 0));
-    if (op == "stopAll") on.clear();
-  }
-  std::vector<std::string> files;
-  for (const auto& [id, file] : on) files.push_back(file);
-  return files;
-}
 
 std::string touchLine(const char* what, int id, Vec2 p) {
   return std::string(what) + " " + std::to_string(id) + " " + pmtest::LevelTest::point(p);
@@ -37,7 +21,7 @@ TEST_F(Fingers, ACancelWhileSawingStopsTheJigsawAndLaterStrokesNeedTheSaw) {
   const int strokes = wood()->strokeCount();
   run(touchLine("cancel", 1, {kStrokeLeft, kSawRest.y}));
   EXPECT_EQ(loopsOn(sounds(from)), std::vector<std::string>{});
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   wait(2.0);
   EXPECT_EQ(loopsOn(sounds(from)), std::vector<std::string>{});
 
@@ -57,7 +41,7 @@ TEST_F(Fingers, ASecondFingerNeitherSawsNorLetsGoOfTheSaw) {
   for (float x = kStrokeLeft; x <= kStrokeRight; x += 14) run(touchLine("move", 2, {x, 650}));
   EXPECT_EQ(wood()->strokeCount(), strokes) << "the second finger does not saw";
   run(touchLine("up", 2, {kStrokeRight, 650}));
-  EXPECT_TRUE(wood()->sawingEffectsOn()) << "its lift does not take the saw from the first";
+  EXPECT_TRUE(jigsawOn()) << "its lift does not take the saw from the first";
   EXPECT_EQ(wood()->dragMode(), Phase9_Wood::DragMode::Saw);
   move({kStrokeLeft + 30, kSawRest.y});
   EXPECT_EQ(wood()->strokeCount(), strokes + 1) << "the first finger still saws";
@@ -68,7 +52,7 @@ TEST_F(Fingers, ACancelledOrSecondFingerPieceDragLeavesNoPieceInTheAir) {
   open();
   cutOnce();
   wait(1.0);
-  engine::Node* piece = this->piece(Phase9_Wood::kFirstPieceTag);
+  engine::Node* piece = this->piece(kFirstPiece);
   ASSERT_NE(piece, nullptr);
   const Vec2 ground = centre(piece);
   down(ground);

@@ -22,7 +22,7 @@ class PlayThrough : public WoodTest, public ::testing::WithParamInterface<uint64
 
 TEST_P(PlayThrough, CutsAndCarriesTheWoodAndReturnsToTheLevelMap) {
   open();
-  const int32_t wanted = wood()->piecesWanted();
+  const int32_t wanted = wantedShown();
   const double started = now();
   const size_t from = mark();
   run("autoplay");
@@ -36,7 +36,7 @@ TEST_P(PlayThrough, CutsAndCarriesTheWoodAndReturnsToTheLevelMap) {
   // One burst for each cut and one for each piece in the basket.
   const size_t bursts = countPlayed("particle_small.mp3", from);
   EXPECT_GE(bursts, 2u * size_t(wanted));
-  EXPECT_LE(bursts, size_t(Phase9_Wood::kMaxCuts + wanted));
+  EXPECT_LE(bursts, size_t(5 + wanted));
   EXPECT_GE(countPlayed("Lv9_tap button.mp3", from), size_t(wanted));
   EXPECT_GE(countPlayed("Ph9_jigsaw drag.mp3", from), size_t(wanted));
   size_t praise = 0;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,23 @@ inline constexpr Vec2 kSawRest{540, 282};
 inline constexpr Vec2 kBasketMiddle{136, 444};
 inline constexpr float kStrokeLeft = 470;
 inline constexpr float kStrokeRight = 610;
+// The tag of the first cut piece (each later piece one more) and of a piece in the basket.
+inline constexpr int kFirstPiece = 10000;
+inline constexpr int kInBasket = 1000000;
+
+// The looped sounds started in the events and not stopped since.
+inline std::vector<std::string> loopsOn(const std::vector<nlohmann::json>& sounds) {
+  std::map<int, std::string> on;
+  for (const nlohmann::json& e : sounds) {
+    const std::string op = e.value("op", "");
+    if (op == "play" && e.value("loop", false)) on[e.value("id", 0)] = e.value("file", "");
+    if (op == "stop") on.erase(e.value("id", 0));
+    if (op == "stopAll") on.clear();
+  }
+  std::vector<std::string> files;
+  for (const auto& [id, file] : on) files.push_back(file);
+  return files;
+}
 
 class WoodTest : public pmtest::LevelTest {
  public:
@@ -51,6 +70,25 @@ class WoodTest : public pmtest::LevelTest {
       if (auto* label = dynamic_cast<engine::Label*>(child.get())) return label;
     return nullptr;
   }
+  // The number of pieces wanted, as the label shows it (-1 without a label).
+  int wantedShown() const {
+    const engine::Label* label = countLabel();
+    return label ? std::stoi(label->getString()) : -1;
+  }
+  // The pieces cut so far: each stays on the screen with a piece's tag, on the ground or in the
+  // basket (the wood's end shows the same image untagged).
+  size_t piecesCut() const {
+    size_t n = 0;
+    for (engine::Sprite* s : pmtest::spritesShowing(wood(), "Ph9_Wood_part_main.png"))
+      n +=
+          s->getTag() == kInBasket || (s->getTag() >= kFirstPiece && s->getTag() < kFirstPiece + 5);
+    return n;
+  }
+  // Whether the jigsaw is heard: its loop started and not stopped since.
+  bool jigsawOn() const {
+    const std::vector<std::string> on = loopsOn(sounds());
+    return std::find(on.begin(), on.end(), "Ph9_jigsaw drag.mp3") != on.end();
+  }
 
   // Takes the saw and makes `moves` counted strokes back and forth; lets go unless told not to.
   void sawStrokes(int moves, bool letGo = true) {
@@ -68,7 +106,7 @@ class WoodTest : public pmtest::LevelTest {
   }
   // One whole cut: 201 strokes, then the rest of touches and the piece's fall.
   void cutOnce() {
-    sawStrokes(Phase9_Wood::kStrokesPerCut + 1);
+    sawStrokes(201);
     wait(1.05);
   }
   // Carries the piece with the tag towards the basket in `steps` moves, one a frame, and lets go.

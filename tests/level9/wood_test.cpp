@@ -18,7 +18,7 @@ TEST_F(Count, TheLabelShowsTheRandomNumberWantedInTheGamesFont) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     startRunner(seed);
     open();
-    const int32_t wanted = wood()->piecesWanted();
+    const int32_t wanted = wantedShown();
     EXPECT_GE(wanted, 3) << "seed " << seed;
     EXPECT_LE(wanted, 5) << "seed " << seed;
     seen.insert(wanted);
@@ -51,7 +51,7 @@ TEST_P(SawDepths, TheSawSinksStepByStep) {
   EXPECT_EQ(wood()->strokeCount(), GetParam().strokes);
   EXPECT_FLOAT_EQ(saw()->getPositionY(), GetParam().sawY);
   EXPECT_FLOAT_EQ(cutPart()->getScaleY(), GetParam().cutPartScale);
-  EXPECT_EQ(wood()->cutsDone(), 0);
+  EXPECT_EQ(piecesCut(), size_t(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, SawDepths,
@@ -66,7 +66,7 @@ TEST_F(Sawing, MovesOutsideTheStripNeitherMoveTheSawNorCount) {
   for (float x : {450.0f, 630.0f, 300.0f, 700.0f, 449.0f, 631.0f}) move({x, 282});
   EXPECT_EQ(wood()->strokeCount(), 0);
   EXPECT_EQ(saw()->getPosition(), kSawRest);
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   move({451, 282});
   EXPECT_EQ(wood()->strokeCount(), 1);
   EXPECT_EQ(saw()->getPosition(), Vec2(451, 282));
@@ -75,17 +75,17 @@ TEST_F(Sawing, MovesOutsideTheStripNeitherMoveTheSawNorCount) {
 TEST_F(Sawing, The201stStrokeCutsAPieceAndTouchesRestASecond) {
   open();
   const size_t from = mark();
-  sawStrokes(Phase9_Wood::kStrokesPerCut + 1, false);
+  sawStrokes(201, false);
   const double cutAt = now();
-  EXPECT_EQ(wood()->cutsDone(), 1);
+  EXPECT_EQ(piecesCut(), size_t(1));
   EXPECT_EQ(wood()->strokeCount(), 0);
   EXPECT_EQ(wood()->dragMode(), Phase9_Wood::DragMode::None);
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   EXPECT_FLOAT_EQ(saw()->getPositionY(), 282);
   EXPECT_FLOAT_EQ(cutPart()->getScaleY(), 1.0f);
   EXPECT_FLOAT_EQ(log()->getScaleY(), 0.98f);
-  ASSERT_NE(piece(Phase9_Wood::kFirstPieceTag), nullptr);
-  EXPECT_EQ(piece(Phase9_Wood::kFirstPieceTag)->getZOrder(), 20);
+  ASSERT_NE(piece(kFirstPiece), nullptr);
+  EXPECT_EQ(piece(kFirstPiece)->getZOrder(), 20);
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
 
   // The strokes go on, but touches rest: nothing counts for a second.
@@ -99,7 +99,7 @@ TEST_F(Sawing, The201stStrokeCutsAPieceAndTouchesRestASecond) {
   EXPECT_TRUE(wood()->isTouchEnabled());
 
   // The piece has landed on the ground line and a hand points from it to the basket.
-  const engine::Node* p = piece(Phase9_Wood::kFirstPieceTag);
+  const engine::Node* p = piece(kFirstPiece);
   EXPECT_FLOAT_EQ(p->getPositionY(), 180);
   EXPECT_GE(p->getPositionX(), 100);
   EXPECT_LT(p->getPositionX(), 900);
@@ -112,26 +112,26 @@ TEST_F(Sawing, HoldingTheSawStillStopsTheEffectsAndMovingBringsThemBack) {
   open();
   const size_t from = mark();
   sawStrokes(60, false);
-  ASSERT_TRUE(wood()->sawingEffectsOn());
+  ASSERT_TRUE(jigsawOn());
   EXPECT_EQ(countPlayed("Ph9_jigsaw drag.mp3", from), 1u);
   wait(1.1);  // two ticks without a stroke
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   move({520, 282});
-  EXPECT_TRUE(wood()->sawingEffectsOn());
+  EXPECT_TRUE(jigsawOn());
   EXPECT_EQ(wood()->strokeCount(), 61) << "the count goes on";
   EXPECT_EQ(countPlayed("Ph9_jigsaw drag.mp3", from), 2u);
   // Letting go stops them, and the saw stays where it is.
   const Vec2 at = saw()->getPosition();
   up({520, 282});
-  EXPECT_FALSE(wood()->sawingEffectsOn());
+  EXPECT_FALSE(jigsawOn());
   EXPECT_EQ(saw()->getPosition(), at);
 }
 
 TEST_F(Sawing, AfterTheFifthCutTheSawIsGone) {
   open();
-  for (int k = 1; k <= Phase9_Wood::kMaxCuts; ++k) {
+  for (int k = 1; k <= 5; ++k) {
     cutOnce();
-    EXPECT_EQ(wood()->cutsDone(), k);
+    EXPECT_EQ(piecesCut(), size_t(k));
   }
   const float logScales[] = {0.98f, 0.93f, 0.89f, 0.87f, 0.85f};
   EXPECT_FLOAT_EQ(log()->getScaleY(), logScales[4]);
@@ -152,7 +152,8 @@ using Pieces = WoodTest;
 TEST_F(Pieces, APieceDroppedOutsideTheBasketFallsBackAndCanBeTakenAgain) {
   open();
   cutOnce();
-  const int tag = Phase9_Wood::kFirstPieceTag;
+  const int tag = kFirstPiece;
+  ASSERT_NE(piece(tag), nullptr) << "the first piece has the tag 10000";
   const size_t from = mark();
   carry(tag, {700, 600});
   EXPECT_EQ(countPlayed("Lv9_tap button.mp3", from), 1u);
@@ -174,16 +175,16 @@ TEST_F(Pieces, APieceDroppedOutsideTheBasketFallsBackAndCanBeTakenAgain) {
 
 TEST_F(Pieces, EachPieceInTheBasketCountsDownOnceAndStaysThere) {
   open();
-  const int32_t wanted = wood()->piecesWanted();
+  const int32_t wanted = wantedShown();
   cutOnce();
   const size_t from = mark();
-  carry(Phase9_Wood::kFirstPieceTag);
+  carry(kFirstPiece);
   EXPECT_FALSE(wood()->isTouchEnabled());
   wait(0.25);
-  EXPECT_EQ(wood()->piecesWanted(), wanted - 1);
+  EXPECT_EQ(wantedShown(), wanted - 1);
   EXPECT_EQ(countLabel()->getString(), std::to_string(wanted - 1));
-  EXPECT_EQ(piece(Phase9_Wood::kFirstPieceTag), nullptr) << "it has the basket's tag now";
-  engine::Node* inBasket = wood()->getChildByTag(Phase9_Wood::kInBasketTag);
+  EXPECT_EQ(piece(kFirstPiece), nullptr) << "it has the basket's tag now";
+  engine::Node* inBasket = wood()->getChildByTag(kInBasket);
   ASSERT_NE(inBasket, nullptr);
   EXPECT_EQ(inBasket->getZOrder(), 3);
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
@@ -198,7 +199,7 @@ TEST_F(Pieces, EachPieceInTheBasketCountsDownOnceAndStaysThere) {
   up({600, 600});
   EXPECT_EQ(countPlayed("Lv9_tap button.mp3", later), 0u);
   EXPECT_EQ(centre(inBasket), place);
-  EXPECT_EQ(wood()->piecesWanted(), wanted - 1);
+  EXPECT_EQ(wantedShown(), wanted - 1);
 }
 
 // --- the end ---
@@ -210,21 +211,21 @@ TEST_F(Completion, WithFiveWantedAllFiveMustReachTheBasketAndTheEndRunsOnce) {
   for (; seed < 60; ++seed) {
     startRunner(seed);
     open();
-    if (wood()->piecesWanted() == 5) break;
+    if (wantedShown() == 5) break;
   }
-  ASSERT_EQ(wood()->piecesWanted(), 5) << "no seed wants five pieces";
+  ASSERT_EQ(wantedShown(), 5) << "no seed wants five pieces";
   const size_t from = mark();
   for (int k = 0; k < 5; ++k) cutOnce();
   // The newest first: a touch on pieces lying over each other takes the newest of them.
   for (int k = 4; k >= 1; --k) {
-    carry(Phase9_Wood::kFirstPieceTag + k);
+    carry(kFirstPiece + k);
     wait(0.6);
   }
-  EXPECT_EQ(wood()->piecesWanted(), 1);
+  EXPECT_EQ(wantedShown(), 1);
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 0u);
-  carry(Phase9_Wood::kFirstPieceTag);
+  carry(kFirstPiece);
   wait(0.25);
-  EXPECT_EQ(wood()->piecesWanted(), 0);
+  EXPECT_EQ(wantedShown(), 0);
   EXPECT_EQ(countLabel()->getString(), "0");
   wait(0.5);
   EXPECT_FALSE(wood()->isTouchEnabled());
@@ -241,26 +242,26 @@ TEST_F(Completion, APieceBroughtAfterTheLastOneDoesNotCountPastZero) {
   for (; seed < 60; ++seed) {
     startRunner(seed);
     open();
-    if (wood()->piecesWanted() == 3) break;
+    if (wantedShown() == 3) break;
   }
-  ASSERT_EQ(wood()->piecesWanted(), 3);
+  ASSERT_EQ(wantedShown(), 3);
   for (int k = 0; k < 4; ++k) cutOnce();
   const size_t from = mark();
   for (int k = 3; k >= 2; --k) {
-    carry(Phase9_Wood::kFirstPieceTag + k);
+    carry(kFirstPiece + k);
     wait(0.6);
   }
   const size_t last = mark();
-  carry(Phase9_Wood::kFirstPieceTag + 1);
+  carry(kFirstPiece + 1);
   const double landed = timeOf("particle_small.mp3", last);
   ASSERT_GT(landed, 0);
   // Touches are back 0.5 s after the last piece landed, 0.2 s before the completion takes them:
   // a fourth piece brought over the basket then stays in the hand.
   run("at " + std::to_string(landed + 0.52));
   ASSERT_TRUE(wood()->isTouchEnabled());
-  carry(Phase9_Wood::kFirstPieceTag, kBasketMiddle, 5);
+  carry(kFirstPiece, kBasketMiddle, 5);
   wait(0.3);
-  EXPECT_EQ(wood()->piecesWanted(), 0);
+  EXPECT_EQ(wantedShown(), 0);
   EXPECT_EQ(countLabel()->getString(), "0");
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 1u);
   wait(2.0);

@@ -21,6 +21,7 @@
 #include "engine/scene/scene.h"
 #include "engine/texture/texture_cache.h"
 #include "shared/temp_dir.h"
+#include "tests/core/engine_fixture.h"
 #include "tests/fixtures/log_capture.h"
 
 namespace particletest {
@@ -134,23 +135,18 @@ class QuadCollector : public engine::QuadSink {
   std::vector<Item> items;
 };
 
-class ParticleTest : public ::testing::Test {
+// The running scene of EngineTest, with a directory of its own as the asset root.
+class ParticleTest : public enginetest::EngineTest {
  protected:
   void SetUp() override {
-    engine::Director& d = engine::Director::instance();
-    d.reset();
-    d.setFrameSize(1024, 768);
-    d.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
     previousRoot_ = engine::assetRoot();
     engine::setAssetRoot(dir.path());
     engine::TextureCache::instance().removeAll();
     engine::seedRandom(1);
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
+    EngineTest::SetUp();
   }
   void TearDown() override {
-    engine::Director::instance().reset();
-    scene = nullptr;
+    EngineTest::TearDown();
     engine::TextureCache::instance().removeAll();
     engine::setAssetRoot(previousRoot_);
   }
@@ -183,7 +179,6 @@ class ParticleTest : public ::testing::Test {
 
   pmtest::TempDir dir;
   pmtest::LogCapture logs;
-  engine::Ptr<engine::Scene> scene;
 
  private:
   std::string previousRoot_;

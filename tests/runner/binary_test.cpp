@@ -1,5 +1,6 @@
-// build/pellowmarn-headless from the outside: the command line, the event stream and the
-// hello_scenes example it runs, and the game it hosts.
+// The headless runner's program from the outside: the command line, the event stream and the
+// script, on the runner tests' own application (tests/runner/fixture), and the game and the
+// examples that build/pellowmarn-headless hosts.
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -1,4 +1,6 @@
-// Runs the real build/pellowmarn-headless with a script and reads back what it wrote.
+// Runs a headless program with a script and reads back what it wrote: the runner tests' own
+// program (tests/runner/fixture: the runner's program entry with an application of the tests), or
+// the real build/pellowmarn-headless with the game.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,6 +45,9 @@ struct RunResult {
 inline std::string binaryPath() {
   return std::string(PM_BUILD_DIR) + "/pellowmarn-headless";
 }
+inline std::string fixturePath() {
+  return std::string(PM_BUILD_DIR) + "/runner-fixture-headless";
+}
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,21 +56,21 @@ inline std::string readFile(const std::string& path) {
   return s.str();
 }
 
-// Runs the program with the script on a file and `args` (already quoted for the shell), with the
-// hello_scenes example unless `game` is set. A cross build runs it under its emulator
-// (PM_RUN_PREFIX, empty otherwise).
+// Runs a program with the script on a file and `args` (already quoted for the shell): the runner
+// tests' own program, or pellowmarn-headless when `game` is set. A cross build runs it under its
+// emulator (PM_RUN_PREFIX, empty otherwise).
 inline RunResult runHeadless(const std::string& script, const std::string& args = "",
                              bool game = false) {
   RunResult r;
-  if (!std::filesystem::exists(binaryPath())) {
-    ADD_FAILURE() << binaryPath() << " is missing: build the pellowmarn-headless target";
+  const std::string program = game ? binaryPath() : fixturePath();
+  if (!std::filesystem::exists(program)) {
+    ADD_FAILURE() << program << " is missing: build the test_runner target";
     return r;
   }
   pmtest::TempDir dir;
   std::ofstream(dir.file("script.txt"), std::ios::binary) << script;
-  std::string command = PM_RUN_PREFIX "'" + binaryPath() + "' --script '" + dir.file("script.txt") +
-                        "' " + (game ? "" : "--example hello_scenes ") + args + " > '" +
-                        dir.file("out") + "' 2> '" + dir.file("err") + "'";
+  std::string command = PM_RUN_PREFIX "'" + program + "' --script '" + dir.file("script.txt") + "' " +
+                        args + " > '" + dir.file("out") + "' 2> '" + dir.file("err") + "'";
   int raw = std::system(command.c_str());
   r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.out = readFile(dir.file("out"));
