@@ -52,7 +52,7 @@ struct GestureCase {
 TEST_F(HintHandTest, GestureLoopRunsItsRowAndIsInvisibleFromTheVanishToTheNextSquash) {
   const GestureCase cases[] = {
       // squash and hold 0.6 s, three pulls of 0.2 s down and 1.0 s back
-      {kit::gestureHintOf(8, "Indication_Milk"), {624, 428}, 100, {624, 428}, 100, 0.1, 4.2},
+      {kit::gestureHintOf(8, "Indication_Milk"), {818, 455}, 100, {818, 455}, 100, 0.1, 4.2},
       // squash and hold 0.6 s, 0.2 s to the press point, two strokes of 0.5 s + 0.5 s
       {kit::gestureHintOf(9, "First_Indication"), {613, 193}, {}, {700, 220}, {}, 0.1, 2.8},
       // squash and hold 0.6 s, 0.2 s to the press point, one slide of 1.0 s
@@ -118,7 +118,7 @@ TEST_F(HintHandTest, LevelEightsHandPullsThreeTimesARound) {
   const kit::GestureHint& row = kit::gestureHintOf(8, "Indication_Milk");
   engine::Sprite* hand = kit::addLittleKidsHand(scene.get());
   kit::runGestureHint(hand, row);
-  const engine::Vec2 press = screen({654, 448}), end = screen({624, 428});
+  const engine::Vec2 press = screen({848, 475}), end = screen({818, 455});
   auto near = [&](engine::Vec2 p) {
     return std::hypot(hand->getPositionX() - p.x, hand->getPositionY() - p.y) < 0.5f;
   };

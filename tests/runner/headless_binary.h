@@ -69,8 +69,8 @@ inline RunResult runHeadless(const std::string& script, const std::string& args 
   }
   pmtest::TempDir dir;
   std::ofstream(dir.file("script.txt"), std::ios::binary) << script;
-  std::string command = PM_RUN_PREFIX "'" + program + "' --script '" + dir.file("script.txt") + "' " +
-                        args + " > '" + dir.file("out") + "' 2> '" + dir.file("err") + "'";
+  std::string command = PM_RUN_PREFIX "'" + program + "' --script '" + dir.file("script.txt") +
+                        "' " + args + " > '" + dir.file("out") + "' 2> '" + dir.file("err") + "'";
   int raw = std::system(command.c_str());
   r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.out = readFile(dir.file("out"));
