@@ -15,7 +15,8 @@
 //      batching, vertex upload, draw calls) each timed on their own. The rasteriser then finishes
 //      the frame outside the timed region.
 //
-// Counters: median and 99th percentile of update, submission and their sum in microseconds (and
+// Counters: median and 99th percentile of update, submission and their sum in microseconds, the
+// worst frame of the window (total_max_us) (and
 // the median of the engine's own share of the submission, the scene's traversal, visit_med_us), the
 // largest number of draw calls in a frame of the window, the textures (atlas pages or images of
 // their own) the busiest frame drew with and their size in GL, every texture resident in GL, and
@@ -135,6 +136,7 @@ class CountingSink final : public engine::QuadSink {
   long quads = 0;
 };
 
+
 long runningActions(const engine::Node* node) {
   long n = node->getNumberOfRunningActions();
   for (const auto& child : node->getChildren()) n += runningActions(child.get());
@@ -251,6 +253,7 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
   state.counters["visit_med_us"] = percentile(visits, 0.5);
   state.counters["total_med_us"] = percentile(totals, 0.5);
   state.counters["total_p99_us"] = percentile(totals, 0.99);
+  state.counters["total_max_us"] = percentile(totals, 1.0);
   state.counters["draws_max"] = maxDrawCalls;
   state.counters["draws_busiest"] = busiestDrawCalls;
   state.counters["textures"] = textures;

@@ -10,6 +10,7 @@
 #include "engine/core/director.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/texture/texture.h"
+#include "engine/texture/texture_cache.h"
 
 namespace engine {
 
@@ -213,6 +214,7 @@ void Renderer::render(const std::function<void(QuadSink&)>& visit) {
   if (!ready_) return;
   releaseDeadTextures();
   beginFrame();
+  uploadDecodedAhead();
   Batcher sink(*this);
   visit(sink);
   flush();
@@ -318,22 +320,48 @@ void Renderer::flush() {
   batches_.clear();
 }
 
+void Renderer::ensureUploaded(Texture& texture) {
+  if (texture.glGeneration != generation_ || texture.glName == 0) {
+    uploadTexture(texture);
+  } else if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture);
+             page && page->uploadedEntries < page->entries().size()) {
+    // Images placed on the page since it was last drawn.
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    boundTexture_ = texture.glName;
+    fillAtlasPage(*page);
+    ++uploads_;
+  }
+}
+
+void Renderer::uploadDecodedAhead() {
+  for (WeakPtr<Texture>& t : TextureCache::instance().takeDecodedAhead())
+    ahead_.push_back(std::move(t));
+  // Images of their own only, the oldest first, up to the frame's share (at least one image).
+  // Images that go onto atlas pages wait for their first draw: filling a page that the frames
+  // before still draw from makes the driver finish those first.
+  size_t bytes = 0;
+  size_t done = 0;
+  for (; done < ahead_.size() && bytes < kUploadAheadBytes; ++done) {
+    Texture* texture = ahead_[done].get();
+    if (!texture || texture->atlasEligible || texture->atlasPage) continue;
+    if (texture->glGeneration == generation_ && texture->glName != 0) continue;
+    bytes += size_t(texture->pixelsWide()) * size_t(texture->pixelsHigh()) * 4;
+    uploadTexture(*texture);
+  }
+  ahead_.erase(ahead_.begin(), ahead_.begin() + long(done));
+  if (boundTexture_ != white_) {
+    glBindTexture(GL_TEXTURE_2D, white_);
+    boundTexture_ = white_;
+  }
+}
+
 void Renderer::useTexture(Texture* texture) {
   GLuint name = white_;
   if (texture) {
     if (std::none_of(frameTextures_.begin(), frameTextures_.end(),
                      [&](const WeakPtr<Texture>& t) { return t.get() == texture; }))
       frameTextures_.push_back(WeakPtr<Texture>(texture));
-    if (texture->glGeneration != generation_ || texture->glName == 0) {
-      uploadTexture(*texture);
-    } else if (AtlasPage* page = TextureAtlas::instance().pageOf(texture);
-               page && page->uploadedEntries < page->entries().size()) {
-      // Images placed on the page since it was last drawn.
-      glBindTexture(GL_TEXTURE_2D, texture->glName);
-      boundTexture_ = texture->glName;
-      fillAtlasPage(*page);
-      ++uploads_;
-    }
+    ensureUploaded(*texture);
     name = texture->glName;
   }
   if (name != boundTexture_) {

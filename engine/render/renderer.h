@@ -8,6 +8,10 @@
 // colours are premultiplied. Quads that lie wholly outside design space are dropped before
 // batching (parked nodes), as are fully transparent ones whose blend keeps the destination.
 //
+// Images of their own (not on atlas pages) that the texture cache decoded ahead of their first
+// draw are uploaded a share each frame as their decodes finish, before anything draws them, so
+// that the frame that first shows a screen does not upload all of its backgrounds.
+//
 // A second init() means the context was lost and a new one made: every cached GL state is
 // forgotten, the shader and buffers are made again and every texture is uploaded again on its
 // next use (no GL name of the dead context is ever deleted). The scene is not touched.
@@ -69,6 +73,8 @@ class Renderer {
 
   // Largest number of quads drawn from one vertex buffer upload.
   static constexpr int kMaxQuadsPerUpload = 8192;
+  // Bytes of images decoded ahead that a frame uploads before they are drawn (at least one image).
+  static constexpr size_t kUploadAheadBytes = size_t(2) << 20;
 
  private:
   class Batcher;
@@ -87,6 +93,9 @@ class Renderer {
   void addQuad(Texture* texture, BlendFunc blend, const Quad& quad);
   void flush();
   void useTexture(Texture* texture);
+  void ensureUploaded(Texture& texture);
+  // Uploads images decoded ahead of their first draw, a share each frame.
+  void uploadDecodedAhead();
   void uploadTexture(Texture& texture);
   void fillAtlasPage(AtlasPage& page);
   void releaseDeadTextures();
@@ -109,6 +118,7 @@ class Renderer {
   std::vector<Resident> resident_;
   std::vector<uint8_t> scratch_;
   std::vector<WeakPtr<Texture>> frameTextures_;
+  std::vector<WeakPtr<Texture>> ahead_;  // decoded ahead, waiting for their upload
   int drawCalls_ = 0, quads_ = 0, uploads_ = 0;
   float designW_ = 1024, designH_ = 768;
 };
