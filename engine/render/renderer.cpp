@@ -8,6 +8,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/director.h"
+#include "engine/render/quad_trim.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/texture/texture.h"
 #include "engine/texture/texture_cache.h"
@@ -67,11 +68,6 @@ GLuint compileShader(GLenum type, const char* source) {
 const char* glString(GLenum name) {
   const GLubyte* s = glGetString(name);
   return s ? reinterpret_cast<const char*>(s) : "?";
-}
-
-// Blend factors a fully transparent quad cannot change the destination with.
-bool keepsDestination(uint32_t dst) {
-  return dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA || dst == GL_ONE_MINUS_SRC_COLOR;
 }
 
 }  // namespace
@@ -267,8 +263,13 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
   if (!(x1 >= 0 && x0 <= designW_ && y1 >= 0 && y0 <= designH_)) return;  // also drops NaN
   const Color4B clear{0, 0, 0, 0};
   if (q.v[0].color == clear && q.v[1].color == clear && q.v[2].color == clear &&
-      q.v[3].color == clear && keepsDestination(blend.dst))
+      q.v[3].color == clear && blendKeepsDestination(blend))
     return;
+  Quad trimmed = q;
+  if (texture && trim_) {
+    if (!texture->visibleBoundsKnown()) texture->pixels();
+    if (!trimToVisible(*texture, blend, trimmed)) return;
+  }
 
   if (int(quadData_.size()) == kMaxQuadsPerUpload) flush();
   // An image that may come from a page is placed on one when first drawn, then drawn from it.
@@ -281,7 +282,7 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
   Texture* drawn = page ? page->texture() : texture;
   if (batches_.empty() || batches_.back().texture != drawn || !(batches_.back().blend == blend))
     batches_.push_back({drawn, blend, int(quadData_.size()), 0});
-  quadData_.push_back(q);
+  quadData_.push_back(trimmed);
   if (page) {
     // The image's texture coordinates, mapped into its rectangle on the page.
     const Rect& r = texture->atlasRect;

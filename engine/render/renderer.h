@@ -6,7 +6,8 @@
 // uploaded into a streaming vertex buffer once, and drawn with a static index buffer of quads.
 // Design space (1024 x 768) is stretched onto the whole surface (exact fit). Textures and vertex
 // colours are premultiplied. Quads that lie wholly outside design space are dropped before
-// batching (parked nodes), as are fully transparent ones whose blend keeps the destination.
+// batching (parked nodes), as are fully transparent ones whose blend keeps the destination, and
+// image quads are trimmed to their image's visible pixels (engine/render/quad_trim.h).
 //
 // Images of their own (not on atlas pages) that the texture cache decoded ahead of their first
 // draw are uploaded a share each frame as their decodes finish, before anything draws them, so
@@ -54,6 +55,11 @@ class Renderer {
   // Deletes the renderer's GL objects while the context is still current (a planned teardown,
   // not a loss). init() must be called before the next frame.
   void shutdown();
+
+  // Whether image quads are trimmed to their images' visible pixels (on by default; the frame is
+  // the same either way, only the fill differs).
+  void setQuadTrim(bool on) { trim_ = on; }
+  bool quadTrim() const { return trim_; }
 
   int drawCallsLastFrame() const { return drawCalls_; }
   int quadsLastFrame() const { return quads_; }
@@ -121,6 +127,7 @@ class Renderer {
   std::vector<WeakPtr<Texture>> ahead_;  // decoded ahead, waiting for their upload
   int drawCalls_ = 0, quads_ = 0, uploads_ = 0;
   float designW_ = 1024, designH_ = 768;
+  bool trim_ = true;
 };
 
 }  // namespace engine
