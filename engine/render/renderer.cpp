@@ -206,6 +206,7 @@ void Renderer::render() {
 
 void Renderer::render(const std::function<void(QuadSink&)>& visit) {
   drawCalls_ = quads_ = uploads_ = 0;
+  previousFrameTextures_.swap(frameTextures_);
   frameTextures_.clear();
   if (!ready_) return;
   releaseDeadTextures();
@@ -214,6 +215,33 @@ void Renderer::render(const std::function<void(QuadSink&)>& visit) {
   Batcher sink(*this);
   visit(sink);
   flush();
+  // A fade has reached its midpoint: the old screen is drawn no more.
+  const Director& director = Director::instance();
+  Node* root = director.getDrawnRoot();
+  if (director.isInTransition() && lastRoot_.get() && root != lastRoot_.get())
+    releaseUndrawnTextures();
+  lastRoot_ = WeakPtr<Node>(root);
+}
+
+void Renderer::releaseUndrawnTextures() {
+  // The GL textures of their own that the frame before drew and this one did not: the old screen's.
+  // Their pixels come again from their file (or are kept, for given pixels) if they are drawn
+  // again. Atlas pages stay: the new screen's images share them.
+  const auto drawnNow = [&](const Texture* t) {
+    return std::any_of(frameTextures_.begin(), frameTextures_.end(),
+                       [&](const WeakPtr<Texture>& d) { return d.get() == t; });
+  };
+  for (const WeakPtr<Texture>& weak : previousFrameTextures_) {
+    Texture* t = weak.get();
+    if (!t || drawnNow(t) || TextureAtlas::instance().pageOf(t) || t->glGeneration != generation_ ||
+        t->glName == 0)
+      continue;
+    const uint32_t name = t->glName;
+    glDeleteTextures(1, &name);
+    if (boundTexture_ == name) boundTexture_ = 0;
+    t->glName = 0;
+    std::erase_if(resident_, [&](const Resident& r) { return r.name == name; });
+  }
 }
 
 void Renderer::beginFrame() {

@@ -13,6 +13,10 @@
 // draw are uploaded a share each frame as their decodes finish, before anything draws them, so
 // that the frame that first shows a screen does not upload all of its backgrounds.
 //
+// At a fade's midpoint, when the drawn scene changes from the old one to the new, the GL textures
+// of their own that only the old scene drew are deleted (uploaded again should anything draw them
+// later), so that the two screens' backgrounds are not held at once.
+//
 // A second init() means the context was lost and a new one made: every cached GL state is
 // forgotten, the shader and buffers are made again and every texture is uploaded again on its
 // next use (no GL name of the dead context is ever deleted). The scene is not touched.
@@ -30,6 +34,7 @@
 namespace engine {
 
 class AtlasPage;
+class Node;
 class Texture;
 
 class Renderer {
@@ -105,6 +110,7 @@ class Renderer {
   void uploadTexture(Texture& texture);
   void fillAtlasPage(AtlasPage& page);
   void releaseDeadTextures();
+  void releaseUndrawnTextures();
   bool buildProgram();
 
   bool ready_ = false;
@@ -123,7 +129,8 @@ class Renderer {
   std::vector<Batch> batches_;
   std::vector<Resident> resident_;
   std::vector<uint8_t> scratch_;
-  std::vector<WeakPtr<Texture>> frameTextures_;
+  std::vector<WeakPtr<Texture>> frameTextures_, previousFrameTextures_;
+  WeakPtr<Node> lastRoot_;               // the node the last frame drew from
   std::vector<WeakPtr<Texture>> ahead_;  // decoded ahead, waiting for their upload
   int drawCalls_ = 0, quads_ = 0, uploads_ = 0;
   float designW_ = 1024, designH_ = 768;
