@@ -12,7 +12,6 @@ namespace engine {
 // One decode of a file texture: what the decode leaves for the engine thread. Written by whoever
 // runs the decode (a worker, or the engine thread itself), read after the job's wait().
 struct Texture::Decode {
-  std::shared_ptr<BackgroundWork::Job> job;
   std::vector<uint8_t> rgba;
   PixelBounds bounds;
   std::string error;
@@ -89,13 +88,13 @@ void Texture::prefetch() {
   if (!work) return;
   auto decode = std::make_shared<Decode>();
   // The work holds the decode, not the texture: a texture released meanwhile loses nothing.
-  decode->job =
+  pendingJob_ =
       work->run([decode, path = path_, w = width_, h = height_]() { decode->run(path, w, h); });
   pending_ = std::move(decode);
 }
 
 bool Texture::pixelsReady() const {
-  return loaded_ || (pending_ && pending_->job->finished());
+  return loaded_ || (pendingJob_ && pendingJob_->finished());
 }
 
 void Texture::takeDecode(Decode& decode) {
@@ -117,7 +116,8 @@ const std::vector<uint8_t>& Texture::pixels() {
   loaded_ = true;
   std::shared_ptr<Decode> decode = std::move(pending_);
   if (decode) {
-    decode->job->wait();
+    std::shared_ptr<BackgroundWork::Job> job = std::move(pendingJob_);
+    job->wait();
   } else {
     decode = std::make_shared<Decode>();
     decode->run(path_, width_, height_);

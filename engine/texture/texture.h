@@ -17,6 +17,7 @@
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
+#include "engine/services/background_work.h"
 
 namespace engine {
 
@@ -86,7 +87,10 @@ class Texture : public Ref {
   bool decodeFailed_ = false;
   bool boundsKnown_ = false;
   PixelBounds bounds_;
+  // A decode on its way: what it leaves, and the job that runs it (which holds the decode, never
+  // the other way round).
   std::shared_ptr<Decode> pending_;
+  std::shared_ptr<BackgroundWork::Job> pendingJob_;
 };
 
 // The bounds of the pixels that are not fully transparent in premultiplied RGBA8 (top row first).

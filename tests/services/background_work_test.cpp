@@ -55,11 +55,11 @@ TEST(WorkerThreads, AJobNoWorkerHasTakenRunsOnTheThreadThatWaits) {
 TEST(WorkerThreads, WorkQueuedAtShutdownRunsWhenItIsWaitedFor) {
   std::shared_ptr<engine::BackgroundWork::Job> left;
   int value = 0;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> started;
   {
     platform::WorkerThreads workers(1);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> started;
     workers.run([&] {
       started.set_value();
       released.wait();
