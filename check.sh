@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test.
 #   ./check.sh              the normal build in build/ (warnings are errors)
-#   ./check.sh --sanitize   the ASan + UBSan build in build-asan/; it takes the asset pack of build/
-#                           when that one is there (the generator gives the same pack every time)
+#   ./check.sh --sanitize   the ASan + UBSan build in build-asan/; with PM_ASSETS_FROM=build (as
+#                           .ci/run sets it, right after building build/) it copies that tree's
+#                           asset pack instead of generating its own (the generator gives the same
+#                           pack every time)
 # Jobs: one per core this process may run on (PM_JOBS overrides it).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,7 +15,7 @@ flags=(-DPM_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   flags+=(-DPM_SANITIZE=ON -DPM_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  [ -f build/assets/generator/assets.stamp ] && flags+=(-DPM_ASSETS_FROM="$PWD/build")
+  flags+=(-DPM_ASSETS_FROM="${PM_ASSETS_FROM:+$PWD/$PM_ASSETS_FROM}")
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
