@@ -15,7 +15,9 @@
 //      batching, vertex upload, draw calls) each timed on their own. The rasteriser then finishes
 //      the frame outside the timed region.
 //
-// Counters: median and 99th percentile of update, submission and their sum in microseconds (and
+// Counters: median and 99th percentile of update, submission and their sum in microseconds, the
+// worst frame of the window (total_max_us), the overdraw (the screen area the quads cover over
+// the screen's area: median and largest, and the largest for the quads untrimmed) (and
 // the median of the engine's own share of the submission, the scene's traversal, visit_med_us), the
 // largest number of draw calls in a frame of the window, the textures (atlas pages or images of
 // their own) the busiest frame drew with and their size in GL, every texture resident in GL, and
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,6 +39,7 @@
 #include "app/globals.h"
 #include "engine/core/director.h"
 #include "engine/render/quad_sink.h"
+#include "engine/render/quad_trim.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 #include "engine/texture/texture_cache.h"
@@ -135,6 +139,61 @@ class CountingSink final : public engine::QuadSink {
   long quads = 0;
 };
 
+// The area of a quad (a parallelogram, corners bottom-left, bottom-right, top-left, top-right)
+// that lies on the screen, in design units.
+double areaOnScreen(const engine::Quad& q, double w, double h) {
+  std::vector<engine::Vec2> poly = {
+      {q.v[0].x, q.v[0].y}, {q.v[1].x, q.v[1].y}, {q.v[3].x, q.v[3].y}, {q.v[2].x, q.v[2].y}};
+  // Clipped against each edge of the screen in turn.
+  const auto clip = [&](auto inside, auto cross) {
+    std::vector<engine::Vec2> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const engine::Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+      if (inside(a)) out.push_back(a);
+      if (inside(a) != inside(b)) out.push_back(cross(a, b));
+    }
+    poly = std::move(out);
+  };
+  const auto atX = [](engine::Vec2 a, engine::Vec2 b, float x) {
+    return engine::Vec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
+  };
+  const auto atY = [](engine::Vec2 a, engine::Vec2 b, float y) {
+    return engine::Vec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y);
+  };
+  const float fw = float(w), fh = float(h);
+  clip([](engine::Vec2 p) { return p.x >= 0; },
+       [&](engine::Vec2 a, engine::Vec2 b) { return atX(a, b, 0); });
+  clip([&](engine::Vec2 p) { return p.x <= fw; },
+       [&](engine::Vec2 a, engine::Vec2 b) { return atX(a, b, fw); });
+  clip([](engine::Vec2 p) { return p.y >= 0; },
+       [&](engine::Vec2 a, engine::Vec2 b) { return atY(a, b, 0); });
+  clip([&](engine::Vec2 p) { return p.y <= fh; },
+       [&](engine::Vec2 a, engine::Vec2 b) { return atY(a, b, fh); });
+  double twice = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const engine::Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    twice += double(a.x) * b.y - double(b.x) * a.y;
+  }
+  return std::abs(twice) / 2;
+}
+
+// Overdraw: the screen area the frame's quads cover, over the screen's area, for the quads as
+// the renderer draws them (trimmed to their images' visible pixels) and as they were emitted.
+class CoverageSink final : public engine::QuadSink {
+ public:
+  void addQuad(engine::Texture* texture, engine::BlendFunc blend, const engine::Quad& q) override {
+    const engine::Size s = engine::Director::instance().getWinSize();
+    untrimmed += areaOnScreen(q, s.width, s.height);
+    engine::Quad trimmed = q;
+    if (texture) {
+      if (!texture->visibleBoundsKnown()) texture->pixels();
+      if (!engine::trimToVisible(*texture, blend, trimmed)) return;
+    }
+    drawn += areaOnScreen(trimmed, s.width, s.height);
+  }
+  double drawn = 0, untrimmed = 0;
+};
+
 long runningActions(const engine::Node* node) {
   long n = node->getNumberOfRunningActions();
   for (const auto& child : node->getChildren()) n += runningActions(child.get());
@@ -215,7 +274,7 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
     }
   }
 
-  std::vector<double> updates, submits, totals, visits;
+  std::vector<double> updates, submits, totals, visits, overdraws, untrimmedOverdraws;
   int maxDrawCalls = 0, busiestDrawCalls = 0, textures = 0;
   size_t textureBytes = 0;
   long busiest = -1;
@@ -231,6 +290,11 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
     const Clock::time_point v0 = Clock::now();
     engine::Director::instance().visitScene(counting);
     visits.push_back(microseconds(Clock::now() - v0));
+    CoverageSink coverage;
+    engine::Director::instance().visitScene(coverage);
+    const engine::Size win = engine::Director::instance().getWinSize();
+    overdraws.push_back(coverage.drawn / (double(win.width) * win.height));
+    untrimmedOverdraws.push_back(coverage.untrimmed / (double(win.width) * win.height));
     updates.push_back(microseconds(update));
     submits.push_back(microseconds(submit));
     totals.push_back(microseconds(update + submit));
@@ -251,6 +315,10 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
   state.counters["visit_med_us"] = percentile(visits, 0.5);
   state.counters["total_med_us"] = percentile(totals, 0.5);
   state.counters["total_p99_us"] = percentile(totals, 0.99);
+  state.counters["total_max_us"] = percentile(totals, 1.0);
+  state.counters["overdraw_med"] = percentile(overdraws, 0.5);
+  state.counters["overdraw_max"] = percentile(overdraws, 1.0);
+  state.counters["untrimmed_overdraw_max"] = percentile(untrimmedOverdraws, 1.0);
   state.counters["draws_max"] = maxDrawCalls;
   state.counters["draws_busiest"] = busiestDrawCalls;
   state.counters["textures"] = textures;

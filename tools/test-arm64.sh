@@ -71,7 +71,6 @@ for fuzzer in $out/fuzz_*; do
   name=$(basename "$fuzzer")
   corpora=()
   [ -d build-fuzz/corpus/$name ] && corpora+=(build-fuzz/corpus/$name)
-  [ -d fuzz/seeds/${name#fuzz_} ] && corpora+=(fuzz/seeds/${name#fuzz_})
   if [ ${#corpora[@]} -eq 0 ]; then
     echo "FAILED: no corpus for $name in build-fuzz/corpus/ (run tools/run-fuzzers.sh first)" >&2
     exit 1

@@ -8,8 +8,10 @@
 
 #include "engine/base/log.h"
 #include "engine/core/director.h"
+#include "engine/render/quad_trim.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/texture/texture.h"
+#include "engine/texture/texture_cache.h"
 
 namespace engine {
 
@@ -66,11 +68,6 @@ GLuint compileShader(GLenum type, const char* source) {
 const char* glString(GLenum name) {
   const GLubyte* s = glGetString(name);
   return s ? reinterpret_cast<const char*>(s) : "?";
-}
-
-// Blend factors a fully transparent quad cannot change the destination with.
-bool keepsDestination(uint32_t dst) {
-  return dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA || dst == GL_ONE_MINUS_SRC_COLOR;
 }
 
 }  // namespace
@@ -209,13 +206,42 @@ void Renderer::render() {
 
 void Renderer::render(const std::function<void(QuadSink&)>& visit) {
   drawCalls_ = quads_ = uploads_ = 0;
+  previousFrameTextures_.swap(frameTextures_);
   frameTextures_.clear();
   if (!ready_) return;
   releaseDeadTextures();
   beginFrame();
+  uploadDecodedAhead();
   Batcher sink(*this);
   visit(sink);
   flush();
+  // A fade has reached its midpoint: the old screen is drawn no more.
+  const Director& director = Director::instance();
+  Node* root = director.getDrawnRoot();
+  if (director.isInTransition() && lastRoot_.get() && root != lastRoot_.get())
+    releaseUndrawnTextures();
+  lastRoot_ = WeakPtr<Node>(root);
+}
+
+void Renderer::releaseUndrawnTextures() {
+  // The GL textures of their own that the frame before drew and this one did not: the old screen's.
+  // Their pixels come again from their file (or are kept, for given pixels) if they are drawn
+  // again. Atlas pages stay: the new screen's images share them.
+  const auto drawnNow = [&](const Texture* t) {
+    return std::any_of(frameTextures_.begin(), frameTextures_.end(),
+                       [&](const WeakPtr<Texture>& d) { return d.get() == t; });
+  };
+  for (const WeakPtr<Texture>& weak : previousFrameTextures_) {
+    Texture* t = weak.get();
+    if (!t || drawnNow(t) || TextureAtlas::instance().pageOf(t) || t->glGeneration != generation_ ||
+        t->glName == 0)
+      continue;
+    const uint32_t name = t->glName;
+    glDeleteTextures(1, &name);
+    if (boundTexture_ == name) boundTexture_ = 0;
+    t->glName = 0;
+    std::erase_if(resident_, [&](const Resident& r) { return r.name == name; });
+  }
 }
 
 void Renderer::beginFrame() {
@@ -265,8 +291,13 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
   if (!(x1 >= 0 && x0 <= designW_ && y1 >= 0 && y0 <= designH_)) return;  // also drops NaN
   const Color4B clear{0, 0, 0, 0};
   if (q.v[0].color == clear && q.v[1].color == clear && q.v[2].color == clear &&
-      q.v[3].color == clear && keepsDestination(blend.dst))
+      q.v[3].color == clear && blendKeepsDestination(blend))
     return;
+  Quad trimmed = q;
+  if (texture && trim_) {
+    if (!texture->visibleBoundsKnown()) texture->pixels();
+    if (!trimToVisible(*texture, blend, trimmed)) return;
+  }
 
   if (int(quadData_.size()) == kMaxQuadsPerUpload) flush();
   // An image that may come from a page is placed on one when first drawn, then drawn from it.
@@ -279,7 +310,7 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
   Texture* drawn = page ? page->texture() : texture;
   if (batches_.empty() || batches_.back().texture != drawn || !(batches_.back().blend == blend))
     batches_.push_back({drawn, blend, int(quadData_.size()), 0});
-  quadData_.push_back(q);
+  quadData_.push_back(trimmed);
   if (page) {
     // The image's texture coordinates, mapped into its rectangle on the page.
     const Rect& r = texture->atlasRect;
@@ -318,22 +349,48 @@ void Renderer::flush() {
   batches_.clear();
 }
 
+void Renderer::ensureUploaded(Texture& texture) {
+  if (texture.glGeneration != generation_ || texture.glName == 0) {
+    uploadTexture(texture);
+  } else if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture);
+             page && page->uploadedEntries < page->entries().size()) {
+    // Images placed on the page since it was last drawn.
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    boundTexture_ = texture.glName;
+    fillAtlasPage(*page);
+    ++uploads_;
+  }
+}
+
+void Renderer::uploadDecodedAhead() {
+  for (WeakPtr<Texture>& t : TextureCache::instance().takeDecodedAhead())
+    ahead_.push_back(std::move(t));
+  // Images of their own only, the oldest first, up to the frame's share (at least one image).
+  // Images that go onto atlas pages wait for their first draw: filling a page that the frames
+  // before still draw from makes the driver finish those first.
+  size_t bytes = 0;
+  size_t done = 0;
+  for (; done < ahead_.size() && bytes < kUploadAheadBytes; ++done) {
+    Texture* texture = ahead_[done].get();
+    if (!texture || texture->atlasEligible || texture->atlasPage) continue;
+    if (texture->glGeneration == generation_ && texture->glName != 0) continue;
+    bytes += size_t(texture->pixelsWide()) * size_t(texture->pixelsHigh()) * 4;
+    uploadTexture(*texture);
+  }
+  ahead_.erase(ahead_.begin(), ahead_.begin() + long(done));
+  if (boundTexture_ != white_) {
+    glBindTexture(GL_TEXTURE_2D, white_);
+    boundTexture_ = white_;
+  }
+}
+
 void Renderer::useTexture(Texture* texture) {
   GLuint name = white_;
   if (texture) {
     if (std::none_of(frameTextures_.begin(), frameTextures_.end(),
                      [&](const WeakPtr<Texture>& t) { return t.get() == texture; }))
       frameTextures_.push_back(WeakPtr<Texture>(texture));
-    if (texture->glGeneration != generation_ || texture->glName == 0) {
-      uploadTexture(*texture);
-    } else if (AtlasPage* page = TextureAtlas::instance().pageOf(texture);
-               page && page->uploadedEntries < page->entries().size()) {
-      // Images placed on the page since it was last drawn.
-      glBindTexture(GL_TEXTURE_2D, texture->glName);
-      boundTexture_ = texture->glName;
-      fillAtlasPage(*page);
-      ++uploads_;
-    }
+    ensureUploaded(*texture);
     name = texture->glName;
   }
   if (name != boundTexture_) {

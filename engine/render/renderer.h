@@ -6,7 +6,16 @@
 // uploaded into a streaming vertex buffer once, and drawn with a static index buffer of quads.
 // Design space (1024 x 768) is stretched onto the whole surface (exact fit). Textures and vertex
 // colours are premultiplied. Quads that lie wholly outside design space are dropped before
-// batching (parked nodes), as are fully transparent ones whose blend keeps the destination.
+// batching (parked nodes), as are fully transparent ones whose blend keeps the destination, and
+// image quads are trimmed to their image's visible pixels (engine/render/quad_trim.h).
+//
+// Images of their own (not on atlas pages) that the texture cache decoded ahead of their first
+// draw are uploaded a share each frame as their decodes finish, before anything draws them, so
+// that the frame that first shows a screen does not upload all of its backgrounds.
+//
+// At a fade's midpoint, when the drawn scene changes from the old one to the new, the GL textures
+// of their own that only the old scene drew are deleted (uploaded again should anything draw them
+// later), so that the two screens' backgrounds are not held at once.
 //
 // A second init() means the context was lost and a new one made: every cached GL state is
 // forgotten, the shader and buffers are made again and every texture is uploaded again on its
@@ -25,6 +34,7 @@
 namespace engine {
 
 class AtlasPage;
+class Node;
 class Texture;
 
 class Renderer {
@@ -51,6 +61,11 @@ class Renderer {
   // not a loss). init() must be called before the next frame.
   void shutdown();
 
+  // Whether image quads are trimmed to their images' visible pixels (on by default; the frame is
+  // the same either way, only the fill differs).
+  void setQuadTrim(bool on) { trim_ = on; }
+  bool quadTrim() const { return trim_; }
+
   int drawCallsLastFrame() const { return drawCalls_; }
   int quadsLastFrame() const { return quads_; }
   // Textures uploaded (or atlas pages filled) during the last frame.
@@ -69,6 +84,8 @@ class Renderer {
 
   // Largest number of quads drawn from one vertex buffer upload.
   static constexpr int kMaxQuadsPerUpload = 8192;
+  // Bytes of images decoded ahead that a frame uploads before they are drawn (at least one image).
+  static constexpr size_t kUploadAheadBytes = size_t(2) << 20;
 
  private:
   class Batcher;
@@ -87,9 +104,13 @@ class Renderer {
   void addQuad(Texture* texture, BlendFunc blend, const Quad& quad);
   void flush();
   void useTexture(Texture* texture);
+  void ensureUploaded(Texture& texture);
+  // Uploads images decoded ahead of their first draw, a share each frame.
+  void uploadDecodedAhead();
   void uploadTexture(Texture& texture);
   void fillAtlasPage(AtlasPage& page);
   void releaseDeadTextures();
+  void releaseUndrawnTextures();
   bool buildProgram();
 
   bool ready_ = false;
@@ -108,9 +129,12 @@ class Renderer {
   std::vector<Batch> batches_;
   std::vector<Resident> resident_;
   std::vector<uint8_t> scratch_;
-  std::vector<WeakPtr<Texture>> frameTextures_;
+  std::vector<WeakPtr<Texture>> frameTextures_, previousFrameTextures_;
+  WeakPtr<Node> lastRoot_;               // the node the last frame drew from
+  std::vector<WeakPtr<Texture>> ahead_;  // decoded ahead, waiting for their upload
   int drawCalls_ = 0, quads_ = 0, uploads_ = 0;
   float designW_ = 1024, designH_ = 768;
+  bool trim_ = true;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/services/audio_engine.h"
+#include "engine/services/background_work.h"
 #include "engine/services/device.h"
 #include "engine/services/http.h"
 #include "engine/services/message_bridge.h"
@@ -19,6 +20,8 @@ struct Services {
   HttpClient* http = nullptr;
   MessageBridge* bridge = nullptr;
   Device* device = nullptr;
+  // Null: work that could leave the engine thread is done on it, when its result is needed.
+  BackgroundWork* work = nullptr;
 };
 
 // The process-wide instance.

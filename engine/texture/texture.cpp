@@ -1,10 +1,61 @@
 #include "engine/texture/texture.h"
 
+#include <algorithm>
+
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/services/services.h"
 #include "engine/texture/png.h"
 
 namespace engine {
+
+// One decode of a file texture: what the decode leaves for the engine thread. Written by whoever
+// runs the decode (a worker, or the engine thread itself), read after the job's wait().
+struct Texture::Decode {
+  std::vector<uint8_t> rgba;
+  PixelBounds bounds;
+  std::string error;
+  bool ok = false;
+
+  // Reads and decodes the file; the same on every thread.
+  void run(const std::string& path, int width, int height) {
+    error = "cannot read file";
+    if (auto bytes = readFileBytes(path)) {
+      if (auto img = decodePng(bytes->data(), bytes->size(), &error)) {
+        if (img->width == width && img->height == height) {
+          bounds = visiblePixelBounds(width, height, img->rgba.data());
+          rgba = std::move(img->rgba);
+          ok = true;
+          return;
+        }
+        error = "size changed since the header was read";
+      }
+    }
+  }
+};
+
+Texture::PixelBounds visiblePixelBounds(int width, int height, const uint8_t* rgba) {
+  int x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x)
+      if (row[size_t(x) * 4 + 3] != 0) {
+        first = x;
+        break;
+      }
+    if (first < 0) continue;
+    for (int x = width - 1; x >= first; --x)
+      if (row[size_t(x) * 4 + 3] != 0) {
+        last = x;
+        break;
+      }
+    x0 = std::min(x0, first), x1 = std::max(x1, last);
+    y0 = std::min(y0, y), y1 = y;
+  }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 
 Ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                  std::string name) {
@@ -15,6 +66,8 @@ Ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgb
   t->rgba_ = std::move(rgba);
   t->name_ = std::move(name);
   t->loaded_ = true;
+  t->bounds_ = visiblePixelBounds(width, height, t->rgba_.data());
+  t->boundsKnown_ = true;
   return t;
 }
 
@@ -29,22 +82,47 @@ Ptr<Texture> Texture::fromFile(int width, int height, std::string path, std::str
 
 Texture::~Texture() = default;
 
+void Texture::prefetch() {
+  if (loaded_ || pending_ || path_.empty()) return;
+  BackgroundWork* work = services().work;
+  if (!work) return;
+  auto decode = std::make_shared<Decode>();
+  // The work holds the decode, not the texture: a texture released meanwhile loses nothing.
+  pendingJob_ =
+      work->run([decode, path = path_, w = width_, h = height_]() { decode->run(path, w, h); });
+  pending_ = std::move(decode);
+}
+
+bool Texture::pixelsReady() const {
+  return loaded_ || (pendingJob_ && pendingJob_->finished());
+}
+
+void Texture::takeDecode(Decode& decode) {
+  if (decode.ok) {
+    rgba_ = std::move(decode.rgba);
+    bounds_ = decode.bounds;
+    boundsKnown_ = true;
+    return;
+  }
+  log("image could not be decoded: %s (%s)", name_.c_str(), decode.error.c_str());
+  rgba_.assign(size_t(width_) * size_t(height_) * 4, 0);
+  bounds_ = {};
+  boundsKnown_ = true;
+  decodeFailed_ = true;
+}
+
 const std::vector<uint8_t>& Texture::pixels() {
   if (loaded_) return rgba_;
   loaded_ = true;
-  std::string error = "cannot read file";
-  if (auto bytes = readFileBytes(path_)) {
-    if (auto img = decodePng(bytes->data(), bytes->size(), &error)) {
-      if (img->width == width_ && img->height == height_) {
-        rgba_ = std::move(img->rgba);
-        return rgba_;
-      }
-      error = "size changed since the header was read";
-    }
+  std::shared_ptr<Decode> decode = std::move(pending_);
+  if (decode) {
+    std::shared_ptr<BackgroundWork::Job> job = std::move(pendingJob_);
+    job->wait();
+  } else {
+    decode = std::make_shared<Decode>();
+    decode->run(path_, width_, height_);
   }
-  log("image could not be decoded: %s (%s)", name_.c_str(), error.c_str());
-  rgba_.assign(size_t(width_) * size_t(height_) * 4, 0);
-  decodeFailed_ = true;
+  takeDecode(*decode);
   return rgba_;
 }
 

@@ -2,6 +2,12 @@
 // from pixels keeps them on the CPU side, so that a lost GL context can upload them again; a file
 // texture decodes its file when its pixels are asked for and may let them go once they are
 // uploaded (releasePixels), since the file gives them again.
+//
+// A file texture may be decoded ahead of need (prefetch): the decode then runs on the platform's
+// background work, and the first pixels() waits for it. Either way the pixels are the same.
+//
+// Every texture knows, once its pixels have been decoded or given, the bounds of its pixels that
+// are not fully transparent (visibleBounds), so that a quad can leave out a transparent border.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +17,7 @@
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
+#include "engine/services/background_work.h"
 
 namespace engine {
 
@@ -30,10 +37,28 @@ class Texture : public Ref {
   Size size() const { return {float(width_), float(height_)}; }
   const std::string& name() const { return name_; }
 
-  // Premultiplied RGBA8, top row first; decodes a file texture the first time. A file that fails
-  // to decode gives a transparent image of the known size (and one log line).
+  // Premultiplied RGBA8, top row first; decodes a file texture the first time (or waits for its
+  // prefetch). A file that fails to decode gives a transparent image of the known size (and one
+  // log line).
   const std::vector<uint8_t>& pixels();
   bool pixelsLoaded() const { return loaded_; }
+  // Starts decoding a file texture on the platform's background work, when there is one and the
+  // pixels are neither loaded nor already on their way. Nothing else changes.
+  void prefetch();
+  // Whether pixels() would return without decoding or waiting: loaded, or a prefetch finished.
+  bool pixelsReady() const;
+  // Whether a prefetch is on its way or finished and not yet taken by pixels().
+  bool prefetching() const { return pending_ != nullptr; }
+
+  // The smallest rectangle of pixels (x, y, width, height; origin top-left) outside which every
+  // pixel is fully transparent; empty (zero size) when all are. Known from the first decode (or
+  // the given pixels) on, and kept when the pixels are released.
+  struct PixelBounds {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelBounds&) const = default;
+  };
+  bool visibleBoundsKnown() const { return boundsKnown_; }
+  const PixelBounds& visibleBounds() const { return bounds_; }
   // Bytes of decoded pixels held now.
   size_t pixelBytes() const { return loaded_ ? rgba_.capacity() : 0; }
   // A file texture whose file decoded frees its pixels; the next pixels() decodes the file again.
@@ -55,13 +80,24 @@ class Texture : public Ref {
   ~Texture() override;
 
  private:
+  struct Decode;
   Texture() = default;
+  void takeDecode(Decode& decode);
   int width_ = 0, height_ = 0;
   std::string name_, path_;
   std::vector<uint8_t> rgba_;
   bool loaded_ = false;
   bool decodeFailed_ = false;
+  bool boundsKnown_ = false;
+  PixelBounds bounds_;
+  // A decode on its way: what it leaves, and the job that runs it (which holds the decode, never
+  // the other way round).
+  std::shared_ptr<Decode> pending_;
+  std::shared_ptr<BackgroundWork::Job> pendingJob_;
 };
+
+// The bounds of the pixels that are not fully transparent in premultiplied RGBA8 (top row first).
+Texture::PixelBounds visiblePixelBounds(int width, int height, const uint8_t* rgba);
 
 // Part of a texture that a sprite shows: a rectangle of an image's own texture (the renderer may
 // draw it from an atlas page). Whoever holds the frame keeps the image in use.

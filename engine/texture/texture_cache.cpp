@@ -59,6 +59,9 @@ ImageFrame TextureCache::frameForFile(std::string_view file) {
   Entry entry;
   if (size) {
     entry.frame = place(Texture::fromFile(size->first, size->second, path, key), false);
+    // Decoded ahead of the first draw where the platform offers background work.
+    entry.frame.texture->prefetch();
+    if (entry.frame.texture->prefetching()) ahead_.emplace_back(entry.frame.texture.get());
   } else {
     // Logged once: the failed lookup is cached like a found one.
     log("image not found: %s", key.c_str());
@@ -72,8 +75,21 @@ Ptr<Texture> TextureCache::textureForFile(std::string_view file) {
   return entries_.find(std::string(file))->second.frame.texture;
 }
 
+std::vector<WeakPtr<Texture>> TextureCache::takeDecodedAhead() {
+  std::vector<WeakPtr<Texture>> ready;
+  std::erase_if(ahead_, [&](const WeakPtr<Texture>& t) {
+    const Texture* texture = t.get();
+    if (!texture || !texture->prefetching()) return true;  // gone, or drawn already
+    if (!texture->pixelsReady()) return false;
+    ready.push_back(t);
+    return true;
+  });
+  return ready;
+}
+
 void TextureCache::removeAll() {
   entries_.clear();
+  ahead_.clear();
   placeholder_ = {};
   TextureAtlas::instance().clear();
 }

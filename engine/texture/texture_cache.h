@@ -5,6 +5,10 @@
 // (engine/render/texture_atlas.h): the renderer draws them from shared pages, placed when they are
 // first drawn, so the images of one screen share a page and draw in few calls.
 //
+// Where the platform offers background work, an image's pixels are decoded on it from the moment
+// the image is first asked for (a screen asks for its images while it is built), so that they are
+// ready by the first draw; the first draw waits for a decode that is not.
+//
 // Lifetime. An image stays in the cache until releaseUnusedImages() finds that nothing holds a
 // frame of it (a sprite, a menu item, an animation, a particle system); the director calls it each
 // time a scene has gone, after the next scene has been built, so the images of a screen that is
@@ -17,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/texture/texture.h"
 
@@ -44,6 +49,10 @@ class TextureCache {
   // Forgets the images nothing holds a frame of, and frees the atlas pages left without an image
   // in use. Returns the number of images released.
   size_t releaseUnusedImages();
+  // Images whose decode ahead of their first draw has finished and that nothing has used yet,
+  // oldest first; each is handed out once. The renderer uploads them a few a frame before they
+  // are drawn.
+  std::vector<WeakPtr<Texture>> takeDecodedAhead();
   // Every texture the cache holds: the images' own textures and the atlas pages.
   void forEachTexture(const std::function<void(Texture&)>& fn);
   size_t size() const { return entries_.size(); }
@@ -56,6 +65,7 @@ class TextureCache {
   const Entry& placeholder();
 
   std::unordered_map<std::string, Entry> entries_;
+  std::vector<WeakPtr<Texture>> ahead_;  // decodes started ahead, not yet handed out
   Entry placeholder_;
   bool atlasEnabled_ = true;
 };

@@ -14,6 +14,7 @@
 #include "platform/common/recording_http.h"
 #include "platform/common/recording_store.h"
 #include "platform/common/sdl_mixer_audio.h"
+#include "platform/common/worker_threads.h"
 
 namespace desktop {
 
@@ -132,6 +133,8 @@ DesktopServices::DesktopServices(const PlayerOptions& options, platform::EventLo
   s.http = http_ ? http_.get() : curl_.get();
   s.bridge = bridge_.get();
   s.device = device_ ? device_.get() : realDevice_.get();
+  work_ = std::make_unique<platform::WorkerThreads>();
+  s.work = work_.get();
 }
 
 DesktopServices::~DesktopServices() {
@@ -143,6 +146,7 @@ DesktopServices::~DesktopServices() {
     store_->flush();
   }
   engine::services() = engine::Services{};
+  work_.reset();
   http_.reset();
   curl_.reset();
   bridge_.reset();

@@ -53,6 +53,7 @@ class DesktopServices {
   std::unique_ptr<engine::Device> realDevice_;
   std::unique_ptr<engine::MessageBridge> bridge_;
   std::unique_ptr<engine::Device> device_;
+  std::unique_ptr<engine::BackgroundWork> work_;
 };
 
 }  // namespace desktop

@@ -18,6 +18,7 @@
 
 #include "platform/common/curl_http_client.h"
 #include "platform/common/file_user_defaults.h"
+#include "platform/common/worker_threads.h"
 
 namespace headless {
 
@@ -150,6 +151,11 @@ bool Runner::start() {
                                         .http = http_.get(),
                                         .bridge = bridge_.get(),
                                         .device = device_.get()};
+  // A run that draws decodes pictures ahead of their first draw on worker threads.
+  if (options_.render || options_.drawEveryFrame) {
+    work_ = std::make_unique<platform::WorkerThreads>();
+    engine::services().work = work_.get();
+  }
 
   // Renderer init with the surface size: the first call makes and runs the application.
   director.setFrameSize(float(options_.width), float(options_.height));
@@ -496,6 +502,7 @@ void Runner::finish() {
   if (store_) store_->flush();
 
   engine::services() = engine::Services{};
+  work_.reset();
   http_.reset();
   liveHttp_.reset();
   bridge_.reset();

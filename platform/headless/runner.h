@@ -38,6 +38,7 @@
 
 namespace engine {
 class AudioEngine;
+class BackgroundWork;
 class Device;
 class HttpClient;
 class MessageBridge;
@@ -165,6 +166,7 @@ class Runner {
   std::unique_ptr<engine::HttpClient> http_;
   std::unique_ptr<engine::MessageBridge> bridge_;
   std::unique_ptr<engine::Device> device_;
+  std::unique_ptr<engine::BackgroundWork> work_;
   std::unique_ptr<Offscreen> offscreen_;
   std::unique_ptr<engine::Application> app_;
 };

@@ -51,6 +51,8 @@ class TextureLifetimeTest : public RenderTest, public testing::WithParamInterfac
   }
 };
 
+class FadeMidpointTest : public RenderTest {};
+
 TEST_P(TextureLifetimeTest, ImagesOfAScreenThatIsGoneAreReleasedUnlessStillHeld) {
   for (const char* name : {"a0.png", "a1.png", "a2.png"})
     writeImage(name, 40, 40, [](int, int) { return kRed; });
@@ -99,6 +101,48 @@ TEST_P(TextureLifetimeTest, TheRoomOfReleasedImagesServesTheNextScreens) {
     EXPECT_EQ(Renderer::instance().residentTextures(), 1);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(f.at(60.0f + float(i) * 120, 384), colours[set]));
   }
+}
+
+TEST_F(FadeMidpointTest, TheOldScreensOwnTexturesGoWhenTheNewScreenIsFirstDrawn) {
+  writeImage("old_bg.png", 1100, 80, [](int, int) { return kRed; });  // too wide for a page
+  writeImage("both_bg.png", 1100, 80, [](int, int) { return kGreen; });
+  writeImage("new_bg.png", 1100, 80, [](int, int) { return kBlue; });
+  const auto wide = [](const std::vector<std::string>& images) {
+    Ptr<engine::Scene> s = engine::Scene::create();
+    float y = 100;
+    for (const std::string& image : images) {
+      s->addChild(engine::Sprite::create(image))->setPosition(512, y);
+      y += 200;
+    }
+    return s;
+  };
+  Director& d = Director::instance();
+  d.replaceScene(wide({"old_bg.png", "both_bg.png"}));
+  d.mainLoop(1.0f / 60.0f);
+  render();
+  engine::Texture* old = TextureCache::instance().textureForFile("old_bg.png").get();
+  engine::Texture* both = TextureCache::instance().textureForFile("both_bg.png").get();
+  ASSERT_NE(old->glName, 0u);
+  EXPECT_EQ(Renderer::instance().residentTextures(), 2);
+
+  // A fade of 0.5 s: the old screen is drawn for 15 frames, then the new one.
+  d.replaceScene(engine::TransitionFade::create(0.5f, wide({"new_bg.png", "both_bg.png"})));
+  int frame = 0;
+  for (; frame < 40; ++frame) {
+    d.mainLoop(1.0f / 60.0f);
+    render();
+    if (d.getDrawnRoot() != d.getRunningScene()) break;  // the new screen is on
+    EXPECT_NE(old->glName, 0u) << "frame " << frame << ": the old screen is still drawn";
+  }
+  ASSERT_TRUE(d.isInTransition());
+  EXPECT_GE(frame, 13);
+  EXPECT_EQ(old->glName, 0u) << "the old screen's own texture is gone at the midpoint";
+  EXPECT_NE(both->glName, 0u) << "drawn by the new screen too";
+  EXPECT_EQ(Renderer::instance().residentTextures(), 2);  // new_bg and both_bg
+  while (d.isInTransition()) d.mainLoop(1.0f / 60.0f);
+  Frame f = render();
+  EXPECT_TRUE(near(f.at(512, 100), kBlue));
+  EXPECT_TRUE(near(f.at(512, 300), kGreen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Handovers, TextureLifetimeTest, testing::Bool(),
