@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the suite, then the browser test and the package test.
 #   ./check.sh              the normal build in build/ (warnings are errors)
 #   ./check.sh --sanitize   the ASan + UBSan build in build-asan/; with PM_ASSETS_FROM=build (as
 #                           .ci/run sets it, right after building build/) it copies that tree's
@@ -26,14 +26,21 @@ jobs=${PM_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$dir" -G Ninja "${flags[@]}"
 cmake --build "$dir" -j "$jobs"
 
-# The long tests (whole days, the monkey, the soaks, recorded sessions) start first, so that no core
+# The long tests (whole days, the monkey, the soaks, recorded sessions, the back-key table, liveness) start first, so that no core
 # is left running one of them alone at the end. ctest orders by the times it recorded; a fresh build
 # tree has none yet, so they get a large one.
 costs="$dir/Testing/Temporary/CTestCostData.txt"
 if [ ! -s "$costs" ]; then
   mkdir -p "$(dirname "$costs")"
-  ctest --test-dir "$dir" -N -L '^(day|monkey|soak|replay)$' |
+  ctest --test-dir "$dir" -N -L '^(day|monkey|soak|replay|wayout|liveness)$' |
     sed -n 's/^ *Test *#[0-9]*: //p' | awk '{ print $0 " 1 1000" }' >"$costs"
   echo "---" >>"$costs"
 fi
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+
+# The normal build also goes where families play: the page in a real browser, and the desktop
+# package installed and started. Each prints "skipped: ..." when its tools are missing.
+if [ "$dir" = build ]; then
+  tools/test-web.sh
+  tools/test-package.sh
+fi
