@@ -47,4 +47,52 @@ void RecordingAudioEngine::resumeAllEffects() {
   log_.emit("sound", {{"op", "resumeAll"}});
 }
 
+// --- recorded and played ---
+
+void RecordedAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+  recorded_.playBackgroundMusic(file, loop);
+  real_.playBackgroundMusic(file, loop);
+}
+void RecordedAudioEngine::stopBackgroundMusic() {
+  recorded_.stopBackgroundMusic();
+  real_.stopBackgroundMusic();
+}
+void RecordedAudioEngine::pauseBackgroundMusic() {
+  recorded_.pauseBackgroundMusic();
+  real_.pauseBackgroundMusic();
+}
+void RecordedAudioEngine::resumeBackgroundMusic() {
+  recorded_.resumeBackgroundMusic();
+  real_.resumeBackgroundMusic();
+}
+void RecordedAudioEngine::setBackgroundMusicVolume(float volume) {
+  recorded_.setBackgroundMusicVolume(volume);
+  real_.setBackgroundMusicVolume(volume);
+}
+uint32_t RecordedAudioEngine::playEffect(const std::string& file, bool loop) {
+  const uint32_t id = recorded_.playEffect(file, loop);
+  realIds_[id] = real_.playEffect(file, loop);
+  return id;
+}
+void RecordedAudioEngine::stopEffect(uint32_t id) {
+  recorded_.stopEffect(id);
+  auto it = realIds_.find(id);
+  if (it == realIds_.end()) return;
+  real_.stopEffect(it->second);
+  realIds_.erase(it);
+}
+void RecordedAudioEngine::stopAllEffects() {
+  recorded_.stopAllEffects();
+  real_.stopAllEffects();
+  realIds_.clear();
+}
+void RecordedAudioEngine::pauseAllEffects() {
+  recorded_.pauseAllEffects();
+  real_.pauseAllEffects();
+}
+void RecordedAudioEngine::resumeAllEffects() {
+  recorded_.resumeAllEffects();
+  real_.resumeAllEffects();
+}
+
 }  // namespace platform

@@ -18,66 +18,6 @@
 
 namespace desktop {
 
-// The real audio engine, with every call also written as the runner's audio engine writes it.
-// The game gets the recorded engine's effect ids, so they are the ids of a headless run.
-class DesktopServices::RecordedAudio : public engine::AudioEngine {
- public:
-  RecordedAudio(platform::EventLog& events, engine::AudioEngine& real)
-      : recorded_(events), real_(real) {}
-
-  void playBackgroundMusic(const std::string& file, bool loop) override {
-    recorded_.playBackgroundMusic(file, loop);
-    real_.playBackgroundMusic(file, loop);
-  }
-  void stopBackgroundMusic() override {
-    recorded_.stopBackgroundMusic();
-    real_.stopBackgroundMusic();
-  }
-  void pauseBackgroundMusic() override {
-    recorded_.pauseBackgroundMusic();
-    real_.pauseBackgroundMusic();
-  }
-  void resumeBackgroundMusic() override {
-    recorded_.resumeBackgroundMusic();
-    real_.resumeBackgroundMusic();
-  }
-  void setBackgroundMusicVolume(float volume) override {
-    recorded_.setBackgroundMusicVolume(volume);
-    real_.setBackgroundMusicVolume(volume);
-  }
-  uint32_t playEffect(const std::string& file, bool loop) override {
-    uint32_t id = recorded_.playEffect(file, loop);
-    realIds_[id] = real_.playEffect(file, loop);
-    return id;
-  }
-  void stopEffect(uint32_t id) override {
-    recorded_.stopEffect(id);
-    auto it = realIds_.find(id);
-    if (it == realIds_.end()) return;
-    real_.stopEffect(it->second);
-    realIds_.erase(it);
-  }
-  void stopAllEffects() override {
-    recorded_.stopAllEffects();
-    real_.stopAllEffects();
-    realIds_.clear();
-  }
-  void pauseAllEffects() override {
-    recorded_.pauseAllEffects();
-    real_.pauseAllEffects();
-  }
-  void resumeAllEffects() override {
-    recorded_.resumeAllEffects();
-    real_.resumeAllEffects();
-  }
-
- private:
-  platform::RecordingAudioEngine recorded_;
-  engine::AudioEngine& real_;
-  // Effects that ended on their own stay here until stopped; a few ids per played sound.
-  std::unordered_map<uint32_t, uint32_t> realIds_;
-};
-
 // The real device, with message boxes also written as `messagebox` events.
 class DesktopServices::RecordedDevice : public engine::Device {
  public:
@@ -124,7 +64,7 @@ DesktopServices::DesktopServices(const PlayerOptions& options, platform::EventLo
   if (events) {
     platform::recordStoreWrites(*store_, *events);
     http_ = std::make_unique<platform::RecordingHttpClient>(*events, director.tasks(), curl_.get());
-    audio_ = std::make_unique<RecordedAudio>(*events, *realAudio_);
+    audio_ = std::make_unique<platform::RecordedAudioEngine>(*events, *realAudio_);
     device_ = std::make_unique<RecordedDevice>(*events, *realDevice_);
   }
 

@@ -41,7 +41,6 @@ class DesktopServices {
 
  private:
   class LanguageDevice;
-  class RecordedAudio;
   class RecordedDevice;
 
   std::vector<std::pair<std::string, engine::StoreValue>> storeAtStart_;

@@ -164,65 +164,6 @@ class WebServices::WebAudio : public engine::AudioEngine {
   engine::EffectIdSequence ids_;
 };
 
-// Each call is written as an event and played; the game sees the recorded ids, which are the
-// same sequence as the played ones.
-class WebServices::RecordedAudio : public engine::AudioEngine {
- public:
-  RecordedAudio(platform::EventLog& events, engine::AudioEngine& real)
-      : recorded_(events), real_(real) {}
-
-  void playBackgroundMusic(const std::string& file, bool loop) override {
-    recorded_.playBackgroundMusic(file, loop);
-    real_.playBackgroundMusic(file, loop);
-  }
-  void stopBackgroundMusic() override {
-    recorded_.stopBackgroundMusic();
-    real_.stopBackgroundMusic();
-  }
-  void pauseBackgroundMusic() override {
-    recorded_.pauseBackgroundMusic();
-    real_.pauseBackgroundMusic();
-  }
-  void resumeBackgroundMusic() override {
-    recorded_.resumeBackgroundMusic();
-    real_.resumeBackgroundMusic();
-  }
-  void setBackgroundMusicVolume(float volume) override {
-    recorded_.setBackgroundMusicVolume(volume);
-    real_.setBackgroundMusicVolume(volume);
-  }
-  uint32_t playEffect(const std::string& file, bool loop) override {
-    const uint32_t id = recorded_.playEffect(file, loop);
-    realIds_[id] = real_.playEffect(file, loop);
-    return id;
-  }
-  void stopEffect(uint32_t id) override {
-    recorded_.stopEffect(id);
-    auto it = realIds_.find(id);
-    if (it == realIds_.end()) return;
-    real_.stopEffect(it->second);
-    realIds_.erase(it);
-  }
-  void stopAllEffects() override {
-    recorded_.stopAllEffects();
-    real_.stopAllEffects();
-    realIds_.clear();
-  }
-  void pauseAllEffects() override {
-    recorded_.pauseAllEffects();
-    real_.pauseAllEffects();
-  }
-  void resumeAllEffects() override {
-    recorded_.resumeAllEffects();
-    real_.resumeAllEffects();
-  }
-
- private:
-  platform::RecordingAudioEngine recorded_;
-  engine::AudioEngine& real_;
-  std::map<uint32_t, uint32_t> realIds_;
-};
-
 // --- HTTP ---
 
 // Requests go to the browser's fetch; the answer is posted to the engine's task queue, so the
@@ -299,7 +240,7 @@ WebServices::WebServices(const PageOptions& options, platform::EventLog& events)
   store_ = std::make_unique<LocalStorageUserDefaults>(options.storageKey);
   platform::recordStoreWrites(*store_, events);
   realAudio_ = std::make_unique<WebAudio>();
-  audio_ = std::make_unique<RecordedAudio>(events, *realAudio_);
+  audio_ = std::make_unique<platform::RecordedAudioEngine>(events, *realAudio_);
   fetch_ = std::make_unique<FetchHttpClient>(tasks);
   http_ = std::make_unique<platform::RecordingHttpClient>(events, tasks, fetch_.get());
   bridge_ = std::make_unique<engine::MessageBridge>(tasks);

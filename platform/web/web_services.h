@@ -64,7 +64,6 @@ class WebServices {
 
  private:
   class WebAudio;
-  class RecordedAudio;
   class FetchHttpClient;
   class PageDevice;
 

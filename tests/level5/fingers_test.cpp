@@ -9,19 +9,7 @@ namespace {
 
 using Fingers = BathTest;
 
-// The looped sounds started since `from` and not stopped since.
-std::vector<std::string> loopsOn(const std::vector<nlohmann::json>& sounds) {
-  std::map<int, std::string> on;
-  for (const nlohmann::json& e : sounds) {
-    const std::string op = e.value("op", "");
-    if (op == "play" && e.value("loop", false)) on[e.value("id", 0)] = e.value("file", "");
-    if (op == "stop") on.erase(e.value("id", 0));
-    if (op == "stopAll") on.clear();
-  }
-  std::vector<std::string> files;
-  for (const auto& [id, file] : on) files.push_back(file);
-  return files;
-}
+using pmtest::loopsOn;
 
 TEST_F(Fingers, ACancelledTouchLetsGoOfTheSoapAndStopsItsScrub) {
   open();

@@ -30,19 +30,7 @@ inline constexpr float kStrokeRight = 610;
 inline constexpr int kFirstPiece = 10000;
 inline constexpr int kInBasket = 1000000;
 
-// The looped sounds started in the events and not stopped since.
-inline std::vector<std::string> loopsOn(const std::vector<nlohmann::json>& sounds) {
-  std::map<int, std::string> on;
-  for (const nlohmann::json& e : sounds) {
-    const std::string op = e.value("op", "");
-    if (op == "play" && e.value("loop", false)) on[e.value("id", 0)] = e.value("file", "");
-    if (op == "stop") on.erase(e.value("id", 0));
-    if (op == "stopAll") on.clear();
-  }
-  std::vector<std::string> files;
-  for (const auto& [id, file] : on) files.push_back(file);
-  return files;
-}
+using pmtest::loopsOn;
 
 class WoodTest : public pmtest::LevelTest {
  public:
