@@ -59,12 +59,16 @@ done
 #   label render        the renderer's tests, each on an offscreen EGL context
 #   WholeDaySoak        the whole day with every 15th frame drawn
 #   DesktopReplayTest   the desktop player in SDL's offscreen video driver (EGL)
-# and, for another reason:
+# and, for other reasons:
 #   jni_host            a JVM of the host's CPU cannot load an arm64 library (test_jni runs the
 #                       JNI core without a JVM)
+#   VoiceWithoutFestival  the asset generator's launch of a program that is not installed: under
+#                       qemu-user the launch succeeds and the child exits 127, where the kernel
+#                       refuses the exec. The generator runs on the build machine only (a cross
+#                       build's pack is written by the host's assetgen), where this test runs.
 step "tests under qemu-user"
 ctest --test-dir $out -j "$jobs" --timeout 600 --output-on-failure -LE '^render$' \
-  -E '^(jni_host|WholeDaySoak\..*|DesktopReplayTest\..*)$'
+  -E '^(jni_host|WholeDaySoak\..*|DesktopReplayTest\..*|VoiceWithoutFestival\..*)$'
 
 step "fuzz corpora through the arm64 parsers"
 for fuzzer in $out/fuzz_*; do
