@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -67,6 +69,14 @@ struct DayEnd {
   long liveObjects = 0;
 };
 
+// Whether a picture's decode ahead of its first draw is still running on a worker thread.
+bool decodesUnderWay() {
+  bool underWay = false;
+  engine::TextureCache::instance().forEachTexture(
+      [&](engine::Texture& t) { underWay = underWay || (t.prefetching() && !t.pixelsReady()); });
+  return underWay;
+}
+
 DayEnd dayEnd() {
   DayEnd e;
   e.images = engine::TextureCache::instance().size();
@@ -103,8 +113,15 @@ TEST(WholeDaySoak, DaysInOneProcessDoNotGrowAndLeaveNoEngineObjectAlive) {
     // Read when the map has just opened level 1 and its first frame is drawn: the map's images
     // are released by then, and what is in GL is that frame's.
     auto openLevel1AndRead = [&] {
-      gl->renderFrame();
-      gl->finishFrame();
+      // Level 1's pictures are decoded ahead on worker threads and uploaded a few a frame, so
+      // what is in GL at a given frame depends on the threads' timing. Let every decode under way
+      // finish and the renderer upload what it takes ahead, so that each day is read alike.
+      for (int waited = 0; waited < 10000 && decodesUnderWay(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (int i = 0; i < 30; ++i) {
+        gl->renderFrame();
+        gl->finishFrame();
+      }
       reads.push_back(dayEnd());
       const DayEnd& e = reads.back();
       std::printf(
