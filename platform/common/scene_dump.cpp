@@ -136,4 +136,13 @@ nlohmann::ordered_json dumpNode(const engine::Node& node) {
   return out;
 }
 
+void emitSceneEvent(EventLog& events, engine::Scene* scene) {
+  events.emit("scene", {{"name", screenClassOf(scene)}});
+}
+
+void emitTransitionEvent(EventLog& events, float duration, engine::Scene* to) {
+  events.emit("transition",
+              {{"kind", "fade"}, {"duration", round4(duration)}, {"to", screenClassOf(to)}});
+}
+
 }  // namespace platform

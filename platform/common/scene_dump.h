@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "engine/scene/field_sink.h"
+#include "platform/common/event_log.h"
 
 namespace engine {
 class Node;
@@ -55,5 +56,10 @@ nlohmann::json ownFields(const engine::Node& node);
 // Rounds every float in `value` to 4 decimals, in place.
 void roundFloats(nlohmann::ordered_json& value);
 double round4(double v);
+
+// The `scene` event of a scene that became the running scene, and the `transition` event of a fade
+// that starts towards `to`: what every platform with an event log writes from the director's hooks.
+void emitSceneEvent(EventLog& events, engine::Scene* scene);
+void emitTransitionEvent(EventLog& events, float duration, engine::Scene* to);
 
 }  // namespace platform

@@ -118,12 +118,10 @@ bool Runner::start() {
   director.renderHook = nullptr;
   director.onSceneChanged = [this](engine::Scene* scene) {
     ++sceneChanges_;
-    events_.emit("scene", {{"name", platform::screenClassOf(scene)}});
+    platform::emitSceneEvent(events_, scene);
   };
   director.onTransitionStarted = [this](float duration, engine::Scene* to) {
-    events_.emit("transition", {{"kind", "fade"},
-                                {"duration", platform::round4(duration)},
-                                {"to", platform::screenClassOf(to)}});
+    platform::emitTransitionEvent(events_, duration, to);
   };
 
   // Library load: the platform's services.

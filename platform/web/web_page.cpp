@@ -245,12 +245,10 @@ bool Page::start() {
   };
   director.onSceneChanged = [this](engine::Scene* scene) {
     ++sceneChanges_;
-    events_.emit("scene", {{"name", platform::screenClassOf(scene)}});
+    platform::emitSceneEvent(events_, scene);
   };
   director.onTransitionStarted = [this](float duration, engine::Scene* to) {
-    events_.emit("transition", {{"kind", "fade"},
-                                {"duration", platform::round4(duration)},
-                                {"to", platform::screenClassOf(to)}});
+    platform::emitTransitionEvent(events_, duration, to);
   };
 
   engine::seedRandom(start_.options.seed);
