@@ -13,7 +13,7 @@ tools/install-deps.sh
 tools/check-floors.sh --format
 
 dir=build
-flags=(-DPM_WERROR=ON)
+flags=(-DPM_WERROR=ON -DPM_DEBUG_INFO=lines)
 repeat=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 total=${1:-60}
 cores=$(nproc 2>/dev/null || echo 2)
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPM_FUZZ=ON -DPM_SANITIZE=ON -DPM_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPM_FUZZ=ON -DPM_SANITIZE=ON -DPM_BENCH=OFF -DPM_DEBUG_INFO=lines \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for src in fuzz/*.cpp; do targets+=("fuzz_$(basename "${src%.cpp}")"); done

@@ -38,13 +38,13 @@ step() { echo "== arm64: $1 ($((SECONDS - start)) s so far)"; }
 # The host build: its generator writes the pack, and its runner is the reference for step 4.
 step "host generator and runner in $host/"
 if [ ! -f $host/CMakeCache.txt ]; then
-  cmake -S . -B $host -G Ninja -DPM_WERROR=ON >/dev/null
+  cmake -S . -B $host -G Ninja -DPM_WERROR=ON -DPM_DEBUG_INFO=lines >/dev/null
 fi
 cmake --build $host -j "$jobs" --target assetgen pellowmarn-headless
 
 step "cross build in $out/"
 # Optimised as the host build is, without its debug information, which only slows the build here.
-cmake -S . -B $out -G Ninja -DPM_WERROR=ON -DPM_BENCH=OFF -DPM_FUZZ_REPLAY=ON \
+cmake -S . -B $out -G Ninja -DPM_WERROR=ON -DPM_DEBUG_INFO=lines -DPM_BENCH=OFF -DPM_FUZZ_REPLAY=ON \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$triple.cmake \
   -DPM_HOST_ASSETGEN="$PWD/$host/assetgen" >/dev/null
