@@ -108,7 +108,7 @@ class Phase11_Cat : public engine::Layer {
   struct CatRow;
   static const CatRow kCatRows[kCats];
 
-  void Make_Cat(int i);
+  void makeCat(int i);
   void Breath(int i);
   // Cat 1's hop on a tap (3 jumps) or of its own (1 jump).
   void Cat1_Hop(int jumps, float shadowScale);

@@ -87,7 +87,7 @@ class Phase2_Egg : public engine::Layer {
   struct HenKind;
   static const HenKind kLeftwardHen;
   static const HenKind kRightwardHen;
-  void Make_Hen(const HenKind& kind, int imageKind, int tag);
+  void makeHen(const HenKind& kind, int imageKind, int tag);
   void Drop_Current_Egg();
   void Catch_Egg(engine::Node* egg, int tag, int slot);
   bool Is_Caught(int tag) const;
