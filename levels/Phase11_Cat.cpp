@@ -271,7 +271,7 @@ void Phase11_Cat::Navigate() {
 
 // --- breathing and the cats' own moves ---
 
-void Phase11_Cat::Breath(int i) {
+void Phase11_Cat::breath(int i) {
   static constexpr const kit::BreathRow* kRows[kCats] = {&kit::breathOf(kLevel, "Cat1_Breath"),
                                                          &kit::breathOf(kLevel, "Cat2_Breath"),
                                                          &kit::breathOf(kLevel, "Cat3_Breath")};
@@ -292,27 +292,27 @@ void Phase11_Cat::Breath(int i) {
 }
 
 void Phase11_Cat::Cat1_Breath() {
-  Breath(0);
+  breath(0);
 }
 
 void Phase11_Cat::Cat2_Breath() {
-  Breath(1);
+  breath(1);
 }
 
 void Phase11_Cat::Cat3_Breath() {
-  Breath(2);
+  breath(2);
 }
 
-void Phase11_Cat::Meow(int i) {
+void Phase11_Cat::meow(int i) {
   Cat& c = cats_[size_t(i)];
   kit::stopEffect(c.meowId);
   c.meowId = kit::playEffect(kCatRows[i].meow);
 }
 
-void Phase11_Cat::Cat1_Hop(int jumps, float shadowScale) {
+void Phase11_Cat::cat1Hop(int jumps, float shadowScale) {
   const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[0];
-  Meow(0);
+  meow(0);
   c.bodyGroup->runAction(jumpBy(0.5f, {0, 0}, 10 * sy, jumps));
   c.headGroup->runAction(jumpBy(0.5f, {0, 0}, 10 * sy, jumps));
   c.legs[0]->runAction(turnAndBack(5, 0.3f, 0.2f));
@@ -328,17 +328,17 @@ void Phase11_Cat::Cat1_Hop(int jumps, float shadowScale) {
 void Phase11_Cat::Cat1_Tap() {
   scheduleOnce(&Phase11_Cat::Cat1_Breath, kBreathAgainAfter);
   schedule(&Phase11_Cat::Cat1_Jump, 7 + 3 * randomUnit());
-  Cat1_Hop(3, 0.9f);
+  cat1Hop(3, 0.9f);
 }
 
 void Phase11_Cat::Cat1_Jump() {
-  Cat1_Hop(1, 0.95f);
+  cat1Hop(1, 0.95f);
 }
 
 void Phase11_Cat::Cat2_Tap() {
   const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[1];
-  Meow(1);
+  meow(1);
   scheduleOnce(&Phase11_Cat::Cat2_Breath, kBreathAgainAfter);
   schedule(&Phase11_Cat::Cat2_Expression, 10 + 5 * randomUnit());
   for (Node* part :
@@ -366,7 +366,7 @@ void Phase11_Cat::Cat2_Expression() {
   const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[1];
   scheduleOnce(&Phase11_Cat::Cat2_Breath, kBreathAgainAfter);
-  Meow(1);
+  meow(1);
   auto hold = [](FiniteActionPtr there, FiniteActionPtr back) {
     return seq(std::move(there), delay(2.8f), std::move(back));
   };
@@ -397,7 +397,7 @@ void Phase11_Cat::Cat2_Expression() {
 void Phase11_Cat::Cat3_FaceDown() {
   const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[2];
-  Meow(2);
+  meow(2);
   c.tail->runAction(turnAndBack(-10, 0.3f, 0.2f));
   c.body->runAction(
       seq(spawn(scaleTo(0.3f, sx, 0.98f * sy), moveTo(0.3f, c.bodyRest - Vec2(0, sy))),
@@ -411,7 +411,7 @@ void Phase11_Cat::Cat3_FaceDown() {
   c.whiskersR->runAction(turnAndBack(10, 0.3f, 0.2f));
 }
 
-void Phase11_Cat::React(int i) {
+void Phase11_Cat::react(int i) {
   if (i == 0)
     Cat1_Tap();
   else if (i == 1)
@@ -434,7 +434,7 @@ void Phase11_Cat::Reset_tap_Cat3() {
 
 // --- drinking ---
 
-void Phase11_Cat::Drink_Milk(int i) {
+void Phase11_Cat::drinkMilk(int i) {
   const auto [sx, sy, b] = scaffold::screenScale();
   const CatRow& row = kCatRows[i];
   Cat& c = cats_[size_t(i)];
@@ -477,18 +477,18 @@ void Phase11_Cat::Drink_Milk(int i) {
 }
 
 void Phase11_Cat::Cat1_Drink_Milk() {
-  Drink_Milk(0);
+  drinkMilk(0);
 }
 
 void Phase11_Cat::Cat2_Drink_Milk() {
-  Drink_Milk(1);
+  drinkMilk(1);
 }
 
 void Phase11_Cat::Cat3_Drink_Milk() {
-  Drink_Milk(2);
+  drinkMilk(2);
 }
 
-void Phase11_Cat::Reset_Cat(int i) {
+void Phase11_Cat::resetCat(int i) {
   const auto [sx, sy, b] = scaffold::screenScale();
   const CatRow& row = kCatRows[i];
   Cat& c = cats_[size_t(i)];
@@ -524,15 +524,15 @@ void Phase11_Cat::Reset_Cat(int i) {
 }
 
 void Phase11_Cat::Reset_Cat1() {
-  Reset_Cat(0);
+  resetCat(0);
 }
 
 void Phase11_Cat::Reset_Cat2() {
-  Reset_Cat(1);
+  resetCat(1);
 }
 
 void Phase11_Cat::Reset_Cat3() {
-  Reset_Cat(2);
+  resetCat(2);
 }
 
 // --- touches ---
@@ -575,11 +575,11 @@ void Phase11_Cat::touchesBegan(const TouchSet& touches, Event*) {
       scheduleOnce(&Phase11_Cat::Reset_tap_Cat2, kTapResetAfter);
     else
       scheduleOnce(&Phase11_Cat::Reset_tap_Cat3, kTapResetAfter);
-    React(i);
+    react(i);
   }
 }
 
-void Phase11_Cat::Drop_Bowl(int k) {
+void Phase11_Cat::dropBowl(int k) {
   const auto [sx, sy, b] = scaffold::screenScale();
   Sprite* bowl = bowls_[size_t(currentBowl_)];
   kit::playEffect(kBowlDownSound);
@@ -627,7 +627,7 @@ void Phase11_Cat::touchesMoved(const TouchSet& touches, Event*) {
 
     for (int k = 0; k < kCats; ++k)
       if (spots_[size_t(k)]->boundingBox().intersectsRect(bowl->boundingBox())) {
-        Drop_Bowl(k);
+        dropBowl(k);
         break;
       }
   }

@@ -231,12 +231,12 @@ void Phase12_Car::Create_All_Buckets() {
   }
   // Touches test the pieces kind by kind, then by index: the order they were added in.
   drag_.setGuard([this](int i, Node*) {
-    const auto [kind, index] = Piece_Of(i);
+    const auto [kind, index] = pieceOf(i);
     return !isLoaded(kind, index);
   });
 }
 
-std::pair<int, int> Phase12_Car::Piece_Of(int dragIndex) const {
+std::pair<int, int> Phase12_Car::pieceOf(int dragIndex) const {
   int kind = Wool;
   while (kind <= Carrot && dragIndex >= pieceCount(kind)) dragIndex -= pieceCount(kind++);
   return {kind, dragIndex};
@@ -271,7 +271,7 @@ void Phase12_Car::Create_Truck() {
 
 // --- the trips ---
 
-void Phase12_Car::Drive(Vec2 from, Vec2 to) {
+void Phase12_Car::drive(Vec2 from, Vec2 to) {
   const auto [sx, sy, b] = scaffold::screenScale();
   truck_->stopAllActions();
   truck_->setPosition(scaffold::designPoint(from));
@@ -284,7 +284,7 @@ void Phase12_Car::Drive(Vec2 from, Vec2 to) {
   smoke_->resetSystem();
 }
 
-void Phase12_Car::Stop_Driving() {
+void Phase12_Car::stopDriving() {
   truck_->stopAllActions();
   for (Sprite* wheel : wheels_) wheel->stopAllActions();
   smoke_->stopSystem();
@@ -292,12 +292,12 @@ void Phase12_Car::Stop_Driving() {
 
 void Phase12_Car::Truck_Call() {
   setTouchEnabled(false);
-  Return_Dragged_Piece();
-  Return_Stray_Pieces();
+  returnDraggedPiece();
+  returnStrayPieces();
   kit::stopEffect(engineSoundId_);
   engineSoundId_ = kit::playEffect(kArrivalEngine, true);
 
-  Drive(kTruckAway, kTruckStands);
+  drive(kTruckAway, kTruckStands);
   truckPhase_ = Arriving;
   scheduleOnce(&Phase12_Car::Truck_Stop, kDriveSeconds);
 
@@ -338,29 +338,29 @@ void Phase12_Car::Truck_Call() {
   cargoFronts_[size_t(kind - 1)]->setVisible(true);
   if (Sprite* back = cargoBacks_[size_t(kind - 1)]) back->setVisible(true);
   wanted_ = drawWanted(kind);
-  Show_Wanted();
+  showWanted();
 }
 
 void Phase12_Car::Truck_Stop() {
   setTouchEnabled(true);
   kit::stopEffect(engineSoundId_);
-  Stop_Driving();
+  stopDriving();
   if (truckPhase_ == Arriving && currentKind_ >= Wool && currentKind_ <= Carrot)
     scheduleOnce(kIndications[currentKind_ - 1], kHintAfterStop);
 }
 
-bool Phase12_Car::Hint_Wanted() const {
+bool Phase12_Car::hintWanted() const {
   // A child already carrying a piece needs no hand showing the way.
   return !drag_.dragging();
 }
 
 void Phase12_Car::Truck_Out() {
   setTouchEnabled(false);
-  Return_Dragged_Piece();
+  returnDraggedPiece();
   kit::stopEffect(engineSoundId_);
   engineSoundId_ = kit::playEffect(kDepartureEngine, true);
 
-  Drive(kTruckStands, kTruckGone);
+  drive(kTruckStands, kTruckGone);
   truckPhase_ = Leaving;
   scheduleOnce(&Phase12_Car::Truck_Stop, kStopAfterLeaving);
 
@@ -372,7 +372,7 @@ void Phase12_Car::Truck_Out() {
     scheduleOnce(&Phase12_Car::particle_Big, kCompletionAfterLastTrip);
 }
 
-void Phase12_Car::Show_Wanted() {
+void Phase12_Car::showWanted() {
   char text[16];
   std::snprintf(text, sizeof text, "%d", wanted_);
   numberLabel_->setString(text);
@@ -381,27 +381,27 @@ void Phase12_Car::Show_Wanted() {
 // --- the hints ---
 
 void Phase12_Car::Indication_Wool() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Wool"));
 }
 
 void Phase12_Car::Indication_Milk() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Milk"));
 }
 
 void Phase12_Car::Indication_Mango() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Mango"));
 }
 
 void Phase12_Car::Indication_Egg() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Egg"));
 }
 
 void Phase12_Car::Indication_Carrot() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Carrot"));
 }
 
@@ -427,7 +427,7 @@ bool Phase12_Car::isLoaded(int kind, int index) const {
          pieces_[size_t(kind - 1)].loaded[size_t(index)] != 0;
 }
 
-Sprite* Phase12_Car::Drop_Target(int kind, const Sprite* dragged, int* eggSlot) const {
+Sprite* Phase12_Car::dropTarget(int kind, const Sprite* dragged, int* eggSlot) const {
   const Rect box = dragged->worldBoundingBox();
   if (kind != Egg) {
     Sprite* front = cargoFronts_[size_t(kind - 1)];
@@ -441,7 +441,7 @@ Sprite* Phase12_Car::Drop_Target(int kind, const Sprite* dragged, int* eggSlot) 
   return nullptr;
 }
 
-Vec2 Phase12_Car::Landing_Place(int kind, int eggSlot) const {
+Vec2 Phase12_Car::landingPlace(int kind, int eggSlot) const {
   if (kind == Egg) return kEggSlotRows[eggSlot].at;
   const Landing& row = kLandings[kind - 1];
   const float r = randomUnitOpen();
@@ -449,7 +449,7 @@ Vec2 Phase12_Car::Landing_Place(int kind, int eggSlot) const {
   return {row.at.x + row.spread.x * r, row.at.y + row.spread.y * r2};
 }
 
-void Phase12_Car::Load_Piece(int eggSlot) {
+void Phase12_Car::loadPiece(int eggSlot) {
   const int kind = dragMode_;
   const int index = currentPiece_;
   if (kind == Egg) eggSlotFilled_[size_t(eggSlot)] = 1;
@@ -459,7 +459,7 @@ void Phase12_Car::Load_Piece(int eggSlot) {
   drag_.drop();
   pieces_[size_t(kind - 1)].loaded[size_t(index)] = 1;
   --wanted_;
-  Show_Wanted();
+  showWanted();
   const auto [sx, sy, b] = scaffold::screenScale();
   numberPlate_->stopAllActions();
   numberPlate_->runAction(
@@ -470,7 +470,7 @@ void Phase12_Car::Load_Piece(int eggSlot) {
   moving->stopAllActions();
   removeChild(moving.get());
   truck_->addChild(moving, kLoadedZ);
-  const Vec2 at = Landing_Place(kind, eggSlot);
+  const Vec2 at = landingPlace(kind, eggSlot);
   moving->setPosition(at.x * sx, at.y * sy);
 
   if (wanted_ == 0) {
@@ -479,7 +479,7 @@ void Phase12_Car::Load_Piece(int eggSlot) {
   }
 }
 
-void Phase12_Car::Return_Stray_Pieces() {
+void Phase12_Car::returnStrayPieces() {
   for (int kind = Wool; kind <= Carrot; ++kind)
     for (int i = 0; i < pieceCount(kind); ++i) {
       Sprite* p = piece(kind, i);
@@ -491,7 +491,7 @@ void Phase12_Car::Return_Stray_Pieces() {
     }
 }
 
-void Phase12_Car::Return_Dragged_Piece() {
+void Phase12_Car::returnDraggedPiece() {
   if (dragMode_ == None) return;
   Node* held = drag_.draggedObject();
   dragMode_ = None;
@@ -535,7 +535,7 @@ void Phase12_Car::touchesBegan(const TouchSet& touches, Event*) {
   const int picked =
       drag_.pick(touch_, {.hand = hintHand_, .sound = kTapSound, .raiseZ = kDraggedZ}, touches);
   if (picked < 0) return;
-  const auto [kind, index] = Piece_Of(picked);
+  const auto [kind, index] = pieceOf(picked);
   dragMode_ = kind;
   currentPiece_ = index;
 }
@@ -547,15 +547,15 @@ void Phase12_Car::touchesMoved(const TouchSet& touches, Event*) {
   if (held && finger) {
     drag_.follow(touch_, {0, dragMode_ == Carrot ? kCarrotLift : kLift});
     int eggSlot = -1;
-    if (wanted_ >= 1 && dragMode_ == currentKind_ && Drop_Target(dragMode_, held, &eggSlot))
-      Load_Piece(eggSlot);
+    if (wanted_ >= 1 && dragMode_ == currentKind_ && dropTarget(dragMode_, held, &eggSlot))
+      loadPiece(eggSlot);
   }
   scaffold::logTouchPoint(touch_);
 }
 
 void Phase12_Car::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
-  if (drag_.fingerIn(touches)) Return_Dragged_Piece();
+  if (drag_.fingerIn(touches)) returnDraggedPiece();
 }
 
 // A touch the system takes away ends the drag like a lifted finger.

@@ -184,12 +184,12 @@ void Phase14_GoodNight::EyeBlinking() {
 
 // --- feeding ---
 
-Vec2 Phase14_GoodNight::Mouth_Point() const {
+Vec2 Phase14_GoodNight::mouthPoint() const {
   // In the level's space, where the foods' boxes are, whatever scale the host gives the view.
   return convertToNodeSpace(chairHeadLayer_->convertToWorldSpace(lips_->getPosition()));
 }
 
-void Phase14_GoodNight::Eat(int which) {
+void Phase14_GoodNight::eat(int which) {
   kit::playEffect(kEatingSound);
   if (which == GreenApple) kit::playEffect(kDeliciousLine);
   dragState_ = Eating;
@@ -207,12 +207,12 @@ void Phase14_GoodNight::Eat(int which) {
 
   ParticleSystem* crumbs = addChild(ParticleSystem::create(kCrumbsFile), kCrumbsZ);
   scaffold::scaleToFit(crumbs);
-  crumbs->setPosition(Mouth_Point());
+  crumbs->setPosition(mouthPoint());
   crumbs->setTexture(kFoodRows[which - 1].crumbs);
   ++eatenCount_;
 }
 
-void Phase14_GoodNight::Drink_Milk() {
+void Phase14_GoodNight::drinkMilk() {
   kit::playEffect(kDrinkSound);
   milkDrunk_ = 1;
   dragState_ = Eating;
@@ -263,7 +263,7 @@ void Phase14_GoodNight::milkComplete() {
   scheduleOnce(&Phase14_GoodNight::ShowHint, kBedHintAfter);
 }
 
-void Phase14_GoodNight::Go_To_Bed() {
+void Phase14_GoodNight::goToBed() {
   if (bobHand_) bobHand_->setVisible(false);
   bedtimeStage_ = InBed;
   if (sleepySnore_) sleepySnore_->stopSystem();
@@ -307,7 +307,7 @@ void Phase14_GoodNight::xtTouchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   if (farm_.wobbleTreeAt(touch_)) return;
 
-  if (bedtimeStage_ == Sleepy && chairBody_->boundingBox().containsPoint(touch_)) Go_To_Bed();
+  if (bedtimeStage_ == Sleepy && chairBody_->boundingBox().containsPoint(touch_)) goToBed();
 
   if (dragState_ != Free) return;
   const int picked = foodDrag_.pick(touch_,
@@ -330,12 +330,12 @@ void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
   if (carrying) {
     const int which = dragState_;
     foodDrag_.follow(touch_);
-    if (foodDrag_.covers(Mouth_Point())) {
+    if (foodDrag_.covers(mouthPoint())) {
       foodDrag_.drop();
       if (which != MilkBottle)
-        Eat(which);
+        eat(which);
       else if (!milkDrunk_)
-        Drink_Milk();
+        drinkMilk();
     }
   }
   if (eatenCount_ > kFoods - 1) {

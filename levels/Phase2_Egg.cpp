@@ -207,14 +207,14 @@ void Phase2_Egg::makeHen(const HenKind& kind, int imageKind, int tag) {
 }
 
 void Phase2_Egg::Drop_Egg() {
-  Drop_Current_Egg();
+  dropCurrentEgg();
 }
 
 void Phase2_Egg::Drop_Egg2() {
-  Drop_Current_Egg();
+  dropCurrentEgg();
 }
 
-void Phase2_Egg::Drop_Current_Egg() {
+void Phase2_Egg::dropCurrentEgg() {
   kit::playEffect(kHenSound);
   Node* egg = getChildByTag(currentEggTag_);
   if (!egg) {
@@ -232,11 +232,11 @@ void Phase2_Egg::Egg_Splatt() {
   kit::playEffect(kSplatSound);
 }
 
-bool Phase2_Egg::Is_Caught(int tag) const {
+bool Phase2_Egg::isCaught(int tag) const {
   return std::find(caughtTags_.begin(), caughtTags_.end(), tag) != caughtTags_.end();
 }
 
-int Phase2_Egg::First_Empty_Slot() const {
+int Phase2_Egg::firstEmptySlot() const {
   const auto it = std::find(caughtTags_.begin(), caughtTags_.end(), 0);
   return it == caughtTags_.end() ? -1 : static_cast<int>(it - caughtTags_.begin());
 }
@@ -248,11 +248,11 @@ void Phase2_Egg::Basket_Egg_Intersect() {
     if (!egg) continue;
     if (catchStrip_->boundingBox().intersectsRect(egg->boundingBox()) &&
         egg->getPositionY() > catchStrip_->getPositionY() + kCatchLineAbove * sy) {
-      if (Is_Caught(tag)) continue;
-      const int slot = First_Empty_Slot();
+      if (isCaught(tag)) continue;
+      const int slot = firstEmptySlot();
       if (slot < 0) continue;  // the basket is full: the egg falls on and splats
-      Catch_Egg(egg, tag, slot);
-      if (First_Empty_Slot() < 0) {
+      catchEgg(egg, tag, slot);
+      if (firstEmptySlot() < 0) {
         setTouchEnabled(false);
         kit::stopLastVoice(voice_);
         unschedule(&Phase2_Egg::Create_Hen);
@@ -266,7 +266,7 @@ void Phase2_Egg::Basket_Egg_Intersect() {
   }
 }
 
-void Phase2_Egg::Catch_Egg(Node* egg, int tag, int slot) {
+void Phase2_Egg::catchEgg(Node* egg, int tag, int slot) {
   const auto [sx, sy, b] = scaffold::screenScale();
   const size_t i = static_cast<size_t>(slot);
   caughtTags_[i] = tag;

@@ -275,12 +275,12 @@ void Phase7_Mango::Create_Mango() {
     scaffold::scaleToFit(m, scaffold::Fit::Even);
     m->setAnchorPoint(kMangoAnchor);
     m->setPosition(scaffold::designPoint(kMangoHomes[i]));
-    Mango_Idle(m);
+    mangoIdle(m);
   }
 }
 
 // For ever the squash, then a wait of 4 + 3 r seconds drawn now.
-void Phase7_Mango::Mango_Idle(Sprite* mango) {
+void Phase7_Mango::mangoIdle(Sprite* mango) {
   const float wait = kMangoIdleWait + kMangoIdleSpread * randomUnit();
   mango->runAction(forever(seq(kit::squash(), delay(wait))));
 }
@@ -349,7 +349,7 @@ void Phase7_Mango::Char2_Touch_On() {
 
 // --- the climbs ---
 
-void Phase7_Mango::Walk(float handAngle, bool bagFrontWalks) {
+void Phase7_Mango::walk(float handAngle, bool bagFrontWalks) {
   const auto [sx, sy, b] = scaffold::screenScale();
   char1Body_->stopAllActions();
   char1Body_->runAction(
@@ -372,7 +372,7 @@ void Phase7_Mango::Walk(float handAngle, bool bagFrontWalks) {
     bagFront_->stopAllActions();
 }
 
-void Phase7_Mango::Stop_Walk() {
+void Phase7_Mango::stopWalk() {
   for (Node* part : {static_cast<Node*>(char1Body_), static_cast<Node*>(char1Hand_),
                      static_cast<Node*>(char1Face_), static_cast<Node*>(bagBack_),
                      static_cast<Node*>(bagFront_)})
@@ -380,7 +380,7 @@ void Phase7_Mango::Stop_Walk() {
 }
 
 void Phase7_Mango::Char1_Expression_Stair_Walk() {
-  Walk(-10, true);
+  walk(-10, true);
   const auto [sx, sy, b] = scaffold::screenScale();
   const bool first = mangoCount_ == 3, second = mangoCount_ == 6;
   if (first || second) {
@@ -393,7 +393,7 @@ void Phase7_Mango::Char1_Expression_Stair_Walk() {
 }
 
 void Phase7_Mango::Char1_Expression_Stair_Walk_Stop() {
-  Stop_Walk();
+  stopWalk();
   if (mangoCount_ != 6) return;
   voice_.vocal = 1;
   kit::playEffect(kTherePuppyLine);
@@ -420,7 +420,7 @@ void Phase7_Mango::Change_Mango_Order() {
   }
 }
 
-void Phase7_Mango::Bag_Mango() {
+void Phase7_Mango::bagMango() {
   const auto [sx, sy, b] = scaffold::screenScale();
   Sprite* m = mangoes_[size_t(currentMango_)].get();
   kit::playEffect(kInBagSound);
@@ -441,7 +441,7 @@ void Phase7_Mango::Bag_Mango() {
   Check_ViewDone();
 }
 
-void Phase7_Mango::Bag_Puppy() {
+void Phase7_Mango::bagPuppy() {
   kit::playEffect(kInBagSound);
   kit::stopLastVoice(voice_);
   voice_.vocal = 1;
@@ -473,7 +473,7 @@ void Phase7_Mango::Check_ViewDone() {
 }
 
 void Phase7_Mango::Character_Down() {
-  Walk(10, false);
+  walk(10, false);
   const auto [sx, sy, b] = scaffold::screenScale();
   const Vec2 down(0, -kDownBy * sy);
   farmer_->runAction(moveBy(kDownSeconds, down));
@@ -485,7 +485,7 @@ void Phase7_Mango::Character_Down() {
 
 // --- back to the tree ---
 
-void Phase7_Mango::Return_Mango() {
+void Phase7_Mango::returnMango() {
   dragMode_ = kDragNone;
   Sprite* m = mangoes_[size_t(currentMango_)].get();
   m->stopAllActions();
@@ -494,18 +494,18 @@ void Phase7_Mango::Return_Mango() {
   leafSmall_->setPosition(scaffold::designPoint(kMangoHomes[currentMango_]));
   kit::restartBurst(leafSmall_);
   kit::playEffect(kit::kStepSound);
-  Mango_Idle(m);
+  mangoIdle(m);
 }
 
-void Phase7_Mango::Show_Puppy_In_Tree(bool shown) {
+void Phase7_Mango::showPuppyInTree(bool shown) {
   for (Sprite* part : {dogBody_, dogLegs_[0], dogLegs_[1], dogLegs_[2], dogLegs_[3], dogTail_,
                        dogFace_, dogEars_[0], dogEars_[1]})
     part->setVisible(shown);
 }
 
-void Phase7_Mango::Release_Puppy() {
+void Phase7_Mango::releasePuppy() {
   dragMode_ = kDragNone;
-  Show_Puppy_In_Tree(true);
+  showPuppyInTree(true);
   carriedPuppy_->stopAllActions();
   kit::park(carriedPuppy_);
 }
@@ -569,7 +569,7 @@ void Phase7_Mango::touchesBegan(const TouchSet& touches, Event*) {
     kit::parkHand(hand_);
     dragMode_ = kDragPuppy;
     finger_.take(touches);
-    Show_Puppy_In_Tree(false);
+    showPuppyInTree(false);
     carriedPuppy_->stopAllActions();
     carriedPuppy_->setPosition(touch_);
   }
@@ -583,12 +583,12 @@ void Phase7_Mango::touchesMoved(const TouchSet& touches, Event*) {
     const auto [sx, sy, b] = scaffold::screenScale();
     Sprite* m = mangoes_[size_t(currentMango_)].get();
     m->setPosition(touch_ - Vec2(0, kMangoBelowFinger * sy));
-    if (m->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox())) Bag_Mango();
+    if (m->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox())) bagMango();
   } else if (finger && dragMode_ == kDragPuppy) {
     carriedPuppy_->setPosition(touch_);
     if (!puppySaved_ &&
         carriedPuppy_->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox()))
-      Bag_Puppy();
+      bagPuppy();
   }
   scaffold::logTouchPoint(touch_);
 }
@@ -598,9 +598,9 @@ void Phase7_Mango::touchesEnded(const TouchSet& touches, Event*) {
   // Only the finger that carries a mango or the puppy lets it go.
   if (dragMode_ == kDragNone || !finger_.liftedIn(touches)) return;
   if (dragMode_ == kDragMango)
-    Return_Mango();
+    returnMango();
   else if (dragMode_ == kDragPuppy)
-    Release_Puppy();
+    releasePuppy();
 }
 
 // A touch the system takes away ends the drag like a lifted finger.

@@ -271,12 +271,12 @@ void Phase8_CowMilk::touchesBegan(const TouchSet& touches, Event* event) {
   for (int i = 0; i < kTeatCount; ++i) {
     if (tapCounts_[size_t(i)] >= kFull || !teats_[size_t(i)]->boundingBox().containsPoint(touch_))
       continue;
-    Milk(i);
+    milk(i);
     return;
   }
 }
 
-void Phase8_CowMilk::Milk(int i) {
+void Phase8_CowMilk::milk(int i) {
   const auto [sx, sy, b] = scaffold::screenScale();
   const size_t k = size_t(i);
   kit::parkHand(hintHand_);
@@ -297,12 +297,12 @@ void Phase8_CowMilk::Milk(int i) {
   stream->runAction(seq(show(), scaleTo(kStreamGrow, sx, kStreamLength * sy), delay(kStreamHold),
                         hide(), scaleTo(0, sx, 0)));
 
-  Sprite* milk = milk_[k];
-  milk->stopAllActions();
-  milk->runAction(seq(delay(kFillAfter), scaleTo(kFillSeconds, sx, kFill[n] * sy)));
+  Sprite* bottleMilk = milk_[k];
+  bottleMilk->stopAllActions();
+  bottleMilk->runAction(seq(delay(kFillAfter), scaleTo(kFillSeconds, sx, kFill[n] * sy)));
 
   if (n == kFull) {
-    smallBurst_->setPosition(milk->getPosition());
+    smallBurst_->setPosition(bottleMilk->getPosition());
     unschedule(&Phase8_CowMilk::particle_Small);
     scheduleOnce(&Phase8_CowMilk::particle_Small, kSmallBurstDelay);
   }
