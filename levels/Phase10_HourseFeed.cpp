@@ -317,7 +317,7 @@ void Phase10_HourseFeed::eat(Sprite* b) {
   label_->runAction(seq(scaleTo(0.1f, 1, 0.4f), elasticOut(scaleTo(0.5f, 1))));
 
   Ptr<ParticleSystem> crumbs = ParticleSystem::create("food_particle_left.plist");
-  crumbs->setScale(sx, sy);
+  scaffold::scaleToFit(crumbs);
   crumbs->setPosition(kMouth.x + kCrumbsAt * sx, kMouth.y * sy);
   addChild(crumbs, kZEffects);
 
@@ -331,7 +331,7 @@ void Phase10_HourseFeed::eat(Sprite* b) {
   scheduleOnce(&Self::setMove, kAfterLastMeal);
   kit::playEffect("sparticle.mp3");
   Ptr<ParticleSystem> burst = ParticleSystem::create(kit::kSmallBurstFile);
-  burst->setScale(sx, sy);
+  scaffold::scaleToFit(burst);
   burst->setPosition(scaffold::designPoint(kFullBurstAt));
   addChild(burst, kZEffects);
   scheduleOnce(&Self::showHint, kHintAfterLastMeal);

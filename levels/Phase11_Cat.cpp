@@ -348,9 +348,10 @@ void Phase11_Cat::Cat2_Tap() {
         static_cast<Node*>(c.legs[1]), static_cast<Node*>(c.body)})
     part->stopAllActions();
   c.headGroup->setPosition(0, 0);
-  c.headGroup->runAction(repeat(seq(spawn(rotateTo(0.2f, -1), moveTo(0.2f, {0, -10 * sy})),
-                                    spawn(rotateTo(0.2f, 0), moveTo(0.2f, {0, 0}))),
-                                2));
+  c.headGroup->runAction(
+      repeat(seq(spawn(rotateTo(0.2f, -1), moveTo(0.2f, scaffold::designPoint(0, -10))),
+                 spawn(rotateTo(0.2f, 0), moveTo(0.2f, {0, 0}))),
+             2));
   c.tail->setRotation(0);
   c.tail->runAction(repeat(turnAndBack(10, 0.2f, 0.2f), 2));
   c.earL->runAction(repeat(turnAndBack(10, 0.2f, 0.2f), 2));
@@ -363,7 +364,6 @@ void Phase11_Cat::Cat2_Tap() {
 }
 
 void Phase11_Cat::Cat2_Expression() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[1];
   scheduleOnce(&Phase11_Cat::Cat2_Breath, kBreathAgainAfter);
   meow(1);
@@ -385,10 +385,10 @@ void Phase11_Cat::Cat2_Expression() {
   turn(c.whiskersR, 10);
   c.eyeL->stopAllActions();
   c.eyeL->runAction(
-      hold(moveTo(0.2f, c.eyeLRest + Vec2(-5 * sx, 5 * sy)), moveTo(0.5f, c.eyeLRest)));
+      hold(moveTo(0.2f, c.eyeLRest + scaffold::designPoint(-5, 5)), moveTo(0.5f, c.eyeLRest)));
   c.eyeR->stopAllActions();
   c.eyeR->runAction(
-      hold(moveTo(0.2f, c.eyeRRest + Vec2(5 * sx, 5 * sy)), moveTo(0.5f, c.eyeRRest)));
+      hold(moveTo(0.2f, c.eyeRRest + scaffold::designPoint(5, 5)), moveTo(0.5f, c.eyeRRest)));
   c.headGroup->setPosition(0, 0);
   c.headGroup->runAction(
       seq(rotateTo(0.5f, 3), delay(1), rotateTo(0.5f, -3), delay(1), rotateTo(0.5f, 0)));
@@ -402,7 +402,7 @@ void Phase11_Cat::Cat3_FaceDown() {
   c.body->runAction(
       seq(spawn(scaleTo(0.3f, sx, 0.98f * sy), moveTo(0.3f, c.bodyRest - Vec2(0, sy))),
           spawn(scaleTo(0.2f, sx, sy), moveTo(0.3f, c.bodyRest))));
-  c.headGroup->runAction(seq(moveTo(0.1f, {0, -5 * sy}),
+  c.headGroup->runAction(seq(moveTo(0.1f, scaffold::designPoint(0, -5)),
                              repeat(seq(rotateTo(0.1f, -1), rotateTo(0.1f, 1)), 2),
                              spawn(rotateTo(0.1f, 0), moveTo(0.1f, {0, 0}))));
   c.earL->runAction(turnAndBack(-5, 0.3f, 0.2f));
@@ -611,7 +611,7 @@ void Phase11_Cat::touchesMoved(const TouchSet& touches, Event*) {
     const auto [sx, sy, b] = scaffold::screenScale();
     Sprite* bowl = bowls_[size_t(currentBowl_)];
     Sprite* shadow = bowlShadows_[size_t(currentBowl_)];
-    bowl->setPosition(touch_ - Vec2(0, kBowlBelowFinger * sy));
+    bowl->setPosition(touch_ - scaffold::designPoint(0, kBowlBelowFinger));
     shadow->setPosition(bowl->getPositionX(), kShadowLine * sy);
     // A higher bowl casts a fainter, narrower shadow on the floor line.
     const float d = bowl->getPositionY() - shadow->getPositionY();

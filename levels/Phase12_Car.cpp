@@ -419,7 +419,7 @@ Sprite* Phase12_Car::piece(int kind, int index) const {
 Vec2 Phase12_Car::pieceHome(int kind, int index) const {
   if (index < 0 || index >= pieceCount(kind)) return {};
   const Vec2 home = kGroundSacks[kind - 1].homes[size_t(index)];
-  return scaffold::designPoint(home.x, home.y);
+  return scaffold::designPoint(home);
 }
 
 bool Phase12_Car::isLoaded(int kind, int index) const {
@@ -471,7 +471,7 @@ void Phase12_Car::loadPiece(int eggSlot) {
   removeChild(moving.get());
   truck_->addChild(moving, kLoadedZ);
   const Vec2 at = landingPlace(kind, eggSlot);
-  moving->setPosition(at.x * sx, at.y * sy);
+  moving->setPosition(scaffold::designPoint(at));
 
   if (wanted_ == 0) {
     setTouchEnabled(false);

@@ -150,7 +150,7 @@ void Phase1_Wakeup::bringMorning() {
   kit::stopEffect(snoringId_);
   kit::playEffect(kRooster);
 
-  const Vec2 sunrise = scaffold::designPoint(kSunRisesTo.x, kSunRisesTo.y);
+  const Vec2 sunrise = scaffold::designPoint(kSunRisesTo);
   sprite(Obj::SunRays)->runAction(moveTo(kSunrise, sunrise));
   sprite(Obj::Sun)->runAction(moveTo(kSunrise, sunrise));
   sprite(Obj::DaySky)->setVisible(true);

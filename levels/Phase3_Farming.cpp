@@ -360,18 +360,16 @@ void Phase3_Farming::Touch_Enable() {
 }
 
 void Phase3_Farming::Partical_Showel() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> dust =
       engine::ParticleSystem::create("digging_sand_particale.plist");
-  dust->setScale(sx, sy);
+  scaffold::scaleToFit(dust);
   dust->setPosition(shovel_->getPosition() + scaffold::designPoint(kDustFromShovel));
   addChild(dust, kZDust);
 }
 
 void Phase3_Farming::Partical_Seed() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> sand = engine::ParticleSystem::create("sand.plist");
-  sand->setScale(sx, sy);
+  scaffold::scaleToFit(sand);
   sand->setPosition(bag_->getPosition() + scaffold::designPoint(kSeedsFromBag));
   addChild(sand, kZDust);
 }
@@ -605,7 +603,6 @@ void Phase3_Farming::cover(Hole& h) {
 }
 
 void Phase3_Farming::water(Hole& h, int32_t& watered) {
-  const auto [sx, sy, b] = scaffold::screenScale();
   if (!plantsVoicePlayed_) {
     plantsVoicePlayed_ = 1;
     kit::playEffect(kPlantsLine);
@@ -627,8 +624,8 @@ void Phase3_Farming::water(Hole& h, int32_t& watered) {
   can_->runAction(engine::seq(engine::rotateBy(0.1f, 20), engine::delay(1.0f),
                               engine::rotateBy(0.1f, -20),
                               engine::call(this, &Phase3_Farming::Touch_Enable)));
-  h.carrot->runAction(
-      engine::seq(engine::delay(0.5f), engine::moveBy(0.5f, Vec2(0, kCarrotGrowth * sy))));
+  h.carrot->runAction(engine::seq(engine::delay(0.5f),
+                                  engine::moveBy(0.5f, scaffold::designPoint(0, kCarrotGrowth))));
   watered = 1;
 }
 

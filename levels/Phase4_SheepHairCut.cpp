@@ -154,8 +154,8 @@ constexpr float kTilt = 10;
 
 // The bob: down 10 and back up, 0.5 s each.
 Ptr<Sequence> bob() {
-  const float sy = scaffold::screenScale().sy;
-  return seq(moveBy(kBobStep, {0, -kBob * sy}), moveBy(kBobStep, {0, kBob * sy}));
+  return seq(moveBy(kBobStep, scaffold::designPoint(0, -kBob)),
+             moveBy(kBobStep, scaffold::designPoint(0, kBob)));
 }
 
 // The small sheep's tilt: to 10°, to -10°, back to 0°.
@@ -363,7 +363,7 @@ void Phase4_SheepHairCut::flyOff(int index) {
   Sprite* tuft = tufts_[size_t(index)];
   {
     ParticleSystem* puff = addChild(ParticleSystem::create(kPuff), kPuffZ);
-    puff->setScale(sx, sy);
+    scaffold::scaleToFit(puff);
     puff->setPosition(tuft->getPosition());
   }
   const float spin = (kSpinFrom + kSpinSpread * randomUnitOpen()) * sy;
@@ -393,12 +393,11 @@ void Phase4_SheepHairCut::stopTrimmerSound() {
 }
 
 void Phase4_SheepHairCut::putTrimmerBack() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   trimmer_->stopAllActions();
   trimmerShadow_->stopAllActions();
   trimmer_->setPosition(scaffold::designPoint(kTrimmerRest));
   trimmerShadow_->setPosition(scaffold::designPoint(kShadowRest));
-  trimmerShadow_->setScale(sx, sy);
+  scaffold::scaleToFit(trimmerShadow_);
   trimmerShadow_->setOpacity(255);
 }
 

@@ -340,7 +340,7 @@ void Phase5::finishBurst() {
   const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> burst = engine::ParticleSystem::create(kFinishBurstFile);
   burst->setScale(b);
-  burst->setPosition(tubBack_->getPosition() + Vec2(0, kFinishBurstAbove * sy));
+  burst->setPosition(tubBack_->getPosition() + scaffold::designPoint(0, kFinishBurstAbove));
   addChild(burst, kZFinishBurst);
   kit::playEffect(kit::kStepSound);
 }
@@ -375,13 +375,13 @@ void Phase5::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
 }
 
 void Phase5::pickPig(int n) {
-  const auto [sx, sy, b] = scaffold::screenScale();
   if (!hintDismissed_) {
     hand_->stopAllActions();
     hand_->setRotation(-45);
     hand_->setPosition(scaffold::designPoint(kParked));
-    hand_->runAction(engine::forever(engine::seq(engine::moveBy(0.8f, Vec2(-kHandWiggle * sx, 0)),
-                                                 engine::moveBy(0.8f, Vec2(kHandWiggle * sx, 0)))));
+    hand_->runAction(
+        engine::forever(engine::seq(engine::moveBy(0.8f, scaffold::designPoint(-kHandWiggle, 0)),
+                                    engine::moveBy(0.8f, scaffold::designPoint(kHandWiggle, 0)))));
     hintDismissed_ = 1;
   }
   if (tubPig_ == 0) {
@@ -485,7 +485,7 @@ void Phase5::rub(Vec2 at) {
   Tool& shower = tool(kShower);
   pulse(shower.sprite);
   pulse(shower.shadow);
-  hand_->setPosition(shower.sprite->getPosition() - Vec2(kHandFromShower * sx, 0));
+  hand_->setPosition(shower.sprite->getPosition() - scaffold::designPoint(kHandFromShower, 0));
   finishBurst();
   soap.sprite->setOpacity(150);
   shower.sprite->setOpacity(255);
@@ -493,12 +493,11 @@ void Phase5::rub(Vec2 at) {
 }
 
 void Phase5::rinse(Vec2 at) {
-  const auto [sx, sy, b] = scaffold::screenScale();
   Tool& shower = tool(kShower);
   shower.sprite->setPosition(at);
   shower.shadow->setVisible(false);
   reorderChild(spray_, shower.sprite->getZOrder() + 1);
-  spray_->setPosition(at + Vec2(kSprayFromShower.x * sx, kSprayFromShower.y * sy));
+  spray_->setPosition(at + scaffold::designPoint(kSprayFromShower));
   if (!toolSoundOn_) {
     showerSoundId_ = kit::playEffect("shower.mp3", true);
     toolSoundOn_ = 1;
@@ -515,9 +514,9 @@ void Phase5::rinse(Vec2 at) {
     bubble->runAction(engine::fadeOut(1.0f));
     ++stepCount_;
     const float u = engine::randomUnit();
-    drops_[size_t(k)]->runAction(engine::forever(
-        engine::seq(engine::show(), engine::moveBy(1 + 0.5f * u, Vec2(0, -20 * sy)), engine::hide(),
-                    engine::delay(0.5f), engine::moveBy(0.0001f, Vec2(0, 20 * sy)))));
+    drops_[size_t(k)]->runAction(engine::forever(engine::seq(
+        engine::show(), engine::moveBy(1 + 0.5f * u, scaffold::designPoint(0, -20)), engine::hide(),
+        engine::delay(0.5f), engine::moveBy(0.0001f, scaffold::designPoint(0, 20)))));
     p.dust[size_t(k)]->runAction(engine::fadeOut(1.0f));
     p.dust[size_t(k + kBubbleCount)]->runAction(engine::fadeOut(1.0f));
     washed_[size_t(k)] = 1;
@@ -536,7 +535,7 @@ void Phase5::rinse(Vec2 at) {
   Tool& towel = tool(kTowel);
   pulse(towel.sprite);
   pulse(towel.shadow);
-  hand_->setPosition(towel.sprite->getPosition() - Vec2(kHandFromTowel * sx, 0));
+  hand_->setPosition(towel.sprite->getPosition() - scaffold::designPoint(kHandFromTowel, 0));
   finishBurst();
   shower.sprite->setOpacity(150);
   towel.sprite->setOpacity(255);
@@ -574,8 +573,8 @@ void Phase5::dry(Vec2 at) {
   if (stepCount_ < kBubbleCount) return;
 
   sendToolHome(kTowel);
-  p.container->runAction(
-      engine::seq(engine::delay(1.0f), engine::jumpBy(1.0f, Vec2(600 * sx, 0), 150 * sy, 1)));
+  p.container->runAction(engine::seq(
+      engine::delay(1.0f), engine::jumpBy(1.0f, scaffold::designPoint(600, 0), 150 * sy, 1)));
   kit::playEffect("here you go.mp3");
   runAction(engine::seq(engine::delay(1.0f), say(kJumpSound, 0.35f)));
   scheduleOnce(&Phase5::set_Character_Enable, 2.0f);
@@ -614,8 +613,8 @@ void Phase5::dropPig() {
     kit::playEffect(kJumpSound);
     runAction(engine::seq(engine::delay(0.5f), say(kPigs[n - 1].soapLine, 1.8f)));
     const Vec2 offset = kPigs[n - 1].tubOffset;
-    p.container->runAction(engine::jumpTo(
-        0.5f, tubBack_->getPosition() + Vec2(offset.x * sx, offset.y * sy), 50 * sy, 1));
+    p.container->runAction(
+        engine::jumpTo(0.5f, tubBack_->getPosition() + scaffold::designPoint(offset), 50 * sy, 1));
     p.container->setRotation(-10);
     reorderChild(p.container, kZPigInTub);
     tubPig_ = n;
@@ -623,7 +622,7 @@ void Phase5::dropPig() {
     Tool& soap = tool(kSoap);
     pulse(soap.sprite);
     pulse(soap.shadow);
-    hand_->setPosition(soap.sprite->getPosition() - Vec2(kHandFromSoap * sx, 0));
+    hand_->setPosition(soap.sprite->getPosition() - scaffold::designPoint(kHandFromSoap, 0));
   } else {
     p.container->runAction(engine::moveTo(kGoHome, p.home));
   }

@@ -434,7 +434,7 @@ void Phase6_fruitCollection::testStages() {
 
 void Phase6_fruitCollection::endStep() {
   const float sx = scaffold::screenScale().sx;
-  driveStep(tractor_, Vec2(kTractorStep * sx, 0));
+  driveStep(tractor_, scaffold::designPoint(kTractorStep, 0));
   if (tractor_->getPositionX() >= kEndTractorLimit * sx) return;
   collecting_ = 1;
   world_->setTag(kComplete);
@@ -454,12 +454,13 @@ void Phase6_fruitCollection::touchesBegan(const TouchSet& touches, Event*) {
   worldTouch_ = world_->convertToNodeSpace(touch_);
 
   if (tractor_->getPositionX() < kTractorInPlace * sx) {
-    driveStep(tractor_, Vec2(kTractorStep * sx, 0));
+    driveStep(tractor_, scaffold::designPoint(kTractorStep, 0));
   } else {
     testStages();
     if (collecting_ == 0)
-      driveStep(sky_, Vec2(-kSkyStep * sx, 0), upper_, Vec2(-kUpperStep * sx, 0), world_,
-                Vec2(-kWorldStep * sx, 0));
+      driveStep(sky_, scaffold::designPoint(-kSkyStep, 0), upper_,
+                scaffold::designPoint(-kUpperStep, 0), world_,
+                scaffold::designPoint(-kWorldStep, 0));
   }
   // The finger that takes fruits or a box carries them alone: while it does, other fingers take
   // nothing (their touches still drive, which does nothing while the drive is stopped).
@@ -526,7 +527,7 @@ void Phase6_fruitCollection::dragFruits() {
       if (fruit->getTag() != kHeld) continue;
       hand_->stopAllActions();
       hand_->setVisible(false);
-      fruit->setPosition(worldTouch_ + Vec2(kHeldOffset.x * sx, kHeldOffset.y * sy));
+      fruit->setPosition(worldTouch_ + scaffold::designPoint(kHeldOffset));
       if (!box->boundingBox().containsPoint(fruit->getPosition())) continue;
       ++boxCounts_[size_t(k)];
       atRest(fruit, b);

@@ -352,18 +352,18 @@ void Phase7_Mango::Char2_Touch_On() {
 void Phase7_Mango::walk(float handAngle, bool bagFrontWalks) {
   const auto [sx, sy, b] = scaffold::screenScale();
   char1Body_->stopAllActions();
-  char1Body_->runAction(
-      forever(seq(spawn(moveTo(kStepUp, bodyRest_ + Vec2(0, 5 * sy)), rotateTo(kStepUp, -1)),
-                  spawn(moveTo(kStepDown, bodyRest_), rotateTo(kStepDown, 0)))));
+  char1Body_->runAction(forever(
+      seq(spawn(moveTo(kStepUp, bodyRest_ + scaffold::designPoint(0, 5)), rotateTo(kStepUp, -1)),
+          spawn(moveTo(kStepDown, bodyRest_), rotateTo(kStepDown, 0)))));
   char1Hand_->stopAllActions();
   char1Hand_->runAction(forever(seq(rotateTo(kStepUp, handAngle), rotateTo(kStepDown, 0))));
   char1Face_->stopAllActions();
   char1Face_->runAction(forever(seq(rotateTo(kStepUp, -5), rotateTo(kStepDown, 0))));
   auto bagStep = [&, sx = sx, sy = sy](Sprite* part, Vec2 rest) {
     part->stopAllActions();
-    part->runAction(forever(
-        seq(spawn(moveTo(kStepUp, rest + Vec2(0, 3 * sy)), scaleTo(kStepUp, sx, 1.02f * sy)),
-            spawn(moveTo(kStepDown, rest), scaleTo(kStepDown, sx, sy)))));
+    part->runAction(forever(seq(spawn(moveTo(kStepUp, rest + scaffold::designPoint(0, 3)),
+                                      scaleTo(kStepUp, sx, 1.02f * sy)),
+                                spawn(moveTo(kStepDown, rest), scaleTo(kStepDown, sx, sy)))));
   };
   bagStep(bagBack_, bagBackRest_);
   if (bagFrontWalks)
@@ -421,7 +421,6 @@ void Phase7_Mango::Change_Mango_Order() {
 }
 
 void Phase7_Mango::bagMango() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   Sprite* m = mangoes_[size_t(currentMango_)].get();
   kit::playEffect(kInBagSound);
   smallBurst_->setPosition(scaffold::designPoint(kBagBurstAt));
@@ -432,7 +431,7 @@ void Phase7_Mango::bagMango() {
   const float floorX = kBagFloorX + kBagFloorSpread * randomUnitOpen();
   m->stopAllActions();
   m->runAction(seq(moveTo(kIntoBagSeconds, scaffold::designPoint(kBagMouth)),
-                   moveTo(kIntoBagSeconds, {floorX * sx, kBagFloorY * sy})));
+                   moveTo(kIntoBagSeconds, scaffold::designPoint(floorX, kBagFloorY))));
   scheduleOnce(&Phase7_Mango::Change_Mango_Order, kIntoBagSeconds);
   if (mangoCount_ == 3 || mangoCount_ == 6)
     scheduleOnce(&Phase7_Mango::Char1_Expression_Stair_Walk, kClimbAfter);
@@ -580,9 +579,8 @@ void Phase7_Mango::touchesMoved(const TouchSet& touches, Event*) {
   const Touch* finger = dragMode_ != kDragNone ? finger_.in(touches) : nullptr;
   touch_ = finger ? kit::Finger::pointIn(this, finger) : scaffold::touchPointIn(this, touches);
   if (finger && dragMode_ == kDragMango) {
-    const auto [sx, sy, b] = scaffold::screenScale();
     Sprite* m = mangoes_[size_t(currentMango_)].get();
-    m->setPosition(touch_ - Vec2(0, kMangoBelowFinger * sy));
+    m->setPosition(touch_ - scaffold::designPoint(0, kMangoBelowFinger));
     if (m->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox())) bagMango();
   } else if (finger && dragMode_ == kDragPuppy) {
     carriedPuppy_->setPosition(touch_);

@@ -229,10 +229,11 @@ void Phase8_CowMilk::Expression_BackCow() {
 
   backCowFace_->stopAllActions();
   backCowFace_->setPosition(scaffold::designPoint(kBackCowFace.at));
-  backCowFace_->runAction(
-      repeat(seq(spawn(rotateTo(kMooStep, kNodAngle), moveBy(kMooStep, {0, -kNodDrop * sy})),
-                 spawn(rotateTo(kMooStep, 0), moveBy(kMooStep, {0, kNodDrop * sy}))),
-             2));
+  backCowFace_->runAction(repeat(
+      seq(spawn(rotateTo(kMooStep, kNodAngle),
+                moveBy(kMooStep, scaffold::designPoint(0, -kNodDrop))),
+          spawn(rotateTo(kMooStep, 0), moveBy(kMooStep, scaffold::designPoint(0, kNodDrop)))),
+      2));
 
   backCowTail_->stopAllActions();
   backCowTail_->setRotation(0);
