@@ -51,14 +51,21 @@ constexpr Vec2 kMilkChangeRate{0, 1};
 constexpr int kChairCharacterZ = 3;
 constexpr Vec2 kChairBodyPivot{0.5f, 0.2f};
 
-constexpr scaffold::SpriteRow kChairBody{"phase14_chair_body.png", {182, 251}, kCentre};
-constexpr scaffold::SpriteRow kChairFace{"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}};
-constexpr scaffold::SpriteRow kChairLeftHand{"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}};
-constexpr scaffold::SpriteRow kChairRightHand{"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}};
-constexpr scaffold::SpriteRow kChairLeftEye{"phase1_char1_eyeop_L.png", {175, 366}, {1.0f, 1.0f}};
-constexpr scaffold::SpriteRow kChairRightEye{"phase1_char1_eyeop_R.png", {202, 366}, {1.0f, 1.0f}};
-// The lips' position is the mouth point.
-constexpr scaffold::SpriteRow kLips{"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}};
+// The seated farmer in the order he is made: body, face, hands, eyes (open) and lips, each in the
+// body layer or in the head layer. The lips' position is the mouth point.
+struct ChairPart {
+  bool onHead;
+  scaffold::SpriteRow row;
+};
+constexpr ChairPart kChairParts[] = {
+    {false, {"phase14_chair_body.png", {182, 251}, kCentre}},
+    {true, {"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}}},
+    {false, {"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}}},
+    {false, {"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}}},
+    {true, {farm::kFarmerEyesOpen[0], {175, 366}, {1.0f, 1.0f}}},
+    {true, {farm::kFarmerEyesOpen[1], {202, 366}, {1.0f, 1.0f}}},
+    {true, {"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}}},
+};
 
 // Chewing: the lips go down 5 and back twice, the head down 2 and back five times, 0.3 s a move.
 constexpr float kChewStep = 0.3f;
@@ -163,13 +170,13 @@ void Phase14_GoodNight::CreateChairCharacter() {
   chairBodyLayer_->setAnchorPoint(kChairBodyPivot);
   chairHeadLayer_ = addChild(Layer::create(), kChairCharacterZ);
 
-  chairBody_ = scaffold::addRow(chairBodyLayer_, kChairBody);
-  chairFace_ = scaffold::addRow(chairHeadLayer_, kChairFace);
-  chairLeftHand_ = scaffold::addRow(chairBodyLayer_, kChairLeftHand);
-  chairRightHand_ = scaffold::addRow(chairBodyLayer_, kChairRightHand);
-  chairLeftEye_ = scaffold::addRow(chairHeadLayer_, kChairLeftEye);
-  chairRightEye_ = scaffold::addRow(chairHeadLayer_, kChairRightEye);
-  lips_ = scaffold::addRow(chairHeadLayer_, kLips);
+  Sprite** slots[] = {&chairBody_,    &chairFace_,     &chairLeftHand_, &chairRightHand_,
+                      &chairLeftEye_, &chairRightEye_, &lips_};
+  static_assert(std::size(slots) == std::size(kChairParts));
+  for (size_t i = 0; i < std::size(kChairParts); ++i) {
+    const ChairPart& part = kChairParts[i];
+    *slots[i] = scaffold::addRow(part.onHead ? chairHeadLayer_ : chairBodyLayer_, part.row);
+  }
 
   // His eyes and face follow the finger a little.
   faceLean_.add(chairRightEye_, kit::fingerLeanOf(14, "right eye"));
@@ -358,7 +365,7 @@ void Phase14_GoodNight::xtTouchesEnded(const TouchSet& touches, Event*) {
   faceLean_.backToRest();
   // A blink cut short by the return to rest would leave the eyes shut; awake, they are open.
   if (bedtimeStage_ == Day) {
-    chairLeftEye_->setTexture(kChairLeftEye.image);
-    chairRightEye_->setTexture(kChairRightEye.image);
+    chairLeftEye_->setTexture(farm::kFarmerEyesOpen[0]);
+    chairRightEye_->setTexture(farm::kFarmerEyesOpen[1]);
   }
 }
