@@ -46,8 +46,6 @@ engine::Vec2 fitScale(Fit fit, float factor) {
       return {f.sx * factor, f.sy * factor};
     case Fit::Even:
       return {f.b * factor, f.b * factor};
-    case Fit::Natural:
-      return {factor, factor};
     case Fit::Unseen:
       break;
   }

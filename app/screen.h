@@ -1,5 +1,6 @@
 // The frame every screen is built on: create() and scene(), the opening of a level's build step,
-// the way back to the level map, the design scale factors and the touch-point log line.
+// the way back to the level map, the design scale factors, the one row type and call that place a
+// level's table of sprites, the image-name formatter and the touch-point log line.
 //
 // A screen class uses the scaffold like this:
 //
@@ -70,7 +71,6 @@ inline engine::Vec2 designPoint(engine::Vec2 design) {
 enum class Fit : uint8_t {
   Stretch,  // (sx, sy): the design grid stretched onto the window, as full-screen art is
   Even,     // b on both axes: its proportions kept
-  Natural,  // 1: the image's own size (inside a parent that is scaled already)
   Unseen,   // 0: it grows into view later
 };
 

@@ -128,7 +128,7 @@ TEST_F(ScaffoldTest, ATableOfRowsIsAddedInOrderEachSizedByItsFit) {
   static constexpr scaffold::SpriteRow kRows[] = {
       {"a.png", {512, 384}},
       {"b.png", {10, 20}, {1, 0}, 3, Fit::Even},
-      {"c.png", {-100, 0}, {0, 0.5f}, -2, Fit::Natural},
+      {"c.png", {-100, 0}, {0, 0.5f}, -2, Fit::Stretch, 0.5f},
       {"d.png", {0, 768}, {0.5f, 1}, 0, Fit::Unseen},
       {"e.png", {1, 1}, {0.5f, 0.5f}, 1, Fit::Even, 0.5f},
       {"f.png", {2, 2}, {0.5f, 0.5f}, 1, Fit::Stretch, 2},
@@ -138,7 +138,7 @@ TEST_F(ScaffoldTest, ATableOfRowsIsAddedInOrderEachSizedByItsFit) {
     float scaleX, scaleY;
   };
   const Expected expected[] = {
-      {{1024, 576}, 2, 1.5f}, {{20, 30}, 1.75f, 1.75f},    {{-200, 0}, 1, 1},
+      {{1024, 576}, 2, 1.5f}, {{20, 30}, 1.75f, 1.75f},    {{-200, 0}, 1, 0.75f},
       {{0, 1152}, 0, 0},      {{2, 1.5f}, 0.875f, 0.875f}, {{4, 3}, 4, 3},
   };
   engine::Ptr<engine::Node> parent = engine::Node::create();
