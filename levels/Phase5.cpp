@@ -179,7 +179,6 @@ bool boxHolds(Vec2 centre, float side, Vec2 point) {
 bool Phase5::init() {
   if (!engine::Layer::init()) return false;
   scaffold::openLevel(this, "Phase5");
-  const auto [sx, sy, b] = scaffold::screenScale();
   toolStage_ = kSoapStage;
   setTouchEnabled(true);
   runAction(engine::seq(engine::delay(0.5f), say("aww the pigs are dirty.mp3", 2.14f),
@@ -215,7 +214,7 @@ bool Phase5::init() {
     for (engine::Sprite** s : {&bubbles_[size_t(k)], &drops_[size_t(k)]}) {
       engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(
           s == &bubbles_[size_t(k)] ? "phs5_soap_bubble.png" : "phs5_drop.png");
-      sprite->setScale(b);
+      scaffold::scaleToFit(sprite.get(), scaffold::Fit::Even);
       sprite->setVisible(false);
       *s = last.container->addChild(sprite);
     }
@@ -337,9 +336,8 @@ void Phase5::stopToolSound(int t) {
 }
 
 void Phase5::finishBurst() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> burst = engine::ParticleSystem::create(kFinishBurstFile);
-  burst->setScale(b);
+  scaffold::scaleToFit(burst.get(), scaffold::Fit::Even);
   burst->setPosition(tubBack_->getPosition() + scaffold::designPoint(0, kFinishBurstAbove));
   addChild(burst, kZFinishBurst);
   kit::playEffect(kit::kStepSound);
@@ -659,7 +657,7 @@ void Phase5::set_Soap_Bubble() {
     drops_[size_t(k)]->removeFromParent();
 
     engine::Ptr<engine::Sprite> bubble = engine::Sprite::create("phs5_soap_bubble.png");
-    bubble->setScale(b);
+    scaffold::scaleToFit(bubble.get(), scaffold::Fit::Even);
     bubble->setVisible(false);
     const float grow = 0.8f + 0.4f * engine::randomUnit();
     const float shrink = 0.8f + 0.4f * engine::randomUnit();
@@ -668,7 +666,7 @@ void Phase5::set_Soap_Bubble() {
     bubbles_[size_t(k)] = container->addChild(bubble);
 
     engine::Ptr<engine::Sprite> drop = engine::Sprite::create("phs5_drop.png");
-    drop->setScale(b);
+    scaffold::scaleToFit(drop.get(), scaffold::Fit::Even);
     drop->setVisible(false);
     drops_[size_t(k)] = container->addChild(drop);
 

@@ -255,7 +255,7 @@ bool Phase6_fruitCollection::init() {
   tractor_ = addLayer(this, kZTractor);
   tractor_->setPosition(kTractorStartX * sx, 0);
   hand_ = addChild(Sprite::create(kit::kLittleKidsHandImage), kZHand);
-  hand_->setScale(b);
+  scaffold::scaleToFit(hand_, Fit::Even);
   hand_->setPosition(kHandStart);
 
   buildLandscape();
@@ -383,7 +383,7 @@ void Phase6_fruitCollection::PutPartical(Vec2 point) {
   kit::playEffect(kBurstSound);
   Ptr<ParticleSystem> burst = ParticleSystem::create(kit::kSmallBurstFile);
   burst->setPosition(point);
-  burst->setScale(scaffold::screenScale().b);
+  scaffold::scaleToFit(burst.get(), Fit::Even);
   lastBurst_ = addChild(burst, kZBurst);
 }
 

@@ -303,7 +303,7 @@ void Phase9_Wood::cut(float x) {
   }
 
   engine::Ptr<engine::Sprite> made = engine::Sprite::create("Ph9_Wood_part_main.png");
-  made->setScale(b);
+  scaffold::scaleToFit(made.get(), scaffold::Fit::Even);
   made->setPosition(scaffold::designPoint(kPieceStart));
   made->setTag(nextTag_++);
   engine::Sprite* piece = addChild(made, kZPiece);
