@@ -31,16 +31,21 @@ out="$(realpath "$2")"
 levels=(Phase1_Wakeup Phase2_Egg Phase3_Farming Phase4_SheepHairCut Phase5 Phase6_fruitCollection
         Phase7_Mango Phase8_CowMilk Phase9_Wood Phase10_HourseFeed Phase11_Cat Phase12_Car
         Phase13_Wash Phase14_GoodNight)
+failed=0
 for size in 1024x768 1920x1080; do
   for level in "${levels[@]}"; do
     dir="$out/$size/$level"
     mkdir -p "$dir"
     # The shots are named relative to the record's folder: their event names no other path.
-    (cd "$dir" &&
+    if ! (cd "$dir" &&
       printf '%s\n' "goto $level" "wait 0.1" "shot a.png" "dump" "wait 1.5" "shot b.png" "wait 4" \
         "shot c.png" "dump" "autoplay" "shot d.png" "dump" |
       "$runner" --render --seed 7 --size "$size" --no-analytics --assets "$build/assets" \
-        --script - --events events.jsonl >stdout.txt 2>&1 || echo "runner exit $?" >>stdout.txt)
+        --script - --events events.jsonl >stdout.txt 2>&1); then
+      echo "$size $level: the runner failed (see $dir/stdout.txt)" >&2
+      failed=1
+    fi
   done
 done
 echo "recorded ${#levels[@]} levels at 2 sizes in $out"
+exit $failed
