@@ -1,7 +1,6 @@
 #include "levels/Phase11_Cat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/actions.h"

@@ -1,7 +1,6 @@
 #include "levels/Phase2_Egg.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/actions.h"

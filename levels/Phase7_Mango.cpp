@@ -1,6 +1,5 @@
 #include "levels/Phase7_Mango.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
