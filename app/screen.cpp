@@ -1,5 +1,7 @@
 #include "app/screen.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -37,14 +39,54 @@ engine::Vec2 designPoint(float x, float y) {
   return {x * f.sx, y * f.sy};
 }
 
-engine::Sprite* addScaledSprite(engine::Node* parent, std::string_view image, engine::Vec2 at,
-                                int z, engine::Vec2 anchor) {
-  const ScreenScale scale = screenScale();
-  engine::Sprite* sprite = parent->addChild(engine::Sprite::create(std::string(image)), z);
-  sprite->setAnchorPoint(anchor);
-  sprite->setPosition(designPoint(at.x, at.y));
-  sprite->setScale(scale.sx, scale.sy);
+engine::Vec2 fitScale(Fit fit, float factor) {
+  const ScreenScale f = screenScale();
+  switch (fit) {
+    case Fit::Stretch:
+      return {f.sx * factor, f.sy * factor};
+    case Fit::Even:
+      return {f.b * factor, f.b * factor};
+    case Fit::Unseen:
+      break;
+  }
+  return {0, 0};
+}
+
+void scaleToFit(engine::Node* node, Fit fit, float factor) {
+  const engine::Vec2 scale = fitScale(fit, factor);
+  node->setScale(scale.x, scale.y);
+}
+
+engine::Sprite* addRow(engine::Node* parent, const SpriteRow& row) {
+  engine::Sprite* sprite = parent->addChild(engine::Sprite::create(row.image), row.z);
+  sprite->setAnchorPoint(row.anchor);
+  sprite->setPosition(designPoint(row.at));
+  scaleToFit(sprite, row.fit, row.factor);
   return sprite;
+}
+
+std::vector<engine::Sprite*> addRows(engine::Node* parent, std::span<const SpriteRow> rows) {
+  std::vector<engine::Sprite*> added;
+  added.reserve(rows.size());
+  for (const SpriteRow& row : rows) added.push_back(addRow(parent, row));
+  return added;
+}
+
+std::string imageName(const char* pattern, ...) {
+  va_list args;
+  va_start(args, pattern);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, pattern, args);
+  va_end(args);
+  std::string name;
+  if (length > 0) {
+    name.resize(size_t(length) + 1);
+    std::vsnprintf(name.data(), name.size(), pattern, again);
+    name.resize(size_t(length));
+  }
+  va_end(again);
+  return name;
 }
 
 GoogleAnalytics* sendScreenHit(engine::Node* screen, const std::string& analyticsName) {

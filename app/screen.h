@@ -1,5 +1,6 @@
 // The frame every screen is built on: create() and scene(), the opening of a level's build step,
-// the way back to the level map, the design scale factors and the touch-point log line.
+// the way back to the level map, the design scale factors, the one row type and call that place a
+// level's table of sprites, the image-name formatter and the touch-point log line.
 //
 // A screen class uses the scaffold like this:
 //
@@ -14,14 +15,17 @@
 //   bool Phase2_Egg::init() {
 //     if (!engine::Layer::init()) return false;
 //     scaffold::openLevel(this, "Phase2_Egg");
-//     const auto [sx, sy, b] = scaffold::screenScale();
+//     scaffold::addRows(this, kBackdrop);  // a constant table of SpriteRow
 //     ...
 //   }
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
@@ -60,10 +64,42 @@ engine::Vec2 designPoint(float x, float y);
 inline engine::Vec2 designPoint(engine::Vec2 design) {
   return designPoint(design.x, design.y);
 }
-// A sprite of a level's table: the image with its anchor at the design point (x · sx, y · sy),
-// scaled by (sx, sy), added to the parent at the z-order. Returns it.
-engine::Sprite* addScaledSprite(engine::Node* parent, std::string_view image, engine::Vec2 at,
-                                int z = 0, engine::Vec2 anchor = {0.5f, 0.5f});
+
+// --- sprites from a table ---
+
+// How a table's sprite is sized to the window.
+enum class Fit : uint8_t {
+  Stretch,  // (sx, sy): the design grid stretched onto the window, as full-screen art is
+  Even,     // b on both axes: its proportions kept
+  Unseen,   // 0: it grows into view later
+};
+
+// One sprite of a level's table: the image with its anchor at the design point `at`, placed at
+// (x · sx, y · sy) in its parent, added at the z-order and scaled by the fit times `factor`.
+// Every table of the levels writes its rows in this field order; a row that needs more (a tag, a
+// role) holds one of these.
+struct SpriteRow {
+  const char* image = nullptr;
+  engine::Vec2 at;
+  engine::Vec2 anchor{0.5f, 0.5f};
+  int z = 0;
+  Fit fit = Fit::Stretch;
+  float factor = 1;
+};
+
+// The fit's scale on each axis, times the factor.
+engine::Vec2 fitScale(Fit fit, float factor = 1);
+
+// Sets the node's scale to the fit's, as a table's sprite gets it (particle systems, layers).
+void scaleToFit(engine::Node* node, Fit fit = Fit::Stretch, float factor = 1);
+
+// Adds the row's sprite to the parent; returns it.
+engine::Sprite* addRow(engine::Node* parent, const SpriteRow& row);
+// Adds a table's sprites to the parent in table order; returns them in the same order.
+std::vector<engine::Sprite*> addRows(engine::Node* parent, std::span<const SpriteRow> rows);
+
+// An image name from a printf pattern: imageName("Ph7_Stair_%d.png", 2) is "Ph7_Stair_2.png".
+std::string imageName(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
 // --- the build step ---
 

@@ -17,22 +17,17 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 
 // --- the yard ---
 
-struct Prop {
-  const char* image;
-  Vec2 at;
-  Vec2 anchor = kCentre;
-};
-constexpr Prop kBackground{"phase10_bg-ipad.png", {512, 384}};
-constexpr Prop kFenceBack{"phase10_win_object-01.png", {512, 530}};
-constexpr Prop kBird{"phase10_bird.png", {464, 455}};
-constexpr Prop kBirdBlink{"Phase11_eye_blink.png", {480, 506}};
-constexpr Prop kFenceFront{"phase10_win_object-02.png", {512, 530}};
-constexpr Prop kTroughBack{"phase11_water-can-back.png", {703, 331}};
-constexpr Prop kWater{"phase11_water.png", {708, 288}, {0.5f, 0}};
-constexpr Prop kTroughFront{"phase11_water-can-front.png", {704, 330}};
-constexpr Prop kPanel{"phase11_panel.png", {694, 210}};
-constexpr Prop kHeap{"phase11_grass_panel.png", {437, 202}};
-constexpr Prop kBoard{"phase11_number.png", {396, 218}};
+constexpr scaffold::SpriteRow kBackground{"phase10_bg-ipad.png", {512, 384}};
+constexpr scaffold::SpriteRow kFenceBack{"phase10_win_object-01.png", {512, 530}};
+constexpr scaffold::SpriteRow kBird{"phase10_bird.png", {464, 455}};
+constexpr scaffold::SpriteRow kBirdBlink{"Phase11_eye_blink.png", {480, 506}};
+constexpr scaffold::SpriteRow kFenceFront{"phase10_win_object-02.png", {512, 530}};
+constexpr scaffold::SpriteRow kTroughBack{"phase11_water-can-back.png", {703, 331}};
+constexpr scaffold::SpriteRow kWater{"phase11_water.png", {708, 288}, {0.5f, 0}};
+constexpr scaffold::SpriteRow kTroughFront{"phase11_water-can-front.png", {704, 330}};
+constexpr scaffold::SpriteRow kPanel{"phase11_panel.png", {694, 210}};
+constexpr scaffold::SpriteRow kHeap{"phase11_grass_panel.png", {437, 202}};
+constexpr scaffold::SpriteRow kBoard{"phase11_number.png", {396, 218}};
 
 constexpr float kBlinkWait = 5;
 constexpr float kBlinkShut = 0.1f;
@@ -40,16 +35,24 @@ constexpr float kHopWait = 7;
 constexpr float kHopHeight = 20;
 constexpr float kHopSeconds = 0.2f;
 
+constexpr const char* kBundleImage = "phase11_grass.png";
+constexpr int kZBundle = 1;
 struct Bundle {
-  Vec2 at;
+  scaffold::SpriteRow row;
   float rotation;
 };
 constexpr Bundle kBundleRows[Self::kBundles] = {
-    {{479, 309}, 20}, {{416, 316}, -20}, {{365, 292}, -60}, {{373, 281}, -90}, {{511, 281}, 65},
-    {{488, 292}, 85}, {{466, 288}, 50},  {{434, 296}, -45}, {{421, 300}, 35},  {{388, 303}, -30},
+    {{kBundleImage, {479, 309}, kCentre, kZBundle}, 20},
+    {{kBundleImage, {416, 316}, kCentre, kZBundle}, -20},
+    {{kBundleImage, {365, 292}, kCentre, kZBundle}, -60},
+    {{kBundleImage, {373, 281}, kCentre, kZBundle}, -90},
+    {{kBundleImage, {511, 281}, kCentre, kZBundle}, 65},
+    {{kBundleImage, {488, 292}, kCentre, kZBundle}, 85},
+    {{kBundleImage, {466, 288}, kCentre, kZBundle}, 50},
+    {{kBundleImage, {434, 296}, kCentre, kZBundle}, -45},
+    {{kBundleImage, {421, 300}, kCentre, kZBundle}, 35},
+    {{kBundleImage, {388, 303}, kCentre, kZBundle}, -30},
 };
-constexpr const char* kBundleImage = "phase11_grass.png";
-constexpr int kZBundle = 1;
 constexpr Vec2 kHeldBy{1, 0};  // a bundle in hand hangs from its lower-right corner
 
 constexpr const char* kFont = "Zeve";
@@ -60,25 +63,23 @@ constexpr int kZLabel = 5;
 
 struct HorsePart {
   Part part;
-  bool head;  // in the head layer, else in the body layer
-  const char* image;
-  Vec2 rest;
-  Vec2 anchor = kCentre;
+  bool head;                // in the head layer, else in the body layer
+  scaffold::SpriteRow row;  // at its rest point
 };
 constexpr HorsePart kHorse[] = {
-    {Part::BackLeg1, false, "Phase11_leg01-back.png", {300, 165}, {0.5f, 0}},
-    {Part::Mane, false, "Phase11_wings.png", {292, 409}},
-    {Part::Tail, false, "Phase11_tail.png", {135, 332}, {1, 0.8f}},
-    {Part::BackLeg3, false, "Phase11_leg03-back.png", {184, 229}},
-    {Part::Body, false, "Phase11_body.png", {220, 328}},
-    {Part::FrontLeg4, false, "Phase11_leg04-front.png", {147, 233}},
-    {Part::FrontLeg2, false, "Phase11_leg02-front.png", {251, 143}, {0.5f, 0}},
-    {Part::Lips, true, "Phase11_face01-lips.png", {354, 384}, {0, 0.7f}},
-    {Part::Face, true, "Phase11_face01.png", {341, 409}},
-    {Part::Ear, true, "Phase11_ear-R.png", {307, 440}, {0.5f, 0}},
-    {Part::Eye, true, "Phase11_eye01.png", {331, 431}},
-    {Part::Pupil, true, "Phase11_eye02.png", {330, 431}},
-    {Part::EyeBlink, true, "Phase11_horse_eye_blink.png", {330, 431}},
+    {Part::BackLeg1, false, {"Phase11_leg01-back.png", {300, 165}, {0.5f, 0}}},
+    {Part::Mane, false, {"Phase11_wings.png", {292, 409}}},
+    {Part::Tail, false, {"Phase11_tail.png", {135, 332}, {1, 0.8f}}},
+    {Part::BackLeg3, false, {"Phase11_leg03-back.png", {184, 229}}},
+    {Part::Body, false, {"Phase11_body.png", {220, 328}}},
+    {Part::FrontLeg4, false, {"Phase11_leg04-front.png", {147, 233}}},
+    {Part::FrontLeg2, false, {"Phase11_leg02-front.png", {251, 143}, {0.5f, 0}}},
+    {Part::Lips, true, {"Phase11_face01-lips.png", {354, 384}, {0, 0.7f}}},
+    {Part::Face, true, {"Phase11_face01.png", {341, 409}}},
+    {Part::Ear, true, {"Phase11_ear-R.png", {307, 440}, {0.5f, 0}}},
+    {Part::Eye, true, {"Phase11_eye01.png", {331, 431}}},
+    {Part::Pupil, true, {"Phase11_eye02.png", {330, 431}}},
+    {Part::EyeBlink, true, {"Phase11_horse_eye_blink.png", {330, 431}}},
 };
 static_assert(std::size(kHorse) == size_t(Part::Count));
 
@@ -120,10 +121,6 @@ constexpr const char* kSparkle = "corn sparkle.mp3";
 constexpr const char* kDrinkLine = "he needs to drink the water.mp3";
 constexpr const char* kDrinkSound = "Lv10_horse drink.mp3";
 
-Sprite* addProp(Node* parent, const Prop& prop, int z = 0) {
-  return scaffold::addScaledSprite(parent, prop.image, prop.at, z, prop.anchor);
-}
-
 Ptr<RepeatForever> blinkForever() {
   return forever(
       seq(delay(kBlinkWait), show(), delay(kBlinkShut), hide(), show(), delay(kBlinkShut), hide()));
@@ -144,24 +141,24 @@ bool Phase10_HourseFeed::init() {
   setTouchEnabled(true);
   foodCount_ = kMeals;
 
-  addProp(this, kBackground);
-  addProp(this, kFenceBack);
-  bird_ = addProp(this, kBird);
-  birdBlink_ = addProp(this, kBirdBlink);
+  scaffold::addRow(this, kBackground);
+  scaffold::addRow(this, kFenceBack);
+  bird_ = scaffold::addRow(this, kBird);
+  birdBlink_ = scaffold::addRow(this, kBirdBlink);
   birdBlink_->setVisible(false);
   birdBlink_->runAction(blinkForever());
   bird_->runAction(hopForever());
   birdBlink_->runAction(hopForever());
 
-  addProp(this, kFenceFront);
-  addProp(this, kTroughBack);
-  water_ = addProp(this, kWater);
-  addProp(this, kTroughFront);
-  addProp(this, kPanel);
-  addProp(this, kHeap);
+  scaffold::addRow(this, kFenceFront);
+  scaffold::addRow(this, kTroughBack);
+  water_ = scaffold::addRow(this, kWater);
+  scaffold::addRow(this, kTroughFront);
+  scaffold::addRow(this, kPanel);
+  scaffold::addRow(this, kHeap);
 
   for (int n = 0; n < kBundles; ++n) {
-    Sprite* bundle = addProp(this, {kBundleImage, kBundleRows[n].at}, kZBundle);
+    Sprite* bundle = scaffold::addRow(this, kBundleRows[n].row);
     bundle->setRotation(kBundleRows[n].rotation);
     bundles_[size_t(n)] = bundle;
     grass_.add(bundle);
@@ -169,7 +166,7 @@ bool Phase10_HourseFeed::init() {
   // An eaten bundle has shrunk to nothing at the mouth.
   grass_.setGuard([](int, Node* bundle) { return bundle->getScaleX() != 0; });
 
-  board_ = addProp(this, kBoard);
+  board_ = scaffold::addRow(this, kBoard);
   Ptr<Label> label = Label::create(std::to_string(foodCount_), kFont, kFontSize);
   label->setColor({0, 0, 0});
   const Size board = board_->getContentSize();
@@ -190,9 +187,8 @@ void Phase10_HourseFeed::SetCharacter() {
     (*layer)->runAction(
         forever(seq(scaleTo(kBreathSeconds, kBreathIn), scaleTo(kBreathSeconds, 1))));
   }
-  for (const HorsePart& row : kHorse)
-    parts_[size_t(row.part)] =
-        addProp(row.head ? headLayer_ : bodyLayer_, {row.image, row.rest, row.anchor});
+  for (const HorsePart& horse : kHorse)
+    parts_[size_t(horse.part)] = scaffold::addRow(horse.head ? headLayer_ : bodyLayer_, horse.row);
   part(Part::EyeBlink)->setVisible(false);
   part(Part::EyeBlink)->runAction(blinkForever());
   part(Part::Tail)->runAction(forever(seq(rotateTo(1, 0), rotateTo(1, kTailSwish))));
@@ -321,7 +317,7 @@ void Phase10_HourseFeed::eat(Sprite* b) {
   label_->runAction(seq(scaleTo(0.1f, 1, 0.4f), elasticOut(scaleTo(0.5f, 1))));
 
   Ptr<ParticleSystem> crumbs = ParticleSystem::create("food_particle_left.plist");
-  crumbs->setScale(sx, sy);
+  scaffold::scaleToFit(crumbs);
   crumbs->setPosition(kMouth.x + kCrumbsAt * sx, kMouth.y * sy);
   addChild(crumbs, kZEffects);
 
@@ -335,7 +331,7 @@ void Phase10_HourseFeed::eat(Sprite* b) {
   scheduleOnce(&Self::setMove, kAfterLastMeal);
   kit::playEffect("sparticle.mp3");
   Ptr<ParticleSystem> burst = ParticleSystem::create(kit::kSmallBurstFile);
-  burst->setScale(sx, sy);
+  scaffold::scaleToFit(burst);
   burst->setPosition(scaffold::designPoint(kFullBurstAt));
   addChild(burst, kZEffects);
   scheduleOnce(&Self::showHint, kHintAfterLastMeal);

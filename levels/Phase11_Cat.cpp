@@ -1,7 +1,6 @@
 #include "levels/Phase11_Cat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/actions.h"
@@ -14,17 +13,25 @@ namespace {
 
 constexpr int kLevel = 11;
 
-constexpr const char* kBackground = "PH11_bg-ipad.png";
+constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr int kBackgroundZ = 1;
+constexpr scaffold::SpriteRow kBackground{"PH11_bg-ipad.png", {512, 384}, kCentre, kBackgroundZ};
 
 // Bowls on the shelf, their shadows on the floor line, and the feeding spots (hidden bowls whose
 // boxes are the drop areas; spot k belongs to cat k).
-constexpr Vec2 kBowlHomes[Phase11_Cat::kBowls] = {{876, 671}, {627, 679}, {480, 658}};
 constexpr int kBowlZ = 5;
 constexpr int kBowlShadowZ = 4;
-constexpr Vec2 kSpots[Phase11_Cat::kCats] = {{764, 187}, {202, 205}, {541, 220}};
-constexpr const char* kSpotImage = "ph11_Bowl_1.png";
+constexpr scaffold::SpriteRow kBowlRows[Phase11_Cat::kBowls] = {
+    {"ph11_Bowl_1.png", {876, 671}, kCentre, kBowlZ},
+    {"ph11_Bowl_2.png", {627, 679}, kCentre, kBowlZ},
+    {"ph11_Bowl_3.png", {480, 658}, kCentre, kBowlZ},
+};
 constexpr int kSpotZ = 5;
+constexpr scaffold::SpriteRow kSpots[Phase11_Cat::kCats] = {
+    {"ph11_Bowl_1.png", {764, 187}, kCentre, kSpotZ},
+    {"ph11_Bowl_1.png", {202, 205}, kCentre, kSpotZ},
+    {"ph11_Bowl_1.png", {541, 220}, kCentre, kSpotZ},
+};
 constexpr int kCarriedBowlZ = 100;
 constexpr int kPlacedBowlZ[Phase11_Cat::kCats] = {100, 60, 80};
 constexpr float kBowlBelowFinger = 80;
@@ -46,12 +53,6 @@ constexpr const char* kBowlDownSound = "Ph11_cup & plates drag down sparkle.mp3"
 constexpr const char* kEatSound = "Ph11_Cat_eat.mp3";
 constexpr const char* kStepSound = "particle_Big1.mp3";
 
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
-
 // A turn to `degrees` in `there` and back to 0° in `back`.
 Ptr<Sequence> turnAndBack(float degrees, float there, float back) {
   return seq(rotateTo(there, degrees), rotateTo(back, 0));
@@ -62,12 +63,11 @@ Ptr<Sequence> turnAndBack(float degrees, float there, float back) {
 // One cat: where its parts sit, how it breathes, how it drinks and what it does afterwards.
 struct Phase11_Cat::CatRow {
   int bodyZ, headZ;
-  Vec2 body, face, eyeL, eyeR, whiskersL, whiskersR, earL, earR, shadow;
-  std::array<Vec2, 4> legs;
-  std::array<bool, 4> legShown;
-  Vec2 legAnchor;
-  int legZ;
-  Vec2 tail;
+  // In the body group: body, shadow, legs and tail; in the head group: the rest.
+  scaffold::SpriteRow body, face, eyeL, eyeR, whiskersL, whiskersR, earL, earR, shadow;
+  std::array<scaffold::SpriteRow, 4> legs;
+  std::array<bool, 4> legShown;  // a leg not shown is parked
+  scaffold::SpriteRow tail;
   float rest;       // R, the rest at the end of a breath
   float tailAngle;  // T
   float firstBreath;
@@ -83,35 +83,63 @@ struct Phase11_Cat::CatRow {
 const Phase11_Cat::CatRow Phase11_Cat::kCatRows[kCats] = {
   { // cat 1, on the right: hops away to the left
     .bodyZ = 90, .headZ = 91,
-    .body = {833, 193}, .face = {766, 233}, .eyeL = {745, 293}, .eyeR = {780, 291},
-    .whiskersL = {784, 258}, .whiskersR = {738, 245}, .earL = {779, 316}, .earR = {752, 318},
-    .shadow = {831, 166},
-    .legs = {{{897, 214}, {875, 228}, {773, 208}, {750, 219}}},
+    .body = {"cat1_body.png", {833, 193}, {0.5f, 0}, 2},
+    .face = {"cat1_face.png", {766, 233}, {0.5f, 0}, 2},
+    .eyeL = {"cat1_eye-L.png", {745, 293}, {0.5f, 0.5f}, 3},
+    .eyeR = {"cat1_eye-R.png", {780, 291}, {0.5f, 0.5f}, 3},
+    .whiskersL = {"cat1_Mustach_L.png", {784, 258}, {0, 0.5f}, 3},
+    .whiskersR = {"cat1_Mustach_R.png", {738, 245}, {1, 0.5f}, 3},
+    .earL = {"cat1_ear-L.png", {779, 316}, {0.5f, 0}, 1},
+    .earR = {"cat1_ear-R.png", {752, 318}, {0.5f, 0}, 1},
+    .shadow = {"cat1_shedow.png", {831, 166}, {0.5f, 0}, 1},
+    .legs = {{{"cat1_Leg_1.png", {897, 214}, {0.5f, 1}, 1},
+              {"cat1_Leg_2.png", {875, 228}, {0.5f, 1}, 1},
+              {"cat1_Leg_3.png", {773, 208}, {0.5f, 1}, 1},
+              {"cat1_Leg_4.png", {750, 219}, {0.5f, 1}, 1}}},
     .legShown = {true, true, true, true},
-    .legAnchor = {0.5f, 1}, .legZ = 1, .tail = {884, 198},
+    .tail = {"cat1_tail.png", {884, 198}, {0, 0}, 0},
     .rest = 3, .tailAngle = -5, .firstBreath = 2, .meow = "Ph11_Cat_3.mp3",
     .lap1 = {0, -50}, .lap2 = {0, -40}, .drinkScaleY = 1, .pulseScaleY = 0.98f,
     .burstAt = {774, 187}, .leaveDx = -1200,
   },
   { // cat 2, on the left: stays
     .bodyZ = 1, .headZ = 2,
-    .body = {196, 207}, .face = {189, 375}, .eyeL = {168, 443}, .eyeR = {199, 446},
-    .whiskersL = {205, 401}, .whiskersR = {171, 389}, .earL = {168, 457}, .earR = {206, 457},
-    .shadow = {225, 193},
-    .legs = {{{176, 204}, {221, 201}, {}, {}}}, .legShown = {true, true, false, false},
-    .legAnchor = {0.5f, 0}, .legZ = 2, .tail = {237, 219},
+    .body = {"cat2_body.png", {196, 207}, {0.5f, 0}, 2},
+    .face = {"cat2_face.png", {189, 375}, {0.5f, 0}, 2},
+    .eyeL = {"cat2_eye-L.png", {168, 443}, {0.5f, 0.5f}, 3},
+    .eyeR = {"cat2_eye-R.png", {199, 446}, {0.5f, 0.5f}, 3},
+    .whiskersL = {"cat2_Mustach_L.png", {205, 401}, {0, 0.5f}, 3},
+    .whiskersR = {"cat2_Mustach_R.png", {171, 389}, {1, 0.5f}, 3},
+    .earL = {"cat2_ear-L.png", {168, 457}, {0.5f, 0}, 1},
+    .earR = {"cat2_ear-R.png", {206, 457}, {0.5f, 0}, 1},
+    .shadow = {"cat2_shedow.png", {225, 193}, {0.5f, 0}, 1},
+    .legs = {{{"cat2_Leg_1.png", {176, 204}, {0.5f, 0}, 2},
+              {"cat2_Leg_2.png", {221, 201}, {0.5f, 0}, 2},
+              {"cat2_Leg_3.png", {}, {0.5f, 0}, 2},
+              {"cat2_Leg_4.png", {}, {0.5f, 0}, 2}}},
+    .legShown = {true, true, false, false},
+    .tail = {"cat2_tail.png", {237, 219}, {0, 0}, 0},
     .rest = 2, .tailAngle = 5, .firstBreath = 1, .meow = "Ph11_Cat_1.mp3",
     .lap1 = {0, -165}, .lap2 = {0, -155}, .drinkScaleY = 0.7f, .pulseScaleY = 0.69f,
     .burstAt = {193, 205}, .leaveDx = 0,
   },
   { // cat 3, in the middle: hops away to the right
     .bodyZ = 70, .headZ = 71,
-    .body = {478, 234}, .face = {525, 257}, .eyeL = {518, 295}, .eyeR = {543, 295},
-    .whiskersL = {540, 268}, .whiskersR = {522, 279}, .earL = {517, 309}, .earR = {547, 308},
-    .shadow = {467, 211},
-    .legs = {{{437, 243}, {450, 241}, {521, 253}, {508, 250}}},
+    .body = {"cat3_body.png", {478, 234}, {0.5f, 0}, 2},
+    .face = {"cat3_face.png", {525, 257}, {0.5f, 0}, 2},
+    .eyeL = {"cat3_eye-L.png", {518, 295}, {0.5f, 0.5f}, 3},
+    .eyeR = {"cat3_eye-R.png", {543, 295}, {0.5f, 0.5f}, 3},
+    .whiskersL = {"cat3_Mustach_L.png", {540, 268}, {0, 0.5f}, 3},
+    .whiskersR = {"cat3_Mustach_R.png", {522, 279}, {1, 0.5f}, 3},
+    .earL = {"cat3_ear-L.png", {517, 309}, {0.5f, 0}, 1},
+    .earR = {"cat3_ear-R.png", {547, 308}, {0.5f, 0}, 1},
+    .shadow = {"cat3_shedow.png", {467, 211}, {0.5f, 0}, 1},
+    .legs = {{{"cat3_Leg_1.png", {437, 243}, {0.5f, 1}, 1},
+              {"cat3_Leg_2.png", {450, 241}, {0.5f, 1}, 1},
+              {"cat3_Leg_3.png", {521, 253}, {0.5f, 1}, 1},
+              {"cat3_Leg_4.png", {508, 250}, {0.5f, 1}, 1}}},
     .legShown = {true, true, true, true},
-    .legAnchor = {0.5f, 1}, .legZ = 1, .tail = {422, 276},
+    .tail = {"cat3_tail.png", {422, 276}, {0, 0}, 0},
     .rest = 1.5f, .tailAngle = 5, .firstBreath = 1.5f, .meow = "Ph11_Cat_2.mp3",
     .lap1 = {0, -40}, .lap2 = {0, -30}, .drinkScaleY = 1, .pulseScaleY = 0.98f,
     .burstAt = {542, 215}, .leaveDx = 1200,
@@ -125,7 +153,7 @@ bool Phase11_Cat::init() {
   if (!Layer::init()) return false;
   scaffold::openLevel(this, "Phase11_Cat");
 
-  scaffold::addScaledSprite(this, kBackground, {512, 384}, kBackgroundZ);
+  scaffold::addRow(this, kBackground);
 
   Create_Bowl();
   Create_Cat();
@@ -146,64 +174,51 @@ bool Phase11_Cat::init() {
 }
 
 void Phase11_Cat::Create_Bowl() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   for (int i = 0; i < kBowls; ++i) {
-    Sprite* bowl =
-        scaffold::addScaledSprite(this, numbered("ph11_Bowl_%d.png", i + 1), kBowlHomes[i], kBowlZ);
+    Sprite* bowl = scaffold::addRow(this, kBowlRows[i]);
     bowls_[size_t(i)] = bowl;
     bowlHomes_[size_t(i)] = bowl->getPosition();
 
-    Sprite* shadow =
-        addChild(Sprite::create(numbered("ph11_Bowl_%d_Shedow.png", i + 1)), kBowlShadowZ);
-    shadow->setScale(sx, sy);
+    Sprite* shadow = addChild(Sprite::create(scaffold::imageName("ph11_Bowl_%d_Shedow.png", i + 1)),
+                              kBowlShadowZ);
+    scaffold::scaleToFit(shadow);
     kit::park(shadow);
     bowlShadows_[size_t(i)] = shadow;
   }
   for (int k = 0; k < kCats; ++k) {
-    Sprite* spot = scaffold::addScaledSprite(this, kSpotImage, kSpots[k], kSpotZ);
+    Sprite* spot = scaffold::addRow(this, kSpots[k]);
     spot->setVisible(false);
     spots_[size_t(k)] = spot;
   }
 }
 
 void Phase11_Cat::Create_Cat() {
-  for (int i = 0; i < kCats; ++i) Make_Cat(i);
+  for (int i = 0; i < kCats; ++i) makeCat(i);
 }
 
-void Phase11_Cat::Make_Cat(int i) {
+void Phase11_Cat::makeCat(int i) {
   const CatRow& row = kCatRows[i];
   Cat& c = cats_[size_t(i)];
-  const int n = i + 1;
-  const auto [sx, sy, b] = scaffold::screenScale();
   c.bodyGroup = addChild(Layer::create(), row.bodyZ);
   c.headGroup = addChild(Layer::create(), row.headZ);
   c.bodyGroup->setPosition(0, 0);
   c.headGroup->setPosition(0, 0);
 
-  auto part = [&](Node* group, const char* format, Vec2 anchor, Vec2 at, int z) {
-    return scaffold::addScaledSprite(group, numbered(format, n), at, z, anchor);
-  };
-  c.body = part(c.bodyGroup, "cat%d_body.png", {0.5f, 0}, row.body, 2);
-  c.face = part(c.headGroup, "cat%d_face.png", {0.5f, 0}, row.face, 2);
-  c.eyeL = part(c.headGroup, "cat%d_eye-L.png", {0.5f, 0.5f}, row.eyeL, 3);
-  c.eyeR = part(c.headGroup, "cat%d_eye-R.png", {0.5f, 0.5f}, row.eyeR, 3);
-  c.whiskersL = part(c.headGroup, "cat%d_Mustach_L.png", {0, 0.5f}, row.whiskersL, 3);
-  c.whiskersR = part(c.headGroup, "cat%d_Mustach_R.png", {1, 0.5f}, row.whiskersR, 3);
-  c.earL = part(c.headGroup, "cat%d_ear-L.png", {0.5f, 0}, row.earL, 1);
-  c.earR = part(c.headGroup, "cat%d_ear-R.png", {0.5f, 0}, row.earR, 1);
-  c.shadow = part(c.bodyGroup, "cat%d_shedow.png", {0.5f, 0}, row.shadow, 1);
+  c.body = scaffold::addRow(c.bodyGroup, row.body);
+  c.face = scaffold::addRow(c.headGroup, row.face);
+  c.eyeL = scaffold::addRow(c.headGroup, row.eyeL);
+  c.eyeR = scaffold::addRow(c.headGroup, row.eyeR);
+  c.whiskersL = scaffold::addRow(c.headGroup, row.whiskersL);
+  c.whiskersR = scaffold::addRow(c.headGroup, row.whiskersR);
+  c.earL = scaffold::addRow(c.headGroup, row.earL);
+  c.earR = scaffold::addRow(c.headGroup, row.earR);
+  c.shadow = scaffold::addRow(c.bodyGroup, row.shadow);
   for (size_t l = 0; l < c.legs.size(); ++l) {
-    const std::string image = numbered("cat%d_Leg_", n) + std::to_string(l + 1) + ".png";
-    Sprite* leg = c.bodyGroup->addChild(Sprite::create(image), row.legZ);
-    leg->setAnchorPoint(row.legAnchor);
-    leg->setScale(sx, sy);
-    if (row.legShown[l])
-      leg->setPosition(scaffold::designPoint(row.legs[l]));
-    else
-      kit::park(leg);
+    Sprite* leg = scaffold::addRow(c.bodyGroup, row.legs[l]);
+    if (!row.legShown[l]) kit::park(leg);
     c.legs[l] = leg;
   }
-  c.tail = part(c.bodyGroup, "cat%d_tail.png", {0, 0}, row.tail, 0);
+  c.tail = scaffold::addRow(c.bodyGroup, row.tail);
   c.bodyRest = c.body->getPosition();
   c.eyeLRest = c.eyeL->getPosition();
   c.eyeRRest = c.eyeR->getPosition();
@@ -255,7 +270,7 @@ void Phase11_Cat::Navigate() {
 
 // --- breathing and the cats' own moves ---
 
-void Phase11_Cat::Breath(int i) {
+void Phase11_Cat::breath(int i) {
   static constexpr const kit::BreathRow* kRows[kCats] = {&kit::breathOf(kLevel, "Cat1_Breath"),
                                                          &kit::breathOf(kLevel, "Cat2_Breath"),
                                                          &kit::breathOf(kLevel, "Cat3_Breath")};
@@ -276,27 +291,27 @@ void Phase11_Cat::Breath(int i) {
 }
 
 void Phase11_Cat::Cat1_Breath() {
-  Breath(0);
+  breath(0);
 }
 
 void Phase11_Cat::Cat2_Breath() {
-  Breath(1);
+  breath(1);
 }
 
 void Phase11_Cat::Cat3_Breath() {
-  Breath(2);
+  breath(2);
 }
 
-void Phase11_Cat::Meow(int i) {
+void Phase11_Cat::meow(int i) {
   Cat& c = cats_[size_t(i)];
   kit::stopEffect(c.meowId);
   c.meowId = kit::playEffect(kCatRows[i].meow);
 }
 
-void Phase11_Cat::Cat1_Hop(int jumps, float shadowScale) {
+void Phase11_Cat::cat1Hop(int jumps, float shadowScale) {
   const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[0];
-  Meow(0);
+  meow(0);
   c.bodyGroup->runAction(jumpBy(0.5f, {0, 0}, 10 * sy, jumps));
   c.headGroup->runAction(jumpBy(0.5f, {0, 0}, 10 * sy, jumps));
   c.legs[0]->runAction(turnAndBack(5, 0.3f, 0.2f));
@@ -312,17 +327,17 @@ void Phase11_Cat::Cat1_Hop(int jumps, float shadowScale) {
 void Phase11_Cat::Cat1_Tap() {
   scheduleOnce(&Phase11_Cat::Cat1_Breath, kBreathAgainAfter);
   schedule(&Phase11_Cat::Cat1_Jump, 7 + 3 * randomUnit());
-  Cat1_Hop(3, 0.9f);
+  cat1Hop(3, 0.9f);
 }
 
 void Phase11_Cat::Cat1_Jump() {
-  Cat1_Hop(1, 0.95f);
+  cat1Hop(1, 0.95f);
 }
 
 void Phase11_Cat::Cat2_Tap() {
   const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[1];
-  Meow(1);
+  meow(1);
   scheduleOnce(&Phase11_Cat::Cat2_Breath, kBreathAgainAfter);
   schedule(&Phase11_Cat::Cat2_Expression, 10 + 5 * randomUnit());
   for (Node* part :
@@ -332,9 +347,10 @@ void Phase11_Cat::Cat2_Tap() {
         static_cast<Node*>(c.legs[1]), static_cast<Node*>(c.body)})
     part->stopAllActions();
   c.headGroup->setPosition(0, 0);
-  c.headGroup->runAction(repeat(seq(spawn(rotateTo(0.2f, -1), moveTo(0.2f, {0, -10 * sy})),
-                                    spawn(rotateTo(0.2f, 0), moveTo(0.2f, {0, 0}))),
-                                2));
+  c.headGroup->runAction(
+      repeat(seq(spawn(rotateTo(0.2f, -1), moveTo(0.2f, scaffold::designPoint(0, -10))),
+                 spawn(rotateTo(0.2f, 0), moveTo(0.2f, {0, 0}))),
+             2));
   c.tail->setRotation(0);
   c.tail->runAction(repeat(turnAndBack(10, 0.2f, 0.2f), 2));
   c.earL->runAction(repeat(turnAndBack(10, 0.2f, 0.2f), 2));
@@ -347,10 +363,9 @@ void Phase11_Cat::Cat2_Tap() {
 }
 
 void Phase11_Cat::Cat2_Expression() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[1];
   scheduleOnce(&Phase11_Cat::Cat2_Breath, kBreathAgainAfter);
-  Meow(1);
+  meow(1);
   auto hold = [](FiniteActionPtr there, FiniteActionPtr back) {
     return seq(std::move(there), delay(2.8f), std::move(back));
   };
@@ -369,10 +384,10 @@ void Phase11_Cat::Cat2_Expression() {
   turn(c.whiskersR, 10);
   c.eyeL->stopAllActions();
   c.eyeL->runAction(
-      hold(moveTo(0.2f, c.eyeLRest + Vec2(-5 * sx, 5 * sy)), moveTo(0.5f, c.eyeLRest)));
+      hold(moveTo(0.2f, c.eyeLRest + scaffold::designPoint(-5, 5)), moveTo(0.5f, c.eyeLRest)));
   c.eyeR->stopAllActions();
   c.eyeR->runAction(
-      hold(moveTo(0.2f, c.eyeRRest + Vec2(5 * sx, 5 * sy)), moveTo(0.5f, c.eyeRRest)));
+      hold(moveTo(0.2f, c.eyeRRest + scaffold::designPoint(5, 5)), moveTo(0.5f, c.eyeRRest)));
   c.headGroup->setPosition(0, 0);
   c.headGroup->runAction(
       seq(rotateTo(0.5f, 3), delay(1), rotateTo(0.5f, -3), delay(1), rotateTo(0.5f, 0)));
@@ -381,12 +396,12 @@ void Phase11_Cat::Cat2_Expression() {
 void Phase11_Cat::Cat3_FaceDown() {
   const auto [sx, sy, b] = scaffold::screenScale();
   Cat& c = cats_[2];
-  Meow(2);
+  meow(2);
   c.tail->runAction(turnAndBack(-10, 0.3f, 0.2f));
   c.body->runAction(
       seq(spawn(scaleTo(0.3f, sx, 0.98f * sy), moveTo(0.3f, c.bodyRest - Vec2(0, sy))),
           spawn(scaleTo(0.2f, sx, sy), moveTo(0.3f, c.bodyRest))));
-  c.headGroup->runAction(seq(moveTo(0.1f, {0, -5 * sy}),
+  c.headGroup->runAction(seq(moveTo(0.1f, scaffold::designPoint(0, -5)),
                              repeat(seq(rotateTo(0.1f, -1), rotateTo(0.1f, 1)), 2),
                              spawn(rotateTo(0.1f, 0), moveTo(0.1f, {0, 0}))));
   c.earL->runAction(turnAndBack(-5, 0.3f, 0.2f));
@@ -395,7 +410,7 @@ void Phase11_Cat::Cat3_FaceDown() {
   c.whiskersR->runAction(turnAndBack(10, 0.3f, 0.2f));
 }
 
-void Phase11_Cat::React(int i) {
+void Phase11_Cat::react(int i) {
   if (i == 0)
     Cat1_Tap();
   else if (i == 1)
@@ -418,7 +433,7 @@ void Phase11_Cat::Reset_tap_Cat3() {
 
 // --- drinking ---
 
-void Phase11_Cat::Drink_Milk(int i) {
+void Phase11_Cat::drinkMilk(int i) {
   const auto [sx, sy, b] = scaffold::screenScale();
   const CatRow& row = kCatRows[i];
   Cat& c = cats_[size_t(i)];
@@ -461,18 +476,18 @@ void Phase11_Cat::Drink_Milk(int i) {
 }
 
 void Phase11_Cat::Cat1_Drink_Milk() {
-  Drink_Milk(0);
+  drinkMilk(0);
 }
 
 void Phase11_Cat::Cat2_Drink_Milk() {
-  Drink_Milk(1);
+  drinkMilk(1);
 }
 
 void Phase11_Cat::Cat3_Drink_Milk() {
-  Drink_Milk(2);
+  drinkMilk(2);
 }
 
-void Phase11_Cat::Reset_Cat(int i) {
+void Phase11_Cat::resetCat(int i) {
   const auto [sx, sy, b] = scaffold::screenScale();
   const CatRow& row = kCatRows[i];
   Cat& c = cats_[size_t(i)];
@@ -508,15 +523,15 @@ void Phase11_Cat::Reset_Cat(int i) {
 }
 
 void Phase11_Cat::Reset_Cat1() {
-  Reset_Cat(0);
+  resetCat(0);
 }
 
 void Phase11_Cat::Reset_Cat2() {
-  Reset_Cat(1);
+  resetCat(1);
 }
 
 void Phase11_Cat::Reset_Cat3() {
-  Reset_Cat(2);
+  resetCat(2);
 }
 
 // --- touches ---
@@ -559,11 +574,11 @@ void Phase11_Cat::touchesBegan(const TouchSet& touches, Event*) {
       scheduleOnce(&Phase11_Cat::Reset_tap_Cat2, kTapResetAfter);
     else
       scheduleOnce(&Phase11_Cat::Reset_tap_Cat3, kTapResetAfter);
-    React(i);
+    react(i);
   }
 }
 
-void Phase11_Cat::Drop_Bowl(int k) {
+void Phase11_Cat::dropBowl(int k) {
   const auto [sx, sy, b] = scaffold::screenScale();
   Sprite* bowl = bowls_[size_t(currentBowl_)];
   kit::playEffect(kBowlDownSound);
@@ -595,7 +610,7 @@ void Phase11_Cat::touchesMoved(const TouchSet& touches, Event*) {
     const auto [sx, sy, b] = scaffold::screenScale();
     Sprite* bowl = bowls_[size_t(currentBowl_)];
     Sprite* shadow = bowlShadows_[size_t(currentBowl_)];
-    bowl->setPosition(touch_ - Vec2(0, kBowlBelowFinger * sy));
+    bowl->setPosition(touch_ - scaffold::designPoint(0, kBowlBelowFinger));
     shadow->setPosition(bowl->getPositionX(), kShadowLine * sy);
     // A higher bowl casts a fainter, narrower shadow on the floor line.
     const float d = bowl->getPositionY() - shadow->getPositionY();
@@ -611,7 +626,7 @@ void Phase11_Cat::touchesMoved(const TouchSet& touches, Event*) {
 
     for (int k = 0; k < kCats; ++k)
       if (spots_[size_t(k)]->boundingBox().intersectsRect(bowl->boundingBox())) {
-        Drop_Bowl(k);
+        dropBowl(k);
         break;
       }
   }

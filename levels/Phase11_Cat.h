@@ -108,15 +108,15 @@ class Phase11_Cat : public engine::Layer {
   struct CatRow;
   static const CatRow kCatRows[kCats];
 
-  void Make_Cat(int i);
-  void Breath(int i);
+  void makeCat(int i);
+  void breath(int i);
   // Cat 1's hop on a tap (3 jumps) or of its own (1 jump).
-  void Cat1_Hop(int jumps, float shadowScale);
-  void Meow(int i);
-  void React(int i);
-  void Drink_Milk(int i);
-  void Reset_Cat(int i);
-  void Drop_Bowl(int spot);
+  void cat1Hop(int jumps, float shadowScale);
+  void meow(int i);
+  void react(int i);
+  void drinkMilk(int i);
+  void resetCat(int i);
+  void dropBowl(int spot);
 
   engine::Vec2 touch_;
   int32_t dragMode_ = kDragNone;

@@ -11,10 +11,11 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kBackground = "Lv12_ipad_BG.png";
-constexpr const char* kOverlay = "Lv12_ipad_BG2.png";
+constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr int kBackgroundZ = 1;
 constexpr int kOverlayZ = 100;
+constexpr scaffold::SpriteRow kBackground{"Lv12_ipad_BG.png", {512, 384}, kCentre, kBackgroundZ};
+constexpr scaffold::SpriteRow kOverlay{"Lv12_ipad_BG2.png", {512, 384}, kCentre, kOverlayZ};
 
 [[maybe_unused]] constexpr const char* kPlaceThingsLine = "lv12_place the things in the van.mp3";
 constexpr const char* kTapSound = "Lv12_tap button.mp3";
@@ -31,24 +32,21 @@ constexpr int kDraggedZ = 100;
 
 struct GroundSack {
   Phase12_Car::Kind kind;
-  const char* back;  // null: the sack has no back
-  const char* front;
-  Vec2 at;
-  const char* piece;
+  scaffold::SpriteRow back;  // no image: the sack has no back
+  scaffold::SpriteRow front;
+  const char* piece;  // at each home, in front of the back
   std::vector<Vec2> homes;
 };
 
 const GroundSack kGroundSacks[] = {
     {Phase12_Car::Wool,
-     "Lv12_wool_bag_back.png",
-     "Lv12_wool_bag_front.png",
-     {105, 139},
+     {"Lv12_wool_bag_back.png", {105, 139}, kCentre, kSackBackZ},
+     {"Lv12_wool_bag_front.png", {105, 139}, kCentre, kSackFrontZ},
      "Lv12_wool.png",
      {{158, 173}, {124, 171}, {98, 167}, {68, 167}, {52, 173}, {88, 154}, {131, 178}}},
     {Phase12_Car::Milk,
-     "Lv12_milk_bag_back.png",
-     "Lv12_milk_bag_front.png",
-     {297, 140},
+     {"Lv12_milk_bag_back.png", {297, 140}, kCentre, kSackBackZ},
+     {"Lv12_milk_bag_front.png", {297, 140}, kCentre, kSackFrontZ},
      "Lv12_milk-bottle.png",
      {{233, 160},
       {262, 171},
@@ -59,9 +57,8 @@ const GroundSack kGroundSacks[] = {
       {342, 159},
       {310, 167}}},
     {Phase12_Car::Mango,
-     nullptr,
-     "Lv12_Mango_bag_front.png",
-     {505, 139},
+     {nullptr, {505, 139}, kCentre, kSackBackZ},
+     {"Lv12_Mango_bag_front.png", {505, 139}, kCentre, kSackFrontZ},
      "Lv12_mango.png",
      {{454, 120},
       {483, 122},
@@ -79,15 +76,13 @@ const GroundSack kGroundSacks[] = {
       {468, 121},
       {566, 179}}},
     {Phase12_Car::Egg,
-     nullptr,
-     "Lv12_egg_bag_front.png",
-     {712, 132},
+     {nullptr, {712, 132}, kCentre, kSackBackZ},
+     {"Lv12_egg_bag_front.png", {712, 132}, kCentre, kSackFrontZ},
      "Lv12_egg.png",
      {{669, 155}, {710, 154}, {755, 154}}},
     {Phase12_Car::Carrot,
-     "Ph12_carrot_bag_back.png",
-     "Ph12_carrot_bag_front.png",
-     {905, 136},
+     {"Ph12_carrot_bag_back.png", {905, 136}, kCentre, kSackBackZ},
+     {"Ph12_carrot_bag_front.png", {905, 136}, kCentre, kSackFrontZ},
      "Ph12_carrot.png",
      {{844, 170},
       {857, 158},
@@ -119,12 +114,13 @@ constexpr float kWheelTurn = -360;  // degrees per second
 constexpr const char* kSmokeFile = "trick_Smoke_Particle.plist";
 constexpr Vec2 kSmokeAt{718, 335};
 constexpr int kSmokeZ = 1;
-constexpr const char* kTruckImage = "Lv12_truck.png";
-constexpr Vec2 kTruckBodyAt{254, 301};
 constexpr int kTruckBodyZ = 5;
-constexpr const char* kTyreImage = "Lv12_tyre.png";
-constexpr Vec2 kTyresAt[] = {{326, 308}, {666, 311}};
+constexpr scaffold::SpriteRow kTruckBody{"Lv12_truck.png", {254, 301}, {0, 0}, kTruckBodyZ};
 constexpr int kTyreZ = 6;
+constexpr scaffold::SpriteRow kTyres[] = {
+    {"Lv12_tyre.png", {326, 308}, kCentre, kTyreZ},
+    {"Lv12_tyre.png", {666, 311}, kCentre, kTyreZ},
+};
 
 constexpr int kCargoBackZ = 1;
 constexpr int kLoadedZ = 2;
@@ -132,28 +128,38 @@ constexpr int kCargoFrontZ = 3;
 
 struct CargoSack {
   Phase12_Car::Kind kind;
-  const char* back;  // null: none
-  const char* front;
-  Vec2 at;
+  scaffold::SpriteRow back;  // no image: none
+  scaffold::SpriteRow front;
 };
 
 constexpr CargoSack kCargo[] = {
-    {Phase12_Car::Wool, "Lv12_wool_bag_back.png", "Lv12_wool_bag_front.png", {624, 417}},
-    {Phase12_Car::Milk, "Lv12_milk_bag_back.png", "Lv12_milk_bag_front.png", {622, 417}},
-    {Phase12_Car::Mango, nullptr, "Lv12_Mango_bag_front.png", {619, 424}},
-    {Phase12_Car::Egg, nullptr, "Lv12_egg_bag_front.png", {635, 390}},
-    {Phase12_Car::Carrot, "Ph12_carrot_bag_back.png", "Ph12_carrot_bag_front.png", {622, 408}},
+    {Phase12_Car::Wool,
+     {"Lv12_wool_bag_back.png", {624, 417}, kCentre, kCargoBackZ},
+     {"Lv12_wool_bag_front.png", {624, 417}, kCentre, kCargoFrontZ}},
+    {Phase12_Car::Milk,
+     {"Lv12_milk_bag_back.png", {622, 417}, kCentre, kCargoBackZ},
+     {"Lv12_milk_bag_front.png", {622, 417}, kCentre, kCargoFrontZ}},
+    {Phase12_Car::Mango,
+     {nullptr, {619, 424}, kCentre, kCargoBackZ},
+     {"Lv12_Mango_bag_front.png", {619, 424}, kCentre, kCargoFrontZ}},
+    {Phase12_Car::Egg,
+     {nullptr, {635, 390}, kCentre, kCargoBackZ},
+     {"Lv12_egg_bag_front.png", {635, 390}, kCentre, kCargoFrontZ}},
+    {Phase12_Car::Carrot,
+     {"Ph12_carrot_bag_back.png", {622, 408}, kCentre, kCargoBackZ},
+     {"Ph12_carrot_bag_front.png", {622, 408}, kCentre, kCargoFrontZ}},
 };
 static_assert(std::size(kCargo) == Phase12_Car::kKinds);
 
-constexpr const char* kEggSlotImage = "Lv12_egg.png";
-constexpr Vec2 kEggSlotsAt[] = {{593, 418}, {636, 418}, {676, 418}};
 constexpr int kEggSlotZ = 2;
+constexpr scaffold::SpriteRow kEggSlotRows[] = {
+    {"Lv12_egg.png", {593, 418}, kCentre, kEggSlotZ},
+    {"Lv12_egg.png", {636, 418}, kCentre, kEggSlotZ},
+    {"Lv12_egg.png", {676, 418}, kCentre, kEggSlotZ},
+};
 
-constexpr const char* kPlateImage = "Lv12_number_Bg.png";
-constexpr Vec2 kPlateAnchor{0.5f, 0.0f};
-constexpr Vec2 kPlateAt{731, 391};
 constexpr int kPlateZ = 10;
+constexpr scaffold::SpriteRow kPlate{"Lv12_number_Bg.png", {731, 391}, {0.5f, 0.0f}, kPlateZ};
 constexpr const char* kLabelFont = "Zeve";
 constexpr float kLabelSize = 40;
 constexpr Vec2 kPlateSquash{0.95f, 1.05f};
@@ -194,8 +200,8 @@ bool Phase12_Car::init() {
   truckPhase_ = Standing;
   doneKinds_.fill(0);
 
-  scaffold::addScaledSprite(this, kBackground, {512, 384}, kBackgroundZ);
-  scaffold::addScaledSprite(this, kOverlay, {512, 384}, kOverlayZ);
+  scaffold::addRow(this, kBackground);
+  scaffold::addRow(this, kOverlay);
   Create_All_Buckets();
   Create_Truck();
   Truck_Call();
@@ -213,54 +219,51 @@ bool Phase12_Car::init() {
 void Phase12_Car::Create_All_Buckets() {
   for (size_t k = 0; k < std::size(kGroundSacks); ++k) {
     const GroundSack& row = kGroundSacks[k];
-    if (row.back) scaffold::addScaledSprite(this, row.back, row.at, kSackBackZ);
+    if (row.back.image) scaffold::addRow(this, row.back);
     Pieces& kind = pieces_[k];
     for (const Vec2& home : row.homes) {
-      Sprite* piece = scaffold::addScaledSprite(this, row.piece, home, kPieceZ);
+      Sprite* piece = scaffold::addRow(this, {row.piece, home, kCentre, kPieceZ});
       kind.sprites.emplace_back(piece);
       kind.loaded.push_back(0);
       drag_.add(piece);
     }
-    groundFronts_[k] = scaffold::addScaledSprite(this, row.front, row.at, kSackFrontZ);
+    groundFronts_[k] = scaffold::addRow(this, row.front);
   }
   // Touches test the pieces kind by kind, then by index: the order they were added in.
   drag_.setGuard([this](int i, Node*) {
-    const auto [kind, index] = Piece_Of(i);
+    const auto [kind, index] = pieceOf(i);
     return !isLoaded(kind, index);
   });
 }
 
-std::pair<int, int> Phase12_Car::Piece_Of(int dragIndex) const {
+std::pair<int, int> Phase12_Car::pieceOf(int dragIndex) const {
   int kind = Wool;
   while (kind <= Carrot && dragIndex >= pieceCount(kind)) dragIndex -= pieceCount(kind++);
   return {kind, dragIndex};
 }
 
 void Phase12_Car::Create_Truck() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   truck_ = addChild(Layer::create(), kTruckZ);
-  truck_->setPosition(kTruckAway.x * sx, kTruckAway.y * sy);
+  truck_->setPosition(scaffold::designPoint(kTruckAway));
 
   smoke_ = truck_->addChild(ParticleSystem::create(kSmokeFile), kSmokeZ);
-  smoke_->setScale(sx, sy);
-  smoke_->setPosition(kSmokeAt.x * sx, kSmokeAt.y * sy);
+  scaffold::scaleToFit(smoke_);
+  smoke_->setPosition(scaffold::designPoint(kSmokeAt));
 
-  truckBody_ =
-      scaffold::addScaledSprite(truck_, kTruckImage, kTruckBodyAt, kTruckBodyZ, {0.0f, 0.0f});
-  for (size_t i = 0; i < wheels_.size(); ++i)
-    wheels_[i] = scaffold::addScaledSprite(truck_, kTyreImage, kTyresAt[i], kTyreZ);
+  truckBody_ = scaffold::addRow(truck_, kTruckBody);
+  for (size_t i = 0; i < wheels_.size(); ++i) wheels_[i] = scaffold::addRow(truck_, kTyres[i]);
 
   for (size_t k = 0; k < std::size(kCargo); ++k) {
     const CargoSack& row = kCargo[k];
-    if (row.back) cargoBacks_[k] = scaffold::addScaledSprite(truck_, row.back, row.at, kCargoBackZ);
-    cargoFronts_[k] = scaffold::addScaledSprite(truck_, row.front, row.at, kCargoFrontZ);
+    if (row.back.image) cargoBacks_[k] = scaffold::addRow(truck_, row.back);
+    cargoFronts_[k] = scaffold::addRow(truck_, row.front);
   }
   for (size_t i = 0; i < eggSlots_.size(); ++i) {
-    eggSlots_[i] = scaffold::addScaledSprite(truck_, kEggSlotImage, kEggSlotsAt[i], kEggSlotZ);
+    eggSlots_[i] = scaffold::addRow(truck_, kEggSlotRows[i]);
     eggSlots_[i]->setVisible(false);
   }
 
-  numberPlate_ = scaffold::addScaledSprite(truck_, kPlateImage, kPlateAt, kPlateZ, kPlateAnchor);
+  numberPlate_ = scaffold::addRow(truck_, kPlate);
   numberLabel_ = numberPlate_->addChild(Label::create("5", kLabelFont, kLabelSize));
   const Size plate = numberPlate_->getContentSize();
   numberLabel_->setPosition(plate.width / 2, plate.height / 2);
@@ -268,11 +271,11 @@ void Phase12_Car::Create_Truck() {
 
 // --- the trips ---
 
-void Phase12_Car::Drive(Vec2 from, Vec2 to) {
+void Phase12_Car::drive(Vec2 from, Vec2 to) {
   const auto [sx, sy, b] = scaffold::screenScale();
   truck_->stopAllActions();
-  truck_->setPosition(from.x * sx, from.y * sy);
-  truck_->runAction(moveTo(kDriveSeconds, {to.x * sx, to.y * sy}));
+  truck_->setPosition(scaffold::designPoint(from));
+  truck_->runAction(moveTo(kDriveSeconds, scaffold::designPoint(to)));
   truck_->runAction(forever(jumpBy(kBumpSeconds, {0, 0}, kBumpHeight * sy, 1)));
   for (Sprite* wheel : wheels_) {
     wheel->stopAllActions();
@@ -281,7 +284,7 @@ void Phase12_Car::Drive(Vec2 from, Vec2 to) {
   smoke_->resetSystem();
 }
 
-void Phase12_Car::Stop_Driving() {
+void Phase12_Car::stopDriving() {
   truck_->stopAllActions();
   for (Sprite* wheel : wheels_) wheel->stopAllActions();
   smoke_->stopSystem();
@@ -289,12 +292,12 @@ void Phase12_Car::Stop_Driving() {
 
 void Phase12_Car::Truck_Call() {
   setTouchEnabled(false);
-  Return_Dragged_Piece();
-  Return_Stray_Pieces();
+  returnDraggedPiece();
+  returnStrayPieces();
   kit::stopEffect(engineSoundId_);
   engineSoundId_ = kit::playEffect(kArrivalEngine, true);
 
-  Drive(kTruckAway, kTruckStands);
+  drive(kTruckAway, kTruckStands);
   truckPhase_ = Arriving;
   scheduleOnce(&Phase12_Car::Truck_Stop, kDriveSeconds);
 
@@ -335,29 +338,29 @@ void Phase12_Car::Truck_Call() {
   cargoFronts_[size_t(kind - 1)]->setVisible(true);
   if (Sprite* back = cargoBacks_[size_t(kind - 1)]) back->setVisible(true);
   wanted_ = drawWanted(kind);
-  Show_Wanted();
+  showWanted();
 }
 
 void Phase12_Car::Truck_Stop() {
   setTouchEnabled(true);
   kit::stopEffect(engineSoundId_);
-  Stop_Driving();
+  stopDriving();
   if (truckPhase_ == Arriving && currentKind_ >= Wool && currentKind_ <= Carrot)
     scheduleOnce(kIndications[currentKind_ - 1], kHintAfterStop);
 }
 
-bool Phase12_Car::Hint_Wanted() const {
+bool Phase12_Car::hintWanted() const {
   // A child already carrying a piece needs no hand showing the way.
   return !drag_.dragging();
 }
 
 void Phase12_Car::Truck_Out() {
   setTouchEnabled(false);
-  Return_Dragged_Piece();
+  returnDraggedPiece();
   kit::stopEffect(engineSoundId_);
   engineSoundId_ = kit::playEffect(kDepartureEngine, true);
 
-  Drive(kTruckStands, kTruckGone);
+  drive(kTruckStands, kTruckGone);
   truckPhase_ = Leaving;
   scheduleOnce(&Phase12_Car::Truck_Stop, kStopAfterLeaving);
 
@@ -369,7 +372,7 @@ void Phase12_Car::Truck_Out() {
     scheduleOnce(&Phase12_Car::particle_Big, kCompletionAfterLastTrip);
 }
 
-void Phase12_Car::Show_Wanted() {
+void Phase12_Car::showWanted() {
   char text[16];
   std::snprintf(text, sizeof text, "%d", wanted_);
   numberLabel_->setString(text);
@@ -378,27 +381,27 @@ void Phase12_Car::Show_Wanted() {
 // --- the hints ---
 
 void Phase12_Car::Indication_Wool() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Wool"));
 }
 
 void Phase12_Car::Indication_Milk() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Milk"));
 }
 
 void Phase12_Car::Indication_Mango() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Mango"));
 }
 
 void Phase12_Car::Indication_Egg() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Egg"));
 }
 
 void Phase12_Car::Indication_Carrot() {
-  if (!Hint_Wanted()) return;
+  if (!hintWanted()) return;
   kit::runGestureHint(hintHand_, kit::gestureHintOf(12, "Indication_Carrot"));
 }
 
@@ -416,7 +419,7 @@ Sprite* Phase12_Car::piece(int kind, int index) const {
 Vec2 Phase12_Car::pieceHome(int kind, int index) const {
   if (index < 0 || index >= pieceCount(kind)) return {};
   const Vec2 home = kGroundSacks[kind - 1].homes[size_t(index)];
-  return scaffold::designPoint(home.x, home.y);
+  return scaffold::designPoint(home);
 }
 
 bool Phase12_Car::isLoaded(int kind, int index) const {
@@ -424,7 +427,7 @@ bool Phase12_Car::isLoaded(int kind, int index) const {
          pieces_[size_t(kind - 1)].loaded[size_t(index)] != 0;
 }
 
-Sprite* Phase12_Car::Drop_Target(int kind, const Sprite* dragged, int* eggSlot) const {
+Sprite* Phase12_Car::dropTarget(int kind, const Sprite* dragged, int* eggSlot) const {
   const Rect box = dragged->worldBoundingBox();
   if (kind != Egg) {
     Sprite* front = cargoFronts_[size_t(kind - 1)];
@@ -438,15 +441,15 @@ Sprite* Phase12_Car::Drop_Target(int kind, const Sprite* dragged, int* eggSlot) 
   return nullptr;
 }
 
-Vec2 Phase12_Car::Landing_Place(int kind, int eggSlot) const {
-  if (kind == Egg) return kEggSlotsAt[eggSlot];
+Vec2 Phase12_Car::landingPlace(int kind, int eggSlot) const {
+  if (kind == Egg) return kEggSlotRows[eggSlot].at;
   const Landing& row = kLandings[kind - 1];
   const float r = randomUnitOpen();
   const float r2 = row.spread.y > 0 ? randomUnitOpen() : 0.0f;
   return {row.at.x + row.spread.x * r, row.at.y + row.spread.y * r2};
 }
 
-void Phase12_Car::Load_Piece(int eggSlot) {
+void Phase12_Car::loadPiece(int eggSlot) {
   const int kind = dragMode_;
   const int index = currentPiece_;
   if (kind == Egg) eggSlotFilled_[size_t(eggSlot)] = 1;
@@ -456,7 +459,7 @@ void Phase12_Car::Load_Piece(int eggSlot) {
   drag_.drop();
   pieces_[size_t(kind - 1)].loaded[size_t(index)] = 1;
   --wanted_;
-  Show_Wanted();
+  showWanted();
   const auto [sx, sy, b] = scaffold::screenScale();
   numberPlate_->stopAllActions();
   numberPlate_->runAction(
@@ -467,8 +470,8 @@ void Phase12_Car::Load_Piece(int eggSlot) {
   moving->stopAllActions();
   removeChild(moving.get());
   truck_->addChild(moving, kLoadedZ);
-  const Vec2 at = Landing_Place(kind, eggSlot);
-  moving->setPosition(at.x * sx, at.y * sy);
+  const Vec2 at = landingPlace(kind, eggSlot);
+  moving->setPosition(scaffold::designPoint(at));
 
   if (wanted_ == 0) {
     setTouchEnabled(false);
@@ -476,7 +479,7 @@ void Phase12_Car::Load_Piece(int eggSlot) {
   }
 }
 
-void Phase12_Car::Return_Stray_Pieces() {
+void Phase12_Car::returnStrayPieces() {
   for (int kind = Wool; kind <= Carrot; ++kind)
     for (int i = 0; i < pieceCount(kind); ++i) {
       Sprite* p = piece(kind, i);
@@ -488,7 +491,7 @@ void Phase12_Car::Return_Stray_Pieces() {
     }
 }
 
-void Phase12_Car::Return_Dragged_Piece() {
+void Phase12_Car::returnDraggedPiece() {
   if (dragMode_ == None) return;
   Node* held = drag_.draggedObject();
   dragMode_ = None;
@@ -532,7 +535,7 @@ void Phase12_Car::touchesBegan(const TouchSet& touches, Event*) {
   const int picked =
       drag_.pick(touch_, {.hand = hintHand_, .sound = kTapSound, .raiseZ = kDraggedZ}, touches);
   if (picked < 0) return;
-  const auto [kind, index] = Piece_Of(picked);
+  const auto [kind, index] = pieceOf(picked);
   dragMode_ = kind;
   currentPiece_ = index;
 }
@@ -544,15 +547,15 @@ void Phase12_Car::touchesMoved(const TouchSet& touches, Event*) {
   if (held && finger) {
     drag_.follow(touch_, {0, dragMode_ == Carrot ? kCarrotLift : kLift});
     int eggSlot = -1;
-    if (wanted_ >= 1 && dragMode_ == currentKind_ && Drop_Target(dragMode_, held, &eggSlot))
-      Load_Piece(eggSlot);
+    if (wanted_ >= 1 && dragMode_ == currentKind_ && dropTarget(dragMode_, held, &eggSlot))
+      loadPiece(eggSlot);
   }
   scaffold::logTouchPoint(touch_);
 }
 
 void Phase12_Car::touchesEnded(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
-  if (drag_.fingerIn(touches)) Return_Dragged_Piece();
+  if (drag_.fingerIn(touches)) returnDraggedPiece();
 }
 
 // A touch the system takes away ends the drag like a lifted finger.

@@ -107,25 +107,25 @@ class Phase12_Car : public engine::Layer {
     std::vector<engine::Ptr<engine::Sprite>> sprites;  // retained: they change parents
     std::vector<int32_t> loaded;
   };
-  void Drive(engine::Vec2 from, engine::Vec2 to);
-  void Stop_Driving();
-  void Show_Wanted();
+  void drive(engine::Vec2 from, engine::Vec2 to);
+  void stopDriving();
+  void showWanted();
   // The sprite a dragged piece of the kind drops on, or null: the cargo front, or for an egg the
   // first free slot it meets.
-  engine::Sprite* Drop_Target(int kind, const engine::Sprite* piece, int* eggSlot) const;
-  void Load_Piece(int eggSlot);
-  engine::Vec2 Landing_Place(int kind, int eggSlot) const;
+  engine::Sprite* dropTarget(int kind, const engine::Sprite* piece, int* eggSlot) const;
+  void loadPiece(int eggSlot);
+  engine::Vec2 landingPlace(int kind, int eggSlot) const;
   // Where the piece stands on the ground, in points.
   engine::Vec2 pieceHome(int kind, int index) const;
   // A piece still held goes back home at once, at its ground z-order.
-  void Return_Dragged_Piece();
+  void returnDraggedPiece();
   // Every piece not in the truck that is away from home, or not at its ground z-order, goes back
   // there at once: a truck that arrives finds the ground as it was.
-  void Return_Stray_Pieces();
+  void returnStrayPieces();
   // Whether the hint hand should show the way now: not while a piece is carried.
-  bool Hint_Wanted() const;
+  bool hintWanted() const;
   // The kind and index of a candidate of the drag.
-  std::pair<int, int> Piece_Of(int dragIndex) const;
+  std::pair<int, int> pieceOf(int dragIndex) const;
 
   std::array<Pieces, kKinds> pieces_;
   kit::DragDrop drag_;

@@ -108,7 +108,7 @@ constexpr Vec2 kTowelBurst{389, 434};
 constexpr Vec2 kWheelBurst{168, 284};
 constexpr Vec2 kShowerBurst{407, 422};
 
-// --- z-orders ---
+// --- z-orders and the truck ---
 
 constexpr int kZBackground = 0;
 constexpr int kZShadow = 0;
@@ -120,6 +120,23 @@ constexpr int kZFoam = 5;
 constexpr int kZMovingTool = 10;
 constexpr int kZSpray = 11;
 
+constexpr Vec2 kCentre{0.5f, 0.5f};
+// The background and the truck with its dust and shadow, in the order they are made.
+constexpr scaffold::SpriteRow kBackground{"Phase13_bg.png", {512, 384}, kCentre, kZBackground};
+constexpr scaffold::SpriteRow kTruckRow{"Phase_13_Car.png", kTruck, kCentre, kZTruck};
+constexpr scaffold::SpriteRow kDirtRow{"Phase_13_Car_Dust.png", kTruck, kCentre, kZTruck};
+constexpr scaffold::SpriteRow kTruckShadowRow{"Phase13_Car_Shadow.png", kTruck + kTruckShadowOffset,
+                                              kCentre, kZShadow};
+// The wheels and the trolley keep their proportions; what is fitted later starts unseen.
+constexpr scaffold::SpriteRow kTrolleyRow{"Phase13_Troli_Close.png", kTrolley, kCentre, kZTrolley,
+                                          scaffold::Fit::Even};
+constexpr scaffold::SpriteRow kTrolleyBaseRow{"Phase13_Troli_Down.png", kTrolleyBase, kCentre,
+                                              kZTrolley, scaffold::Fit::Even};
+constexpr scaffold::SpriteRow kTrolleyTargetRow{"Phase13_Troli_Open.png", kTrolley, kCentre,
+                                                kZTrolley, scaffold::Fit::Unseen};
+constexpr scaffold::SpriteRow kTrolleyFrontRow{"Phase13_Troli_Front.png", kTrolley, kCentre,
+                                               kZTrolley, scaffold::Fit::Unseen};
+
 // --- sounds ---
 
 constexpr const char* kTapSound = "lv13_tap button.mp3";
@@ -130,16 +147,6 @@ constexpr const char* kTrolleySound = "lv13_trolley fix.mp3";
 constexpr const char* kTyreSound = "tyre fix sound";
 constexpr float kToolSoundThrottle = 0.7f;
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, Vec2 at, int z) {
-  engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(file);
-  sprite->setPosition(at);
-  return parent->addChild(sprite, z);
-}
-
-std::string toolImage(int index, const char* suffix) {
-  return "Phase_13_Tool_" + std::to_string(index + 1) + suffix + ".png";
-}
-
 }  // namespace
 
 // --- the build step ---
@@ -149,13 +156,13 @@ bool Phase13_Wash::init() {
   setTouchEnabled(true);
   scaffold::openLevel(this, "Phase13_Wash");
 
-  scaffold::addScaledSprite(this, "Phase13_bg.png", {512, 384}, kZBackground);
+  scaffold::addRow(this, kBackground);
   for (int i = 0; i < kToolCount; ++i)
     toolHome_[size_t(i)] = scaffold::designPoint(kTools[size_t(i)].home);
 
-  truck_ = scaffold::addScaledSprite(this, "Phase_13_Car.png", kTruck, kZTruck);
-  dirt_ = scaffold::addScaledSprite(this, "Phase_13_Car_Dust.png", kTruck, kZTruck);
-  scaffold::addScaledSprite(this, "Phase13_Car_Shadow.png", kTruck + kTruckShadowOffset, kZShadow);
+  truck_ = scaffold::addRow(this, kTruckRow);
+  dirt_ = scaffold::addRow(this, kDirtRow);
+  scaffold::addRow(this, kTruckShadowRow);
 
   buildTools();
   buildWheelsAndTrolley();
@@ -176,16 +183,17 @@ bool Phase13_Wash::init() {
 }
 
 void Phase13_Wash::buildTools() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   for (int i = 0; i < kToolCount; ++i) {
-    const Vec2 home = toolHome_[size_t(i)];
+    const Vec2 home = kTools[size_t(i)].home;
+    const int n = i + 1;
     engine::Sprite* shadow =
-        addSprite(this, toolImage(i, "_Shadow"), home - Vec2(0, kToolShadowDrop * sy), kZShadow);
-    shadow->setScale(sx, sy);
-    engine::Sprite* tool =
-        scaffold::addScaledSprite(this, toolImage(i, ""), kTools[size_t(i)].home, kZTool);
-    engine::Sprite* moving = scaffold::addScaledSprite(this, toolImage(i, "_Move"), kMovingStart,
-                                                       kZMovingTool, kMovingAnchor);
+        scaffold::addRow(this, {scaffold::imageName("Phase_13_Tool_%d_Shadow.png", n).c_str(),
+                                home - Vec2(0, kToolShadowDrop), kCentre, kZShadow});
+    engine::Sprite* tool = scaffold::addRow(
+        this, {scaffold::imageName("Phase_13_Tool_%d.png", n).c_str(), home, kCentre, kZTool});
+    engine::Sprite* moving =
+        scaffold::addRow(this, {scaffold::imageName("Phase_13_Tool_%d_Move.png", n).c_str(),
+                                kMovingStart, kMovingAnchor, kZMovingTool});
     toolShadows_[size_t(i)] = shadow;
     tools_[size_t(i)] = tool;
     movingTools_[size_t(i)] = moving;
@@ -200,40 +208,32 @@ void Phase13_Wash::buildTools() {
 }
 
 void Phase13_Wash::buildWheelsAndTrolley() {
-  const float b = scaffold::screenScale().b;
   for (int i = 0; i < kWheelPlaceCount; ++i) {
-    const Vec2 place = scaffold::designPoint(kWheelPlaces[size_t(i)]);
-    greyTyres_[size_t(i)] = addSprite(this, "Phase13_Tyre_Gray.png", place, kZTyre);
-    greyTyres_[size_t(i)]->setScale(b);
-    tyres_[size_t(i)] = addSprite(this, "Phase13_Tyre.png", place, kZTyre);
-    tyres_[size_t(i)]->setScale(b);
+    const Vec2 place = kWheelPlaces[size_t(i)];
+    greyTyres_[size_t(i)] = scaffold::addRow(
+        this, {"Phase13_Tyre_Gray.png", place, kCentre, kZTyre, scaffold::Fit::Even});
+    tyres_[size_t(i)] =
+        scaffold::addRow(this, {"Phase13_Tyre.png", place, kCentre, kZTyre, scaffold::Fit::Even});
   }
   tyres_[0]->setScale(0);  // the missing wheel
 
-  trolley_ = addSprite(this, "Phase13_Troli_Close.png", scaffold::designPoint(kTrolley), kZTrolley);
-  trolley_->setScale(b);
-  trolleyBase_ =
-      addSprite(this, "Phase13_Troli_Down.png", scaffold::designPoint(kTrolleyBase), kZTrolley);
-  trolleyBase_->setScale(b);
-  trolleyTarget_ = addSprite(this, "Phase13_Troli_Open.png", trolley_->getPosition(), kZTrolley);
-  trolleyTarget_->setScale(0);
-  trolleyFront_ = addSprite(this, "Phase13_Troli_Front.png", trolley_->getPosition(), kZTrolley);
-  trolleyFront_->setScale(0, scaffold::screenScale().sy);
+  trolley_ = scaffold::addRow(this, kTrolleyRow);
+  trolleyBase_ = scaffold::addRow(this, kTrolleyBaseRow);
+  trolleyTarget_ = scaffold::addRow(this, kTrolleyTargetRow);
+  trolleyFront_ = scaffold::addRow(this, kTrolleyFrontRow);
+  trolleyFront_->setScaleY(scaffold::fitScale(scaffold::Fit::Stretch).y);
 }
 
 void Phase13_Wash::buildDropsAndBubbles() {
-  const float b = scaffold::screenScale().b;
   for (int k = 0; k < kDropCount; ++k) {
-    engine::Sprite* drop =
-        addSprite(this, "Phase13_Drop.png", scaffold::designPoint(kDrops[size_t(k)]), kZFoam);
-    drop->setScale(b);
+    engine::Sprite* drop = scaffold::addRow(
+        this, {"Phase13_Drop.png", kDrops[size_t(k)], kCentre, kZFoam, scaffold::Fit::Even});
     drop->setOpacity(0);
     drops_[size_t(k)] = drop;
   }
   for (int k = 0; k < kBubbleCount; ++k) {
-    engine::Sprite* bubble =
-        addSprite(this, "Phase13_Bubbles.png", scaffold::designPoint(kBubbles[size_t(k)]), kZFoam);
-    bubble->setScale(b);
+    engine::Sprite* bubble = scaffold::addRow(
+        this, {"Phase13_Bubbles.png", kBubbles[size_t(k)], kCentre, kZFoam, scaffold::Fit::Even});
     bubble->setOpacity(0);
     bubbles_[size_t(k)] = bubble;
   }

@@ -8,8 +8,6 @@ using namespace engine;
 
 namespace {
 
-using farm::FigurePart;
-
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
 constexpr const char* kFeedHimLine = "let's feed him something.mp3";
@@ -24,23 +22,20 @@ constexpr const char* kGoodNightLine = "good night.mp3";
 
 constexpr int kFurnitureZ = 3;
 constexpr int kDraggedFoodZ = 4;
-constexpr const char* kChairImage = "phase14_chair-day.png";
-constexpr Vec2 kChairAt{183, 251};
-constexpr const char* kTableImage = "phase14_table-day.png";
-constexpr Vec2 kTableAt{183, 130};
+constexpr scaffold::SpriteRow kChair{"phase14_chair-day.png", {183, 251}, kCentre, kFurnitureZ};
+constexpr scaffold::SpriteRow kTable{"phase14_table-day.png", {183, 130}, kCentre, kFurnitureZ};
 
 struct FoodRow {
-  const char* image;
-  Vec2 place;  // on the table
+  scaffold::SpriteRow row;  // at its place on the table
   // The texture of the crumbs when it is eaten (null: the milk is drunk, not eaten).
   const char* crumbs;
 };
 
 constexpr FoodRow kFoodRows[] = {
-    {"Phasee14_green-apple.png", {208, 164}, "Phasee14_green-apple.png"},
-    {"Phasee14_red-apple.png", {118, 174}, "Phasee14_red-apple copy.png"},
-    {"Phasee14_water-melon.png", {161, 166}, "Phasee14_water-melon.png"},
-    {"Phasee14_milk-bottle.png", {253, 191}, nullptr},
+    {{"Phasee14_green-apple.png", {208, 164}, kCentre, kFurnitureZ}, "Phasee14_green-apple.png"},
+    {{"Phasee14_red-apple.png", {118, 174}, kCentre, kFurnitureZ}, "Phasee14_red-apple copy.png"},
+    {{"Phasee14_water-melon.png", {161, 166}, kCentre, kFurnitureZ}, "Phasee14_water-melon.png"},
+    {{"Phasee14_milk-bottle.png", {253, 191}, kCentre, kFurnitureZ}, nullptr},
 };
 static_assert(std::size(kFoodRows) == Phase14_GoodNight::kFoods);
 
@@ -56,14 +51,21 @@ constexpr Vec2 kMilkChangeRate{0, 1};
 constexpr int kChairCharacterZ = 3;
 constexpr Vec2 kChairBodyPivot{0.5f, 0.2f};
 
-constexpr FigurePart kChairBody{"phase14_chair_body.png", {182, 251}, kCentre};
-constexpr FigurePart kChairFace{"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}};
-constexpr FigurePart kChairLeftHand{"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}};
-constexpr FigurePart kChairRightHand{"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}};
-constexpr FigurePart kChairLeftEye{"phase1_char1_eyeop_L.png", {175, 366}, {1.0f, 1.0f}};
-constexpr FigurePart kChairRightEye{"phase1_char1_eyeop_R.png", {202, 366}, {1.0f, 1.0f}};
-// The lips' position is the mouth point.
-constexpr FigurePart kLips{"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}};
+// The seated farmer in the order he is made: body, face, hands, eyes (open) and lips, each in the
+// body layer or in the head layer. The lips' position is the mouth point.
+struct ChairPart {
+  bool onHead;
+  scaffold::SpriteRow row;
+};
+constexpr ChairPart kChairParts[] = {
+    {false, {"phase14_chair_body.png", {182, 251}, kCentre}},
+    {true, {"phase14_chair_face.png", {185, 318}, {0.5f, 0.0f}}},
+    {false, {"phase14_chair_hand-L.png", {156, 309}, {1.0f, 1.0f}}},
+    {false, {"phase14_chair_hand-R.png", {210, 311}, {0.0f, 1.0f}}},
+    {true, {farm::kFarmerEyesOpen[0], {175, 366}, {1.0f, 1.0f}}},
+    {true, {farm::kFarmerEyesOpen[1], {202, 366}, {1.0f, 1.0f}}},
+    {true, {"phase14_chair_lips.png", {191, 340}, {1.0f, 1.0f}}},
+};
 
 // Chewing: the lips go down 5 and back twice, the head down 2 and back five times, 0.3 s a move.
 constexpr float kChewStep = 0.3f;
@@ -109,13 +111,12 @@ bool Phase14_GoodNight::init() {
   farm_.build(this, farm::kDayFarm);
   createHen();
   setHint();
-  chair_ = scaffold::addScaledSprite(this, kChairImage, kChairAt, kFurnitureZ);
+  chair_ = scaffold::addRow(this, kChair);
   createcharacter();
   CreateChairCharacter();
-  table_ = scaffold::addScaledSprite(this, kTableImage, kTableAt, kFurnitureZ);
+  table_ = scaffold::addRow(this, kTable);
   for (size_t i = 0; i < foods_.size(); ++i) {
-    foods_[i] =
-        scaffold::addScaledSprite(this, kFoodRows[i].image, kFoodRows[i].place, kFurnitureZ);
+    foods_[i] = scaffold::addRow(this, kFoodRows[i].row);
     foodDrag_.add(foods_[i]);
   }
   // An eaten food is scaled to nothing where it was eaten: it is gone, not on the table. The
@@ -169,13 +170,13 @@ void Phase14_GoodNight::CreateChairCharacter() {
   chairBodyLayer_->setAnchorPoint(kChairBodyPivot);
   chairHeadLayer_ = addChild(Layer::create(), kChairCharacterZ);
 
-  chairBody_ = farm::addPart(chairBodyLayer_, kChairBody);
-  chairFace_ = farm::addPart(chairHeadLayer_, kChairFace);
-  chairLeftHand_ = farm::addPart(chairBodyLayer_, kChairLeftHand);
-  chairRightHand_ = farm::addPart(chairBodyLayer_, kChairRightHand);
-  chairLeftEye_ = farm::addPart(chairHeadLayer_, kChairLeftEye);
-  chairRightEye_ = farm::addPart(chairHeadLayer_, kChairRightEye);
-  lips_ = farm::addPart(chairHeadLayer_, kLips);
+  Sprite** slots[] = {&chairBody_,    &chairFace_,     &chairLeftHand_, &chairRightHand_,
+                      &chairLeftEye_, &chairRightEye_, &lips_};
+  static_assert(std::size(slots) == std::size(kChairParts));
+  for (size_t i = 0; i < std::size(kChairParts); ++i) {
+    const ChairPart& part = kChairParts[i];
+    *slots[i] = scaffold::addRow(part.onHead ? chairHeadLayer_ : chairBodyLayer_, part.row);
+  }
 
   // His eyes and face follow the finger a little.
   faceLean_.add(chairRightEye_, kit::fingerLeanOf(14, "right eye"));
@@ -190,36 +191,35 @@ void Phase14_GoodNight::EyeBlinking() {
 
 // --- feeding ---
 
-Vec2 Phase14_GoodNight::Mouth_Point() const {
+Vec2 Phase14_GoodNight::mouthPoint() const {
   // In the level's space, where the foods' boxes are, whatever scale the host gives the view.
   return convertToNodeSpace(chairHeadLayer_->convertToWorldSpace(lips_->getPosition()));
 }
 
-void Phase14_GoodNight::Eat(int which) {
-  const auto [sx, sy, b] = scaffold::screenScale();
+void Phase14_GoodNight::eat(int which) {
   kit::playEffect(kEatingSound);
   if (which == GreenApple) kit::playEffect(kDeliciousLine);
   dragState_ = Eating;
   food(which)->setScale(0);
 
   lips_->stopAllActions();
-  lips_->runAction(
-      repeat(seq(moveBy(kChewStep, {0, -kLipsChew * sy}), moveBy(kChewStep, {0, kLipsChew * sy})),
-             kLipsChews));
+  lips_->runAction(repeat(seq(moveBy(kChewStep, scaffold::designPoint(0, -kLipsChew)),
+                              moveBy(kChewStep, scaffold::designPoint(0, kLipsChew))),
+                          kLipsChews));
   chairHeadLayer_->stopAllActions();
-  chairHeadLayer_->runAction(
-      repeat(seq(moveBy(kChewStep, {0, -kHeadChew * sy}), moveBy(kChewStep, {0, kHeadChew * sy})),
-             kHeadChews));
+  chairHeadLayer_->runAction(repeat(seq(moveBy(kChewStep, scaffold::designPoint(0, -kHeadChew)),
+                                        moveBy(kChewStep, scaffold::designPoint(0, kHeadChew))),
+                                    kHeadChews));
   scheduleOnce(&Phase14_GoodNight::setMove, kEatingSeconds);
 
   ParticleSystem* crumbs = addChild(ParticleSystem::create(kCrumbsFile), kCrumbsZ);
-  crumbs->setScale(sx, sy);
-  crumbs->setPosition(Mouth_Point());
+  scaffold::scaleToFit(crumbs);
+  crumbs->setPosition(mouthPoint());
   crumbs->setTexture(kFoodRows[which - 1].crumbs);
   ++eatenCount_;
 }
 
-void Phase14_GoodNight::Drink_Milk() {
+void Phase14_GoodNight::drinkMilk() {
   kit::playEffect(kDrinkSound);
   milkDrunk_ = 1;
   dragState_ = Eating;
@@ -234,7 +234,7 @@ void Phase14_GoodNight::Drink_Milk() {
   // Alongside the tip: the bottle stays at the mouth while the milk drains, then goes back.
   bottle->runAction(
       seq(delay(kHoldSeconds), rotateTo(kBackSeconds, 0),
-          moveTo(kBackSeconds, scaffold::designPoint(kFoodRows[MilkBottle - 1].place))));
+          moveTo(kBackSeconds, scaffold::designPoint(kFoodRows[MilkBottle - 1].row.at))));
   lips_->stopAllActions();
   lips_->runAction(
       seq(rotateTo(kLipsSipTurn, kLipsSipAngle), delay(kLipsSipHold), rotateTo(kLipsSipTurn, 0)));
@@ -255,9 +255,8 @@ void Phase14_GoodNight::milkComplete() {
   bedtimeStage_ = Sleepy;
   dragState_ = Bedtime;
 
-  const auto [sx, sy, b] = scaffold::screenScale();
   sleepySnore_ = addChild(ParticleSystem::create("snooz1.plist"), kSleepySnoreZ);
-  sleepySnore_->setScale(sx, sy);
+  scaffold::scaleToFit(sleepySnore_);
   sleepySnore_->setPosition(scaffold::designPoint(kSleepySnoreAt));
 
   unschedule(&Phase14_GoodNight::EyeBlinking);
@@ -271,7 +270,7 @@ void Phase14_GoodNight::milkComplete() {
   scheduleOnce(&Phase14_GoodNight::ShowHint, kBedHintAfter);
 }
 
-void Phase14_GoodNight::Go_To_Bed() {
+void Phase14_GoodNight::goToBed() {
   if (bobHand_) bobHand_->setVisible(false);
   bedtimeStage_ = InBed;
   if (sleepySnore_) sleepySnore_->stopSystem();
@@ -315,7 +314,7 @@ void Phase14_GoodNight::xtTouchesBegan(const TouchSet& touches, Event*) {
   touch_ = scaffold::touchPointIn(this, touches);
   if (farm_.wobbleTreeAt(touch_)) return;
 
-  if (bedtimeStage_ == Sleepy && chairBody_->boundingBox().containsPoint(touch_)) Go_To_Bed();
+  if (bedtimeStage_ == Sleepy && chairBody_->boundingBox().containsPoint(touch_)) goToBed();
 
   if (dragState_ != Free) return;
   const int picked = foodDrag_.pick(touch_,
@@ -338,12 +337,12 @@ void Phase14_GoodNight::xtTouchesMoved(const TouchSet& touches, Event*) {
   if (carrying) {
     const int which = dragState_;
     foodDrag_.follow(touch_);
-    if (foodDrag_.covers(Mouth_Point())) {
+    if (foodDrag_.covers(mouthPoint())) {
       foodDrag_.drop();
       if (which != MilkBottle)
-        Eat(which);
+        eat(which);
       else if (!milkDrunk_)
-        Drink_Milk();
+        drinkMilk();
     }
   }
   if (eatenCount_ > kFoods - 1) {
@@ -366,7 +365,7 @@ void Phase14_GoodNight::xtTouchesEnded(const TouchSet& touches, Event*) {
   faceLean_.backToRest();
   // A blink cut short by the return to rest would leave the eyes shut; awake, they are open.
   if (bedtimeStage_ == Day) {
-    chairLeftEye_->setTexture(kChairLeftEye.image);
-    chairRightEye_->setTexture(kChairRightEye.image);
+    chairLeftEye_->setTexture(farm::kFarmerEyesOpen[0]);
+    chairRightEye_->setTexture(farm::kFarmerEyesOpen[1]);
   }
 }

@@ -100,10 +100,10 @@ class Phase14_GoodNight : public XTLayer {
   Phase14_GoodNight() = default;
 
  private:
-  void Eat(int which);
-  void Drink_Milk();
-  void Go_To_Bed();
-  engine::Vec2 Mouth_Point() const;
+  void eat(int which);
+  void drinkMilk();
+  void goToBed();
+  engine::Vec2 mouthPoint() const;
 
   farm::FarmScene farm_;
   std::array<engine::Sprite*, kFoods> foods_{};

@@ -27,7 +27,7 @@ struct WakeStage {
 };
 
 // What each accepted tap on the farmer does, by the stage it finds. The fourth brings the morning
-// (Bring_Morning); after it taps on the farmer do nothing.
+// (bringMorning); after it taps on the farmer do nothing.
 constexpr WakeStage kWakeStages[] = {
     {{"aww too lazy to get up.mp3", "man sleeping emotion 1.mp3"}, {323, 671}, Head::Nod, true},
     {{"man sleeping emotion 2.mp3"}, {455, 709}, Head::Shake, false},
@@ -97,10 +97,10 @@ void Phase1_Wakeup::xtTouchesBegan(const TouchSet& touches, Event* event) {
   if (!farmerBody()->boundingBox().containsPoint(touch_) || busy_) return;
   busy_ = 1;
   scheduleOnce(&Phase1_Wakeup::setMove, kBusySeconds);
-  Wake_Farmer();
+  wakeFarmer();
 }
 
-void Phase1_Wakeup::Wake_Farmer() {
+void Phase1_Wakeup::wakeFarmer() {
   if (stage_ >= kLastStage) return;
   const WakeStage& row = kWakeStages[stage_];
   for (const char* line : row.lines)
@@ -131,7 +131,7 @@ void Phase1_Wakeup::Wake_Farmer() {
   if (stage_ < kLastStage) {
     scheduleOnce(&Phase1_Wakeup::ShowHint, kHintAfter);
   } else {
-    Bring_Morning();
+    bringMorning();
   }
 }
 
@@ -146,11 +146,11 @@ void Phase1_Wakeup::xtTouchesEnded(const TouchSet& touches, Event* event) {
 
 // --- the morning ---
 
-void Phase1_Wakeup::Bring_Morning() {
+void Phase1_Wakeup::bringMorning() {
   kit::stopEffect(snoringId_);
   kit::playEffect(kRooster);
 
-  const Vec2 sunrise = scaffold::designPoint(kSunRisesTo.x, kSunRisesTo.y);
+  const Vec2 sunrise = scaffold::designPoint(kSunRisesTo);
   sprite(Obj::SunRays)->runAction(moveTo(kSunrise, sunrise));
   sprite(Obj::Sun)->runAction(moveTo(kSunrise, sunrise));
   sprite(Obj::DaySky)->setVisible(true);

@@ -93,8 +93,8 @@ class Phase1_Wakeup : public XTLayer {
   Phase1_Wakeup() = default;
 
  private:
-  void Wake_Farmer();
-  void Bring_Morning();
+  void wakeFarmer();
+  void bringMorning();
 
   farm::FarmScene farm_;
   engine::Sprite* hintHand_ = nullptr;

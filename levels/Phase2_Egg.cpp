@@ -1,7 +1,6 @@
 #include "levels/Phase2_Egg.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/actions.h"
@@ -11,13 +10,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr const char* kBackground = "Ph2_bg.png";
-constexpr const char* kBasketFrontImage = "Ph2_basket_front.png";
-constexpr const char* kBasketBackImage = "Ph2_basket_back.png";
-constexpr const char* kCatchStripImage = "Ph2_basket_Touch.png";
-constexpr const char* kLeftArrowImage = "Ph2_Hint_L.png";
-constexpr const char* kRightArrowImage = "Ph2_Hint_R.png";
 
 constexpr const char* kHenSound = "Ph2_hen sound.mp3";
 constexpr const char* kEggInBasketSound = "Ph2_egg fall in basket.mp3";
@@ -34,10 +26,18 @@ constexpr int kHenZ = 5;
 constexpr int kCatchStripZ = 10;
 constexpr int kArrowZ = 50;
 
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr scaffold::SpriteRow kBackgroundRow{"Ph2_bg.png", {512, 384}, kCentre, kBackgroundZ};
+
 // The basket and its catch strip (design units). The strip starts 18 to the right of the basket
 // and follows it 10 to the right once the basket has been dragged.
-constexpr float kBasketX = 512, kBasketY = -30;
-constexpr Vec2 kCatchStripAt{530, 330};
+constexpr scaffold::SpriteRow kBasketFrontRow{
+    "Ph2_basket_front.png", {512, -30}, kBottom, kBasketFrontZ};
+constexpr scaffold::SpriteRow kBasketBackRow{
+    "Ph2_basket_back.png", {512, -30}, kBottom, kBasketBackZ};
+constexpr scaffold::SpriteRow kCatchStripRow{
+    "Ph2_basket_Touch.png", {530, 330}, kBottom, kCatchStripZ};
 constexpr float kCatchStripDragDx = 10;
 constexpr Vec2 kCatchStripScale{0.9f, 0.2f};
 
@@ -66,16 +66,10 @@ constexpr float kCompletionDelay = 0.5f;
 constexpr float kLeftHenGoneX = -100;
 constexpr float kRightHenGoneX = 1100;
 
-constexpr Vec2 kLeftArrowAt{349, 141};
-constexpr Vec2 kRightArrowAt{666, 141};
+constexpr scaffold::SpriteRow kLeftArrowRow{"Ph2_Hint_L.png", {349, 141}, {1.0f, 0.5f}, kArrowZ};
+constexpr scaffold::SpriteRow kRightArrowRow{"Ph2_Hint_R.png", {666, 141}, {0.0f, 0.5f}, kArrowZ};
 constexpr Vec2 kArrowPulse{1.1f, 1.05f};
 constexpr float kArrowPulseSeconds = 0.2f;
-
-std::string henImage(int kind, const char* suffix) {
-  char name[64];
-  std::snprintf(name, sizeof name, "Ph2_Hen_%d%s.png", kind, suffix);
-  return name;
-}
 
 }  // namespace
 
@@ -120,28 +114,17 @@ const Phase2_Egg::HenKind Phase2_Egg::kRightwardHen{
 bool Phase2_Egg::init() {
   if (!Layer::init()) return false;
   scaffold::openLevel(this, "Phase2_Egg");
-  const auto [sx, sy, b] = scaffold::screenScale();
-
   leftHenTag_ = kFirstLeftHenTag;
   rightHenTag_ = kFirstRightHenTag;
   eggTag_ = kFirstEggTag;
 
-  Sprite* bg = addChild(Sprite::create(kBackground), kBackgroundZ);
-  bg->setPosition(512 * sx, 384 * sy);
-  bg->setScale(sx, sy);
+  scaffold::addRow(this, kBackgroundRow);
+  basketFront_ = scaffold::addRow(this, kBasketFrontRow);
+  basketBack_ = scaffold::addRow(this, kBasketBackRow);
 
-  basketFront_ = addChild(Sprite::create(kBasketFrontImage), kBasketFrontZ);
-  basketBack_ = addChild(Sprite::create(kBasketBackImage), kBasketBackZ);
-  for (Sprite* part : {basketFront_, basketBack_}) {
-    part->setAnchorPoint({0.5f, 0.0f});
-    part->setPosition(kBasketX * sx, kBasketY * sy);
-    part->setScale(sx, sy);
-  }
-
-  catchStrip_ = addChild(Sprite::create(kCatchStripImage), kCatchStripZ);
-  catchStrip_->setAnchorPoint({0.5f, 0.0f});
-  catchStrip_->setPosition(kCatchStripAt.x * sx, kCatchStripAt.y * sy);
-  catchStrip_->setScale(kCatchStripScale.x * sx, kCatchStripScale.y * sy);
+  catchStrip_ = scaffold::addRow(this, kCatchStripRow);
+  const Vec2 stretch = scaffold::fitScale(scaffold::Fit::Stretch);
+  catchStrip_->setScale(kCatchStripScale.x * stretch.x, kCatchStripScale.y * stretch.y);
   catchStrip_->setColor({255, 0, 0});
   catchStrip_->setVisible(false);
 
@@ -162,17 +145,12 @@ bool Phase2_Egg::init() {
   completionBurst_ = kit::addCompletionBurst(this, kit::burstsOf(2));
   scheduleOnce(&Phase2_Egg::First_Sound, kit::kFirstPromptDelay);
 
-  leftArrow_ = addChild(Sprite::create(kLeftArrowImage), kArrowZ);
-  leftArrow_->setAnchorPoint({1.0f, 0.5f});
-  leftArrow_->setPosition(kLeftArrowAt.x * sx, kLeftArrowAt.y * sy);
-  rightArrow_ = addChild(Sprite::create(kRightArrowImage), kArrowZ);
-  rightArrow_->setAnchorPoint({0.0f, 0.5f});
-  rightArrow_->setPosition(kRightArrowAt.x * sx, kRightArrowAt.y * sy);
+  leftArrow_ = scaffold::addRow(this, kLeftArrowRow);
+  rightArrow_ = scaffold::addRow(this, kRightArrowRow);
   for (Sprite* arrow : {leftArrow_, rightArrow_}) {
-    arrow->setScale(sx, sy);
-    arrow->runAction(
-        forever(seq(scaleTo(kArrowPulseSeconds, kArrowPulse.x * sx, kArrowPulse.y * sy),
-                    scaleTo(kArrowPulseSeconds, sx, sy))));
+    arrow->runAction(forever(
+        seq(scaleTo(kArrowPulseSeconds, kArrowPulse.x * stretch.x, kArrowPulse.y * stretch.y),
+            scaleTo(kArrowPulseSeconds, stretch.x, stretch.y))));
   }
 
   schedule(&Phase2_Egg::Sound_Careful, kCarefulEvery);
@@ -185,39 +163,40 @@ bool Phase2_Egg::init() {
 void Phase2_Egg::Create_Hen() {
   if (randomU32() % 2 == 0) {
     const int kind = static_cast<int>(randomU32() & 1u) + 1;
-    Make_Hen(kLeftwardHen, kind, leftHenTag_++);
+    makeHen(kLeftwardHen, kind, leftHenTag_++);
   } else {
-    Make_Hen(kRightwardHen, 3, rightHenTag_++);
+    makeHen(kRightwardHen, 3, rightHenTag_++);
   }
 }
 
-void Phase2_Egg::Make_Hen(const HenKind& kind, int imageKind, int tag) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-
-  latestHen_ = addChild(Sprite::create(henImage(imageKind, "")), kHenZ, tag);
-  latestHen_->setScale(sx, sy);
+void Phase2_Egg::makeHen(const HenKind& kind, int imageKind, int tag) {
+  latestHen_ =
+      addChild(Sprite::create(scaffold::imageName("Ph2_Hen_%d.png", imageKind)), kHenZ, tag);
+  scaffold::scaleToFit(latestHen_);
   kit::park(latestHen_);
   latestHen_->runAction(forever(seq(rotateTo(0.5f, -5), delay(0), rotateTo(0.3f, 0))));
   const Size body = latestHen_->getContentSize();
 
   // The wing and the tail sit in the body's own content space and scale with it.
-  henPart1_ = latestHen_->addChild(Sprite::create(henImage(imageKind, "_obj1")));
+  henPart1_ =
+      latestHen_->addChild(Sprite::create(scaffold::imageName("Ph2_Hen_%d_obj1.png", imageKind)));
   henPart1_->setAnchorPoint(kind.part1Anchor);
   henPart1_->setPosition(body.width / kind.part1Divisors.x, body.height / kind.part1Divisors.y);
   henPart1_->runAction(forever(seq(rotateTo(0.5f, 8), rotateTo(0.3f, 0))));
 
-  henPart2_ = latestHen_->addChild(Sprite::create(henImage(imageKind, "_obj2")), kind.part2Z);
+  henPart2_ = latestHen_->addChild(
+      Sprite::create(scaffold::imageName("Ph2_Hen_%d_obj2.png", imageKind)), kind.part2Z);
   henPart2_->setAnchorPoint(kind.part2Anchor);
   henPart2_->setPosition(body.width / kind.part2Divisors.x, body.height / kind.part2Divisors.y);
 
   // The egg travels hidden (scale 0) along the same walk until the hen drops it.
-  latestEgg_ = addChild(Sprite::create(henImage(imageKind, "_egg")), kEggZ, eggTag_);
+  latestEgg_ = addChild(Sprite::create(scaffold::imageName("Ph2_Hen_%d_egg.png", imageKind)), kEggZ,
+                        eggTag_);
   latestEgg_->setScale(0);
-  latestEgg_->setPosition(latestHen_->getPositionX() + kind.eggOffset.x * sx,
-                          latestHen_->getPositionY() + kind.eggOffset.y * sy);
+  latestEgg_->setPosition(latestHen_->getPosition() + scaffold::designPoint(kind.eggOffset));
 
-  const Vec2 from{kind.walkFrom.x * sx, kind.walkFrom.y * sy};
-  const Vec2 to{kind.walkTo.x * sx, kind.walkTo.y * sy};
+  const Vec2 from = scaffold::designPoint(kind.walkFrom);
+  const Vec2 to = scaffold::designPoint(kind.walkTo);
   latestHen_->runAction(seq(jumpTo(0, from, 0, 1), moveTo(kWalkSeconds, to)));
   latestEgg_->runAction(seq(jumpTo(0, from, 0, 1), moveTo(kWalkSeconds, to)));
 
@@ -227,14 +206,14 @@ void Phase2_Egg::Make_Hen(const HenKind& kind, int imageKind, int tag) {
 }
 
 void Phase2_Egg::Drop_Egg() {
-  Drop_Current_Egg();
+  dropCurrentEgg();
 }
 
 void Phase2_Egg::Drop_Egg2() {
-  Drop_Current_Egg();
+  dropCurrentEgg();
 }
 
-void Phase2_Egg::Drop_Current_Egg() {
+void Phase2_Egg::dropCurrentEgg() {
   kit::playEffect(kHenSound);
   Node* egg = getChildByTag(currentEggTag_);
   if (!egg) {
@@ -252,11 +231,11 @@ void Phase2_Egg::Egg_Splatt() {
   kit::playEffect(kSplatSound);
 }
 
-bool Phase2_Egg::Is_Caught(int tag) const {
+bool Phase2_Egg::isCaught(int tag) const {
   return std::find(caughtTags_.begin(), caughtTags_.end(), tag) != caughtTags_.end();
 }
 
-int Phase2_Egg::First_Empty_Slot() const {
+int Phase2_Egg::firstEmptySlot() const {
   const auto it = std::find(caughtTags_.begin(), caughtTags_.end(), 0);
   return it == caughtTags_.end() ? -1 : static_cast<int>(it - caughtTags_.begin());
 }
@@ -268,11 +247,11 @@ void Phase2_Egg::Basket_Egg_Intersect() {
     if (!egg) continue;
     if (catchStrip_->boundingBox().intersectsRect(egg->boundingBox()) &&
         egg->getPositionY() > catchStrip_->getPositionY() + kCatchLineAbove * sy) {
-      if (Is_Caught(tag)) continue;
-      const int slot = First_Empty_Slot();
+      if (isCaught(tag)) continue;
+      const int slot = firstEmptySlot();
       if (slot < 0) continue;  // the basket is full: the egg falls on and splats
-      Catch_Egg(egg, tag, slot);
-      if (First_Empty_Slot() < 0) {
+      catchEgg(egg, tag, slot);
+      if (firstEmptySlot() < 0) {
         setTouchEnabled(false);
         kit::stopLastVoice(voice_);
         unschedule(&Phase2_Egg::Create_Hen);
@@ -286,7 +265,7 @@ void Phase2_Egg::Basket_Egg_Intersect() {
   }
 }
 
-void Phase2_Egg::Catch_Egg(Node* egg, int tag, int slot) {
+void Phase2_Egg::catchEgg(Node* egg, int tag, int slot) {
   const auto [sx, sy, b] = scaffold::screenScale();
   const size_t i = static_cast<size_t>(slot);
   caughtTags_[i] = tag;

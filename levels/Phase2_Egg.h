@@ -87,11 +87,11 @@ class Phase2_Egg : public engine::Layer {
   struct HenKind;
   static const HenKind kLeftwardHen;
   static const HenKind kRightwardHen;
-  void Make_Hen(const HenKind& kind, int imageKind, int tag);
-  void Drop_Current_Egg();
-  void Catch_Egg(engine::Node* egg, int tag, int slot);
-  bool Is_Caught(int tag) const;
-  int First_Empty_Slot() const;
+  void makeHen(const HenKind& kind, int imageKind, int tag);
+  void dropCurrentEgg();
+  void catchEgg(engine::Node* egg, int tag, int slot);
+  bool isCaught(int tag) const;
+  int firstEmptySlot() const;
 
   engine::Vec2 touch_;
   int32_t dragging_ = 0;

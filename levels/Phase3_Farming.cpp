@@ -106,17 +106,23 @@ constexpr const char* kMudLine = "P3_put the mud back.mp3";
 
 constexpr int kLevel = 3;
 
-std::string numbered(const char* stem, int n) {
-  return std::string(stem) + "0" + std::to_string(n) + ".png";
-}
+using scaffold::Fit;
+constexpr Vec2 kCentre{0.5f, 0.5f};
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, Vec2 at, int z,
-                          float scale) {
-  engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(file);
-  sprite->setScale(scale);
-  sprite->setPosition(at);
-  return parent->addChild(sprite, z);
-}
+constexpr scaffold::SpriteRow kBackgrounds[] = {
+    {"Phase_3_Bg_1.png", {512, 384}, kCentre, kZBackground},
+    {"Phase_3_Bg_2.png", {512, 384}, kCentre, kZBackground},
+};
+// The tools wait off the screen: the shovel and the seed bag hang from their top-left corner.
+constexpr scaffold::SpriteRow kShovelRow{
+    "Phase_3_Showel01.png", kToolStart, {0, 1}, kZShovel, Fit::Even};
+constexpr scaffold::SpriteRow kBagRow{"Phase3_Polythin.png", kToolStart, {0, 1}, kZBag, Fit::Even};
+constexpr scaffold::SpriteRow kCanRow{"Phase_3_Kettle.png", kCanStart, {0, 0.5f}, kZCan};
+// The basket group's back and front, from its bottom-left corner.
+constexpr scaffold::SpriteRow kBasketParts[] = {
+    {"Phase_3_Basket_Back.png", {0, 0}, {0, 0}, 0, Fit::Even},
+    {"Phase_3_Basket_Front.png", {0, 0}, {0, 0}, kZBasketFront, Fit::Even},
+};
 
 // One frame of the shovel shown for 0.1 s.
 engine::Ptr<engine::Animate> shovelFrame(const char* file) {
@@ -143,40 +149,32 @@ void slideIn(engine::Node* tool, Vec2 to, float wait = kToolInWait) {
 bool Phase3_Farming::init() {
   if (!engine::Layer::init()) return false;
   scaffold::openLevel(this, "Phase3_Farming");
-  const auto [sx, sy, b] = scaffold::screenScale();
+  const float b = scaffold::screenScale().b;
   hintStage_ = 1;
 
-  for (const char* file : {"Phase_3_Bg_1.png", "Phase_3_Bg_2.png"}) {
-    engine::Sprite* bg = addSprite(this, file, scaffold::designPoint(512, 384), kZBackground, 1);
-    bg->setScale(sx, sy);
-    if (!background1_) background1_ = bg;
-  }
+  background1_ = scaffold::addRows(this, kBackgrounds).front();
 
   for (int i = 0; i < kHoleCount; ++i) {
     Hole& h = holes_[size_t(i)];
-    h.marker = addSprite(this, "Phase3_Elipse.png", scaffold::designPoint(kHolePoints[size_t(i)]),
-                         kZMarker, 0);
+    h.marker = scaffold::addRow(
+        this, {"Phase3_Elipse.png", kHolePoints[size_t(i)], kCentre, kZMarker, Fit::Unseen});
     h.marker->runAction(engine::seq(engine::delay(0.3f * float(i)),
                                     engine::elasticInOut(engine::scaleTo(1.0f, b), 0.5f)));
   }
 
-  shovel_ = addSprite(this, "Phase_3_Showel01.png", scaffold::designPoint(kToolStart), kZShovel, b);
-  shovel_->setAnchorPoint({0, 1});
+  shovel_ = scaffold::addRow(this, kShovelRow);
   shovel_->runAction(engine::seq(
       engine::delay(2.0f), engine::backOut(engine::moveTo(1.0f, scaffold::designPoint(kToolRest))),
       engine::call(this, &Phase3_Farming::Show_Hint)));
-  bag_ = addSprite(this, "Phase3_Polythin.png", scaffold::designPoint(kToolStart), kZBag, b);
-  bag_->setAnchorPoint({0, 1});
+  bag_ = scaffold::addRow(this, kBagRow);
 
   buildHoles();
 
-  can_ = addSprite(this, "Phase_3_Kettle.png", scaffold::designPoint(kCanStart), kZCan, 1);
-  can_->setScale(sx, sy);
-  can_->setAnchorPoint({0, 0.5f});
+  can_ = scaffold::addRow(this, kCanRow);
   {
     engine::Ptr<engine::ParticleSystem> spray =
         engine::ParticleSystem::create("SeedPartical.plist");
-    spray->setScale(sx, sy);
+    scaffold::scaleToFit(spray.get());
     spray->stopSystem();
     spray->setPosition(can_->getPosition());
     spray_ = addChild(spray, kZSpray);
@@ -184,7 +182,9 @@ bool Phase3_Farming::init() {
   smallBurst_ = kit::addSmallBurst(this, kit::burstsOf(kLevel));
   buildBasket();
 
-  hand_ = addSprite(this, kit::kLittleKidsHandImage, kHandStart, kZHand, b);
+  hand_ = addChild(engine::Sprite::create(kit::kLittleKidsHandImage), kZHand);
+  hand_->setPosition(kHandStart);
+  scaffold::scaleToFit(hand_, Fit::Even);
 
   // Each tool is dragged by itself, and only while it is still: a tool that is sliding in or
   // playing its animation cannot be picked up.
@@ -205,20 +205,21 @@ bool Phase3_Farming::init() {
 }
 
 void Phase3_Farming::buildHoles() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   for (int i = 0; i < kHoleCount; ++i) {
     Hole& h = holes_[size_t(i)];
-    const Vec2 at = scaffold::designPoint(kHolePoints[size_t(i)]);
-    h.hole = addSprite(this, "Khadda_In.png", at, kZHole, 0);
-    h.heap =
-        addSprite(this, "Khadda_Out.png", scaffold::designPoint(kHeapPoints[size_t(i)]), kZHeap, 0);
-    h.seeds = addSprite(this, "Phase3_Seeds.png", at + Vec2(0, kSeedsRaise * sy), kZSeeds,
-                        kSeedsScale * b);
+    const Vec2 at = kHolePoints[size_t(i)];
+    const std::string carrot = scaffold::imageName("Phase_3_BCarrot%02d.png", i + 1);
+    h.hole = scaffold::addRow(this, {"Khadda_In.png", at, kCentre, kZHole, Fit::Unseen});
+    h.heap = scaffold::addRow(
+        this, {"Khadda_Out.png", kHeapPoints[size_t(i)], kCentre, kZHeap, Fit::Unseen});
+    h.seeds = scaffold::addRow(this, {"Phase3_Seeds.png", at + Vec2(0, kSeedsRaise), kCentre,
+                                      kZSeeds, Fit::Even, kSeedsScale});
     h.seeds->setVisible(false);
-    h.filled = addSprite(this, "Khadda_Down.png", at, kZFilled, 0);
-    h.mound = addSprite(this, "Khadda_Up.png", at + Vec2(0, kMoundRaise * sy), kZMound, 0);
-    h.carrot = addSprite(this, numbered("Phase_3_BCarrot", i + 1),
-                         h.filled->getPosition() - Vec2(0, kCarrotDepth * sy), kZCarrot, 0);
+    h.filled = scaffold::addRow(this, {"Khadda_Down.png", at, kCentre, kZFilled, Fit::Unseen});
+    h.mound = scaffold::addRow(
+        this, {"Khadda_Up.png", at + Vec2(0, kMoundRaise), kCentre, kZMound, Fit::Unseen});
+    h.carrot = scaffold::addRow(
+        this, {carrot.c_str(), at - Vec2(0, kCarrotDepth), kCentre, kZCarrot, Fit::Unseen});
   }
 }
 
@@ -230,19 +231,12 @@ void Phase3_Farming::buildBasket() {
   group->setPosition(win.width + kBasketStartBeyond * sx, kBasketY * sy);
   basket_ = addChild(group, kZBasket);
 
-  struct Part {
-    const char* file;
-    int z;
-  };
-  for (const Part& part :
-       {Part{"Phase_3_Basket_Back.png", 0}, Part{"Phase_3_Basket_Front.png", kZBasketFront}}) {
-    addSprite(basket_, part.file, {0, 0}, part.z, b)->setAnchorPoint({0, 0});
-  }
+  scaffold::addRows(basket_, kBasketParts);
   for (int i = 0; i < kHoleCount; ++i) {
     Hole& h = holes_[size_t(i)];
-    h.inBasket = addSprite(basket_, numbered("Phase_3_Carrot", i + 1),
-                           scaffold::designPoint(kBasketPlaces[size_t(i)]), kZBasketCarrot,
-                           kBasketCarrotScale * b);
+    const std::string carrot = scaffold::imageName("Phase_3_Carrot%02d.png", i + 1);
+    h.inBasket = scaffold::addRow(basket_, {carrot.c_str(), kBasketPlaces[size_t(i)], kCentre,
+                                            kZBasketCarrot, Fit::Even, kBasketCarrotScale});
     h.inBasket->setVisible(false);
   }
 }
@@ -366,18 +360,16 @@ void Phase3_Farming::Touch_Enable() {
 }
 
 void Phase3_Farming::Partical_Showel() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> dust =
       engine::ParticleSystem::create("digging_sand_particale.plist");
-  dust->setScale(sx, sy);
+  scaffold::scaleToFit(dust);
   dust->setPosition(shovel_->getPosition() + scaffold::designPoint(kDustFromShovel));
   addChild(dust, kZDust);
 }
 
 void Phase3_Farming::Partical_Seed() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> sand = engine::ParticleSystem::create("sand.plist");
-  sand->setScale(sx, sy);
+  scaffold::scaleToFit(sand);
   sand->setPosition(bag_->getPosition() + scaffold::designPoint(kSeedsFromBag));
   addChild(sand, kZDust);
 }
@@ -611,7 +603,6 @@ void Phase3_Farming::cover(Hole& h) {
 }
 
 void Phase3_Farming::water(Hole& h, int32_t& watered) {
-  const auto [sx, sy, b] = scaffold::screenScale();
   if (!plantsVoicePlayed_) {
     plantsVoicePlayed_ = 1;
     kit::playEffect(kPlantsLine);
@@ -633,8 +624,8 @@ void Phase3_Farming::water(Hole& h, int32_t& watered) {
   can_->runAction(engine::seq(engine::rotateBy(0.1f, 20), engine::delay(1.0f),
                               engine::rotateBy(0.1f, -20),
                               engine::call(this, &Phase3_Farming::Touch_Enable)));
-  h.carrot->runAction(
-      engine::seq(engine::delay(0.5f), engine::moveBy(0.5f, Vec2(0, kCarrotGrowth * sy))));
+  h.carrot->runAction(engine::seq(engine::delay(0.5f),
+                                  engine::moveBy(0.5f, scaffold::designPoint(0, kCarrotGrowth))));
   watered = 1;
 }
 

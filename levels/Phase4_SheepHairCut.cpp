@@ -1,6 +1,8 @@
 #include "levels/Phase4_SheepHairCut.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/actions/actions.h"
 #include "engine/actions/animation.h"
@@ -14,20 +16,24 @@ namespace {
 constexpr int kLevel = 4;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kLeftMiddle{0.0f, 0.5f};
+// Everything but the far meadow stands at z-order 1, in the scene or in the sheep's layers.
+constexpr int kPartZ = 1;
 
 // --- the meadow ---
 
-constexpr const char* kBackgroundBack = "phase4_ipad_bg02.png";
-constexpr const char* kBackgroundFront = "phase4_ipad_bg01.png";
+constexpr scaffold::SpriteRow kBackgroundBack{"phase4_ipad_bg02.png", {512, 384}, kCentre, 0};
+constexpr scaffold::SpriteRow kBackgroundFront{"phase4_ipad_bg01.png", {512, 384}, kCentre, kPartZ};
 constexpr const char* kClouds = "Cloud_Particle.plist";
 constexpr Vec2 kCloudsAt{1200, 650};
 
 // --- the trimmer ---
 
-constexpr const char* kTrimmerImage = "phase4_hair-remover.png";
-constexpr const char* kTrimmerShadowImage = "phase4_hair-remover-sadow.png";
 constexpr Vec2 kTrimmerRest{80, 143};
 constexpr Vec2 kShadowRest{80, 123};
+constexpr scaffold::SpriteRow kTrimmer{"phase4_hair-remover.png", kTrimmerRest, kLeftMiddle,
+                                       kPartZ};
+constexpr scaffold::SpriteRow kTrimmerShadow{"phase4_hair-remover-sadow.png", kShadowRest,
+                                             kLeftMiddle, kPartZ};
 // The shadow lies on the ground at this height while the trimmer is held.
 constexpr float kGroundY = 143;
 // The shadow is fully dark up to this height above the ground, whole up to the next.
@@ -51,40 +57,28 @@ constexpr int kPraisedTuft = 15;
 // --- the small sheep ---
 
 struct SmallSheep {
-  const char* shadow;
-  Vec2 shadowAt;
-  const char* body;
-  Vec2 bodyAt;
-  const char* face;
-  Vec2 faceAt;
+  scaffold::SpriteRow shadow;
+  scaffold::SpriteRow body;
+  scaffold::SpriteRow face;
   const char* closedFace;
   bool randomBlinkWait;  // false: 3 s; true: 3 + 2v s
 };
 
 // The third sheep's shadow stands under its own body.
 constexpr SmallSheep kSmallSheep[] = {
-    {"phase4_sheep1_sadow.png",
-     {131, 260},
-     "phase4_sheep1_stomuch.png",
-     {134, 318},
-     "phase4_sheep1_face.png",
-     {99, 311},
+    {{"phase4_sheep1_sadow.png", {131, 260}, kCentre, kPartZ},
+     {"phase4_sheep1_stomuch.png", {134, 318}, kCentre, kPartZ},
+     {"phase4_sheep1_face.png", {99, 311}, kCentre, kPartZ},
      "phase4_sheep1_face_eye_close.png",
      false},
-    {"phase4_sheep2_sadow.png",
-     {295, 269},
-     "phase4_sheep2_stomuch.png",
-     {292, 308},
-     "phase4_sheep2_face.png",
-     {324, 326},
+    {{"phase4_sheep2_sadow.png", {295, 269}, kCentre, kPartZ},
+     {"phase4_sheep2_stomuch.png", {292, 308}, kCentre, kPartZ},
+     {"phase4_sheep2_face.png", {324, 326}, kCentre, kPartZ},
      "phase4_sheep2_2face_eye_close.png",
      true},
-    {"phase4_sheep3_sadow.png",
-     {946, 282},
-     "phase4_sheep3_body.png",
-     {943, 330},
-     "phase4_sheep3_face.png",
-     {967, 351},
+    {{"phase4_sheep3_sadow.png", {946, 282}, kCentre, kPartZ},
+     {"phase4_sheep3_body.png", {943, 330}, kCentre, kPartZ},
+     {"phase4_sheep3_face.png", {967, 351}, kCentre, kPartZ},
      "phase4_sheep3_3face_eyeclose.png",
      true},
 };
@@ -97,50 +91,47 @@ constexpr float kExpressionSpread = 3;
 
 // --- the big sheep ---
 
-struct Part {
-  const char* image;
-  Vec2 at;
-  Vec2 anchor = kCentre;
+constexpr scaffold::SpriteRow kBodyParts[] = {
+    {"phase4_mainsheep_sadow-character.png", {590, 181}, kCentre, kPartZ},
+    {"phase4_mainsheep_tail.png", {677, 319}, kLeftMiddle, kPartZ},
+    {"phase4_mainsheep_leg01.png", {543, 260}, kCentre, kPartZ},
+    {"phase4_mainsheep_leg02.png", {583, 252}, kCentre, kPartZ},
+    {"phase4_mainsheep_leg03.png", {627, 262}, kCentre, kPartZ},
+    {"phase4_mainsheep_leg04.png", {667, 255}, kCentre, kPartZ},
+    {"phase4_mainsheep_stomuch.png", {597, 328}, kCentre, kPartZ},
 };
 
-constexpr Part kBodyParts[] = {
-    {"phase4_mainsheep_sadow-character.png", {590, 181}},
-    {"phase4_mainsheep_tail.png", {677, 319}, kLeftMiddle},
-    {"phase4_mainsheep_leg01.png", {543, 260}},
-    {"phase4_mainsheep_leg02.png", {583, 252}},
-    {"phase4_mainsheep_leg03.png", {627, 262}},
-    {"phase4_mainsheep_leg04.png", {667, 255}},
-    {"phase4_mainsheep_stomuch.png", {597, 328}},
-};
-
-constexpr Part kLeftEar{"phase4_mainsheep_ear-L.png", {496, 403}, {1.0f, 0.9f}};
-constexpr Part kRightEar{"phase4_mainsheep_ear-R.png", {535, 404}, {0.0f, 0.9f}};
-constexpr Part kFaceParts[] = {
-    {"phase4_mainsheep_face.png", {515, 390}},
-    {"phase4_mainsheep_eye-L.png", {502, 392}},
-    {"phase4_mainsheep_eye-R.png", {528, 392}},
+constexpr scaffold::SpriteRow kLeftEar{
+    "phase4_mainsheep_ear-L.png", {496, 403}, {1.0f, 0.9f}, kPartZ};
+constexpr scaffold::SpriteRow kRightEar{
+    "phase4_mainsheep_ear-R.png", {535, 404}, {0.0f, 0.9f}, kPartZ};
+constexpr scaffold::SpriteRow kFaceParts[] = {
+    {"phase4_mainsheep_face.png", {515, 390}, kCentre, kPartZ},
+    {"phase4_mainsheep_eye-L.png", {502, 392}, kCentre, kPartZ},
+    {"phase4_mainsheep_eye-R.png", {528, 392}, kCentre, kPartZ},
 };
 constexpr const char* kClosedEye = "phase4_mainsheep_eye_close.png";
 constexpr Vec2 kClosedEyesAt[] = {{502, 392}, {528, 392}};
-constexpr Part kNose{"phase4_mainsheep_nose.png", {515, 359}};
+constexpr scaffold::SpriteRow kNose{"phase4_mainsheep_nose.png", {515, 359}, kCentre, kPartZ};
 constexpr float kBigBlinkWait = 5;
 constexpr float kBigBlinkClosed = 0.1f;
-
-struct Tuft {
-  const char* image;
-  Vec2 at;  // body-layer coordinates, which equal the scene's
-};
 
 constexpr const char* kWool1 = "phase4_mainsheep_wool01.png";
 constexpr const char* kWool2 = "phase4_mainsheep_wool02.png";
 constexpr const char* kWool3 = "phase4_mainsheep_wool03.png";
 
-constexpr Tuft kTufts[Phase4_SheepHairCut::kTuftCount] = {
-    {kWool1, {583, 393}}, {kWool2, {567, 426}}, {kWool3, {661, 398}}, {kWool3, {725, 374}},
-    {kWool2, {497, 326}}, {kWool3, {737, 317}}, {kWool3, {453, 362}}, {kWool2, {504, 297}},
-    {kWool3, {664, 270}}, {kWool1, {475, 308}}, {kWool3, {550, 255}}, {kWool3, {492, 280}},
-    {kWool1, {598, 379}}, {kWool2, {480, 404}}, {kWool3, {676, 339}}, {kWool1, {597, 389}},
-    {kWool3, {603, 294}}, {kWool3, {725, 275}}, {kWool1, {595, 382}}, {kWool3, {730, 349}},
+// In the body layer, whose coordinates equal the scene's.
+constexpr scaffold::SpriteRow kTufts[Phase4_SheepHairCut::kTuftCount] = {
+    {kWool1, {583, 393}, kCentre, kPartZ}, {kWool2, {567, 426}, kCentre, kPartZ},
+    {kWool3, {661, 398}, kCentre, kPartZ}, {kWool3, {725, 374}, kCentre, kPartZ},
+    {kWool2, {497, 326}, kCentre, kPartZ}, {kWool3, {737, 317}, kCentre, kPartZ},
+    {kWool3, {453, 362}, kCentre, kPartZ}, {kWool2, {504, 297}, kCentre, kPartZ},
+    {kWool3, {664, 270}, kCentre, kPartZ}, {kWool1, {475, 308}, kCentre, kPartZ},
+    {kWool3, {550, 255}, kCentre, kPartZ}, {kWool3, {492, 280}, kCentre, kPartZ},
+    {kWool1, {598, 379}, kCentre, kPartZ}, {kWool2, {480, 404}, kCentre, kPartZ},
+    {kWool3, {676, 339}, kCentre, kPartZ}, {kWool1, {597, 389}, kCentre, kPartZ},
+    {kWool3, {603, 294}, kCentre, kPartZ}, {kWool3, {725, 275}, kCentre, kPartZ},
+    {kWool1, {595, 382}, kCentre, kPartZ}, {kWool3, {730, 349}, kCentre, kPartZ},
 };
 
 // --- a tuft flying off ---
@@ -161,18 +152,10 @@ constexpr float kBob = 10;
 constexpr float kBobStep = 0.5f;
 constexpr float kTilt = 10;
 
-Sprite* addPart(Node* parent, const char* image, Vec2 at, Vec2 anchor = kCentre, int z = 1) {
-  return scaffold::addScaledSprite(parent, image, at, z, anchor);
-}
-
-Sprite* addPart(Node* parent, const Part& part) {
-  return addPart(parent, part.image, part.at, part.anchor);
-}
-
 // The bob: down 10 and back up, 0.5 s each.
 Ptr<Sequence> bob() {
-  const float sy = scaffold::screenScale().sy;
-  return seq(moveBy(kBobStep, {0, -kBob * sy}), moveBy(kBobStep, {0, kBob * sy}));
+  return seq(moveBy(kBobStep, scaffold::designPoint(0, -kBob)),
+             moveBy(kBobStep, scaffold::designPoint(0, kBob)));
 }
 
 // The small sheep's tilt: to 10°, to -10°, back to 0°.
@@ -200,21 +183,20 @@ bool Phase4_SheepHairCut::init() {
   if (!XTLayer::init()) return false;
   scaffold::openLevel(this, "Phase4_SheepHairCut");
   setTouchEnabled(true);
-  const auto [sx, sy, b] = scaffold::screenScale();
 
-  backgroundBack_ = addPart(this, kBackgroundBack, {512, 384}, kCentre, 0);
-  backgroundFront_ = addPart(this, kBackgroundFront, {512, 384}, kCentre, 1);
+  backgroundBack_ = scaffold::addRow(this, kBackgroundBack);
+  backgroundFront_ = scaffold::addRow(this, kBackgroundFront);
   {
     ParticleSystem* clouds = addChild(ParticleSystem::create(kClouds), 0);
-    clouds->setScale(sx, sy);
+    scaffold::scaleToFit(clouds);
     clouds->setPositionType(PositionType::Grouped);
     clouds->setPosition(scaffold::designPoint(kCloudsAt));
   }
 
   createSheep();
 
-  trimmerShadow_ = addPart(this, kTrimmerShadowImage, kShadowRest, kLeftMiddle, 1);
-  trimmer_ = addPart(this, kTrimmerImage, kTrimmerRest, kLeftMiddle, 1);
+  trimmerShadow_ = scaffold::addRow(this, kTrimmerShadow);
+  trimmer_ = scaffold::addRow(this, kTrimmer);
 
   kit::playEffect(kOpeningLine);
   CreateHint();
@@ -233,15 +215,16 @@ void Phase4_SheepHairCut::createSmallSheep() {
                                          &Phase4_SheepHairCut::Sheep3Exp};
   for (size_t i = 0; i < std::size(kSmallSheep); ++i) {
     const SmallSheep& row = kSmallSheep[i];
-    addPart(this, row.shadow, row.shadowAt);
-    addPart(this, row.body, row.bodyAt);
-    Sprite* face = addPart(this, row.face, row.faceAt);
+    scaffold::addRow(this, row.shadow);
+    scaffold::addRow(this, row.body);
+    Sprite* face = scaffold::addRow(this, row.face);
     sheepFaces_[i] = face;
 
     const float wait =
         row.randomBlinkWait ? kBlinkWait + kBlinkWaitSpread * randomUnitOpen() : kBlinkWait;
     face->runAction(forever(seq(
-        delay(wait), animate({row.closedFace, row.face, row.closedFace, row.face}, kBlinkFrame))));
+        delay(wait),
+        animate({row.closedFace, row.face.image, row.closedFace, row.face.image}, kBlinkFrame))));
     schedule(kExpressions[i], kExpressionEvery + kExpressionSpread * randomUnitOpen());
   }
 }
@@ -250,22 +233,20 @@ void Phase4_SheepHairCut::createBigSheep() {
   bodyLayer_ = addChild(Layer::create(), 1);
   headLayer_ = addChild(Layer::create(), 1);
 
-  for (const Part& part : kBodyParts) addPart(bodyLayer_, part);
-  for (int i = 0; i < kTuftCount; ++i) {
-    const Tuft& row = kTufts[i];
-    tufts_[size_t(i)] = addPart(bodyLayer_, row.image, row.at);
-  }
+  scaffold::addRows(bodyLayer_, kBodyParts);
+  const std::vector<Sprite*> tufts = scaffold::addRows(bodyLayer_, kTufts);
+  std::copy(tufts.begin(), tufts.end(), tufts_.begin());
 
-  leftEar_ = addPart(headLayer_, kLeftEar);
-  rightEar_ = addPart(headLayer_, kRightEar);
-  for (const Part& part : kFaceParts) addPart(headLayer_, part);
+  leftEar_ = scaffold::addRow(headLayer_, kLeftEar);
+  rightEar_ = scaffold::addRow(headLayer_, kRightEar);
+  scaffold::addRows(headLayer_, kFaceParts);
   for (Vec2 at : kClosedEyesAt) {
-    Sprite* closed = addPart(headLayer_, kClosedEye, at);
+    Sprite* closed = scaffold::addRow(headLayer_, {kClosedEye, at, kCentre, kPartZ});
     closed->setVisible(false);
     closed->runAction(forever(seq(delay(kBigBlinkWait), show(), delay(kBigBlinkClosed), hide(),
                                   show(), delay(kBigBlinkClosed), hide())));
   }
-  addPart(headLayer_, kNose);
+  scaffold::addRow(headLayer_, kNose);
 
   schedule(&Phase4_SheepHairCut::MainExp, kExpressionEvery + kExpressionSpread * randomUnitOpen());
 }
@@ -382,7 +363,7 @@ void Phase4_SheepHairCut::flyOff(int index) {
   Sprite* tuft = tufts_[size_t(index)];
   {
     ParticleSystem* puff = addChild(ParticleSystem::create(kPuff), kPuffZ);
-    puff->setScale(sx, sy);
+    scaffold::scaleToFit(puff);
     puff->setPosition(tuft->getPosition());
   }
   const float spin = (kSpinFrom + kSpinSpread * randomUnitOpen()) * sy;
@@ -412,12 +393,11 @@ void Phase4_SheepHairCut::stopTrimmerSound() {
 }
 
 void Phase4_SheepHairCut::putTrimmerBack() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   trimmer_->stopAllActions();
   trimmerShadow_->stopAllActions();
   trimmer_->setPosition(scaffold::designPoint(kTrimmerRest));
   trimmerShadow_->setPosition(scaffold::designPoint(kShadowRest));
-  trimmerShadow_->setScale(sx, sy);
+  scaffold::scaleToFit(trimmerShadow_);
   trimmerShadow_->setOpacity(255);
 }
 

@@ -22,19 +22,38 @@ constexpr Vec2 kStand2{100, 850};
 constexpr Vec2 kHandStart{100, 365};
 constexpr Vec2 kHandRoundStart{140, 365};  // where each later round of the hint starts
 
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr int kZTools = 5;
+constexpr int kZHand = 1000;
+
+// The bathroom, in the order it is made: the background, the stands, the tub's back and front.
+constexpr scaffold::SpriteRow kScenery[] = {
+    {"Phs5_Ipad_Bg.png", {512, 384}, kCentre, 0}, {"Phs5_stand1.png", kStand1, kCentre, 3},
+    {"Phs5_stand2.png", kStand2, kCentre, 0},     {"Phs5_bath_tub1.png", kTub, kCentre, 2},
+    {"Phs5_bath_tub2.png", kTub, kCentre, 3},
+};
+constexpr scaffold::SpriteRow kHandRow{"phs5_Hand_Indication.png", kHandStart, kCentre, kZHand};
+
 struct ToolRow {
-  const char* image;
-  const char* shadow;
-  Vec2 at;
-  float shadowBelow;
+  scaffold::SpriteRow shadow;  // lies below the tool
+  scaffold::SpriteRow tool;
   uint8_t opacity;
   Vec2 heldBy;  // the anchor while dragged
 };
-// Soap, shower, towel.
+// Soap, shower, towel. A shadow is drawn below its tool: the same z-order, but added before it.
 constexpr ToolRow kTools[] = {
-    {"phs5_Tool1.png", "phs5_Tool1_Shodow.png", {940, 150}, 20, 255, {0, 0}},
-    {"phs5_Tool2.png", "phs5_Tool2_Shodow.png", {890, 250}, 25, 150, {1, 0}},
-    {"phs5_Tool3.png", "phs5_Tool3_Shodow.png", {790, 170}, 45, 150, {0, 0}},
+    {{"phs5_Tool1_Shodow.png", {940, 130}, kCentre, kZTools},
+     {"phs5_Tool1.png", {940, 150}, kCentre, kZTools},
+     255,
+     {0, 0}},
+    {{"phs5_Tool2_Shodow.png", {890, 225}, kCentre, kZTools},
+     {"phs5_Tool2.png", {890, 250}, kCentre, kZTools},
+     150,
+     {1, 0}},
+    {{"phs5_Tool3_Shodow.png", {790, 125}, kCentre, kZTools},
+     {"phs5_Tool3.png", {790, 170}, kCentre, kZTools},
+     150,
+     {0, 0}},
 };
 constexpr int kSoap = 1;
 constexpr int kShower = 2;
@@ -45,8 +64,8 @@ constexpr int kTowel = 3;
 struct PigRow {
   engine::Size size;
   Vec2 at;
-  Vec2 earR, tail, backLeg1, backLeg2, frontLeg1, frontLeg2, belly, earL;
-  Vec2 tailAnchor;
+  // In the container: right ear, tail, back legs, front legs, belly, left ear.
+  std::array<scaffold::SpriteRow, 8> parts;
   Vec2 nose, eyeL, eyeR;  // in the belly
   int dustX0, dustXSpan;  // x = dustX0 + r mod dustXSpan
   float earWait;
@@ -63,24 +82,45 @@ struct PigRow {
 // clang-format off
 const PigRow kPigs[Phase5::kPigCount] = {
     {{300, 180}, {0, 150},
-     {210, 140}, {25, 130}, {70, 55}, {50, 70}, {180, 50}, {160, 50}, {130, 100}, {180, 140},
-     {1, 0}, {230, 60}, {180, 80}, {210, 100}, 20, 161, 2.0f, {-140, 20},
+     {{{"phs5_char1_ear_R.png", {210, 140}, {0.5f, 0}},
+       {"phs5_char1_tail.png", {25, 130}, {1, 0}},
+       {"phs5_char1_Back_Leg_1.png", {70, 55}, {0.5f, 1}},
+       {"phs5_char1_Back_Leg_2.png", {50, 70}, {0.5f, 1}},
+       {"phs5_char1_Front_Leg_1.png", {180, 50}, {0.5f, 1}},
+       {"phs5_char1_Front_Leg_2.png", {160, 50}, {0.5f, 1}},
+       {"phs5_char1_belly.png", {130, 100}, {0.5f, 0.5f}},
+       {"phs5_char1_ear_L.png", {180, 140}, {0.5f, 0}}}},
+     {230, 60}, {180, 80}, {210, 100}, 20, 161, 2.0f, {-140, 20},
      "apply the nice soap.mp3",
      {{{52, 23}, {44, 61}, {33, 98}, {50, 139}, {87, 146}, {78, 97}, {133, 142}, {173, 146},
        {214, 166}, {249, 106}, {212, 80}, {250, 67}, {174, 50}, {131, 45}, {86, 48}, {120, 92},
        {156, 107}, {94, 113}, {167, 76}, {100, 57}}},
      {1500, 470}, 5, 0.5f, 5},
     {{230, 180}, {300, 150},
-     {140, 140}, {35, 130}, {70, 55}, {50, 70}, {130, 60}, {110, 55}, {100, 100}, {120, 135},
-     {1, 0}, {155, 65}, {105, 85}, {135, 100}, 20, 91, 3.0f, {-140, 10},
+     {{{"phs5_char2_ear_R.png", {140, 140}, {0.5f, 0}},
+       {"phs5_char2_tail.png", {35, 130}, {1, 0}},
+       {"phs5_char2_Back_Leg_1.png", {70, 55}, {0.5f, 1}},
+       {"phs5_char2_Back_Leg_2.png", {50, 70}, {0.5f, 1}},
+       {"phs5_char2_Front_Leg_1.png", {130, 60}, {0.5f, 1}},
+       {"phs5_char2_Front_Leg_2.png", {110, 55}, {0.5f, 1}},
+       {"phs5_char2_belly.png", {100, 100}, {0.5f, 0.5f}},
+       {"phs5_char2_ear_L.png", {120, 135}, {0.5f, 0}}}},
+     {155, 65}, {105, 85}, {135, 100}, 20, 91, 3.0f, {-140, 10},
      "apply some soap.mp3",
      {{{45, 42}, {85, 34}, {110, 41}, {22, 77}, {32, 124}, {70, 147}, {57, 102}, {104, 158},
        {156, 107}, {188, 107}, {168, 69}, {131, 69}, {98, 99}, {84, 69}, {42, 66}, {44, 156},
        {86, 114}, {139, 174}, {144, 30}, {2, 118}}},
      {1900, 470}, 6, 0.3f, 10},
     {{230, 180}, {530, 150},
-     {165, 140}, {20, 110}, {70, 55}, {50, 70}, {160, 55}, {140, 55}, {110, 100}, {140, 140},
-     {1, 1}, {180, 60}, {130, 85}, {160, 100}, 25, 86, 4.0f, {-140, 10},
+     {{{"phs5_char3_ear_R.png", {165, 140}, {0.5f, 0}},
+       {"phs5_char3_tail.png", {20, 110}, {1, 1}},
+       {"phs5_char3_Back_Leg_1.png", {70, 55}, {0.5f, 1}},
+       {"phs5_char3_Back_Leg_2.png", {50, 70}, {0.5f, 1}},
+       {"phs5_char3_Front_Leg_1.png", {160, 55}, {0.5f, 1}},
+       {"phs5_char3_Front_Leg_2.png", {140, 55}, {0.5f, 1}},
+       {"phs5_char3_belly.png", {110, 100}, {0.5f, 0.5f}},
+       {"phs5_char3_ear_L.png", {140, 140}, {0.5f, 0}}}},
+     {180, 60}, {130, 85}, {160, 100}, 25, 86, 4.0f, {-140, 10},
      "apply the nice soap.mp3",
      {{{30, 50}, {20, 80}, {20, 110}, {20, 140}, {50, 150}, {80, 160}, {110, 160}, {140, 160},
        {200, 110}, {170, 70}, {60, 130}, {100, 130}, {165, 100}, {50, 90}, {80, 90}, {110, 90},
@@ -104,11 +144,9 @@ constexpr float kHandFromShower = 100;
 constexpr float kHandFromTowel = 80;
 constexpr Vec2 kSprayFromShower{-100, -10};
 constexpr float kFinishBurstAbove = 30;
-constexpr int kZTools = 5;
 constexpr int kZPigInTub = 2;
 constexpr int kZPigDragged = 5;
 constexpr int kZFinishBurst = 100;
-constexpr int kZHand = 1000;
 // The areas a tool works in: the scrub area of the soap on the pig's container, and the squares
 // about each bubble or drop that the finger has to touch.
 constexpr engine::Rect kScrubArea{20, 30, 200, 100};
@@ -121,20 +159,6 @@ constexpr const char* kTapSound = "Ph5_tap button.mp3";
 constexpr const char* kJumpSound = "pig jump & go.mp3";
 constexpr const char* kVeryGood = "very good.mp3";
 constexpr const char* kFinishBurstFile = "phs5_Tool_Finish_Prtcl.plist";
-
-// A sprite scaled by (sx, sy) at a point already in the parent's space.
-engine::Sprite* addSprite(engine::Node* parent, const std::string& file, Vec2 at, int z) {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(file);
-  sprite->setScale(sx, sy);
-  sprite->setPosition(at);
-  return parent->addChild(sprite, z);
-}
-
-// "phs5_char1_ear_R.png" for pig 2 is "phs5_char2_ear_R.png".
-std::string partOf(int pig, const char* part) {
-  return "phs5_char" + std::to_string(pig) + "_" + part + ".png";
-}
 
 engine::Ptr<SoundAction> say(const char* file, float seconds) {
   return SoundAction::create(file, seconds);
@@ -155,25 +179,20 @@ bool boxHolds(Vec2 centre, float side, Vec2 point) {
 bool Phase5::init() {
   if (!engine::Layer::init()) return false;
   scaffold::openLevel(this, "Phase5");
-  const auto [sx, sy, b] = scaffold::screenScale();
   toolStage_ = kSoapStage;
   setTouchEnabled(true);
   runAction(engine::seq(engine::delay(0.5f), say("aww the pigs are dirty.mp3", 2.14f),
                         engine::delay(0.5f), say("need to clean them.mp3", 1.55f)));
 
-  scaffold::addScaledSprite(this, "Phs5_Ipad_Bg.png", {512, 384}, 0);
-  scaffold::addScaledSprite(this, "Phs5_stand1.png", kStand1, 3);
-  scaffold::addScaledSprite(this, "Phs5_stand2.png", kStand2, 0);
-  tubBack_ = scaffold::addScaledSprite(this, "Phs5_bath_tub1.png", kTub, 2);
-  tubFront_ = scaffold::addScaledSprite(this, "Phs5_bath_tub2.png", kTub, 3);
+  const std::vector<engine::Sprite*> scenery = scaffold::addRows(this, kScenery);
+  tubBack_ = scenery[3];
+  tubFront_ = scenery[4];
 
   for (int t = kSoap; t <= kTowel; ++t) {
     const ToolRow& row = kTools[t - 1];
     Tool& tl = tool(t);
-    // Drawn below its tool: the same z-order, but added before it.
-    tl.shadow = addSprite(this, row.shadow,
-                          scaffold::designPoint(row.at) - Vec2(0, row.shadowBelow * sy), kZTools);
-    tl.sprite = scaffold::addScaledSprite(this, row.image, row.at, kZTools);
+    tl.shadow = scaffold::addRow(this, row.shadow);
+    tl.sprite = scaffold::addRow(this, row.tool);
     tl.sprite->setOpacity(row.opacity);
     tl.home = tl.sprite->getPosition();
   }
@@ -182,7 +201,7 @@ bool Phase5::init() {
         engine::ParticleSystem::create("Showerprtcl3.plist");
     spray->setStartSize(0);
     spray->setEndSize(10);
-    spray->setScale(sx, sy);
+    scaffold::scaleToFit(spray.get());
     spray->setPosition(scaffold::designPoint(kParked));
     spray_ = addChild(spray, kZTools);
   }
@@ -195,13 +214,13 @@ bool Phase5::init() {
     for (engine::Sprite** s : {&bubbles_[size_t(k)], &drops_[size_t(k)]}) {
       engine::Ptr<engine::Sprite> sprite = engine::Sprite::create(
           s == &bubbles_[size_t(k)] ? "phs5_soap_bubble.png" : "phs5_drop.png");
-      sprite->setScale(b);
+      scaffold::scaleToFit(sprite.get(), scaffold::Fit::Even);
       sprite->setVisible(false);
       *s = last.container->addChild(sprite);
     }
   }
 
-  hand_ = scaffold::addScaledSprite(this, "phs5_Hand_Indication.png", kHandStart, kZHand);
+  hand_ = scaffold::addRow(this, kHandRow);
   hand_->runAction(engine::forever(engine::seq(
       engine::bezierTo(1.5f, {scaffold::designPoint(300, 430), scaffold::designPoint(500, 650),
                               scaffold::designPoint(770, 530)}),
@@ -219,33 +238,22 @@ void Phase5::buildPig(int n) {
   p.container = addChild(container, kZPigDragged);
   p.home = p.container->getPosition();
 
-  struct Part {
-    engine::Sprite** sprite;
-    const char* name;
-    Vec2 at;
-    Vec2 anchor;
-  };
-  const Part parts[] = {
-      {&p.earR, "ear_R", row.earR, {0.5f, 0}},
-      {&p.tail, "tail", row.tail, row.tailAnchor},
-      {&p.backLeg1, "Back_Leg_1", row.backLeg1, {0.5f, 1}},
-      {&p.backLeg2, "Back_Leg_2", row.backLeg2, {0.5f, 1}},
-      {&p.frontLeg1, "Front_Leg_1", row.frontLeg1, {0.5f, 1}},
-      {&p.frontLeg2, "Front_Leg_2", row.frontLeg2, {0.5f, 1}},
-      {&p.belly, "belly", row.belly, {0.5f, 0.5f}},
-      {&p.earL, "ear_L", row.earL, {0.5f, 0}},
-  };
-  for (const Part& part : parts) {
-    *part.sprite =
-        scaffold::addScaledSprite(p.container, partOf(n, part.name), part.at, 0, part.anchor);
-  }
-  engine::Ptr<engine::Sprite> nose = engine::Sprite::create(partOf(n, "nose"));
+  const std::vector<engine::Sprite*> parts = scaffold::addRows(p.container, row.parts);
+  engine::Sprite** slots[] = {&p.earR,      &p.tail,      &p.backLeg1, &p.backLeg2,
+                              &p.frontLeg1, &p.frontLeg2, &p.belly,    &p.earL};
+  for (size_t i = 0; i < parts.size(); ++i) *slots[i] = parts[i];
+
+  // The nose and the eyes sit at points of the belly, which is scaled already.
+  engine::Ptr<engine::Sprite> nose =
+      engine::Sprite::create(scaffold::imageName("phs5_char%d_nose.png", n));
   nose->setPosition(row.nose);
   p.belly->addChild(nose);
   for (const auto& [side, at] : {std::pair{"L", row.eyeL}, std::pair{"R", row.eyeR}}) {
-    const std::string open = partOf(n, (std::string("eye_") + side + "_1").c_str());
-    const std::string shut = partOf(n, (std::string("eye_") + side + "_2").c_str());
-    engine::Sprite* eye = addSprite(p.belly, open, at, 0);
+    const std::string open = scaffold::imageName("phs5_char%d_eye_%s_1.png", n, side);
+    const std::string shut = scaffold::imageName("phs5_char%d_eye_%s_2.png", n, side);
+    engine::Sprite* eye = p.belly->addChild(engine::Sprite::create(open));
+    eye->setPosition(at);
+    scaffold::scaleToFit(eye);
     eye->runAction(
         engine::forever(engine::seq(engine::delay(2.5f), engine::animate({shut, open}, 0.1f))));
   }
@@ -255,8 +263,8 @@ void Phase5::buildPig(int n) {
     const float x = float(row.dustX0 + int(engine::randomU32() % uint32_t(row.dustXSpan)));
     const float y = float(60 + int(engine::randomU32() % 91u));
     const float turn = float(45 + int(engine::randomU32() % 171u));
-    engine::Sprite* spot = scaffold::addScaledSprite(
-        p.container, "phs5_dust" + std::to_string(image) + ".png", {x, y}, 0);
+    const std::string dust = scaffold::imageName("phs5_dust%d.png", image);
+    engine::Sprite* spot = scaffold::addRow(p.container, {dust.c_str(), {x, y}});
     spot->setRotation(turn);
     p.dust[size_t(k - 1)] = spot;
   }
@@ -328,10 +336,9 @@ void Phase5::stopToolSound(int t) {
 }
 
 void Phase5::finishBurst() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> burst = engine::ParticleSystem::create(kFinishBurstFile);
-  burst->setScale(b);
-  burst->setPosition(tubBack_->getPosition() + Vec2(0, kFinishBurstAbove * sy));
+  scaffold::scaleToFit(burst.get(), scaffold::Fit::Even);
+  burst->setPosition(tubBack_->getPosition() + scaffold::designPoint(0, kFinishBurstAbove));
   addChild(burst, kZFinishBurst);
   kit::playEffect(kit::kStepSound);
 }
@@ -366,13 +373,13 @@ void Phase5::touchesBegan(const engine::TouchSet& touches, engine::Event*) {
 }
 
 void Phase5::pickPig(int n) {
-  const auto [sx, sy, b] = scaffold::screenScale();
   if (!hintDismissed_) {
     hand_->stopAllActions();
     hand_->setRotation(-45);
     hand_->setPosition(scaffold::designPoint(kParked));
-    hand_->runAction(engine::forever(engine::seq(engine::moveBy(0.8f, Vec2(-kHandWiggle * sx, 0)),
-                                                 engine::moveBy(0.8f, Vec2(kHandWiggle * sx, 0)))));
+    hand_->runAction(
+        engine::forever(engine::seq(engine::moveBy(0.8f, scaffold::designPoint(-kHandWiggle, 0)),
+                                    engine::moveBy(0.8f, scaffold::designPoint(kHandWiggle, 0)))));
     hintDismissed_ = 1;
   }
   if (tubPig_ == 0) {
@@ -476,7 +483,7 @@ void Phase5::rub(Vec2 at) {
   Tool& shower = tool(kShower);
   pulse(shower.sprite);
   pulse(shower.shadow);
-  hand_->setPosition(shower.sprite->getPosition() - Vec2(kHandFromShower * sx, 0));
+  hand_->setPosition(shower.sprite->getPosition() - scaffold::designPoint(kHandFromShower, 0));
   finishBurst();
   soap.sprite->setOpacity(150);
   shower.sprite->setOpacity(255);
@@ -484,12 +491,11 @@ void Phase5::rub(Vec2 at) {
 }
 
 void Phase5::rinse(Vec2 at) {
-  const auto [sx, sy, b] = scaffold::screenScale();
   Tool& shower = tool(kShower);
   shower.sprite->setPosition(at);
   shower.shadow->setVisible(false);
   reorderChild(spray_, shower.sprite->getZOrder() + 1);
-  spray_->setPosition(at + Vec2(kSprayFromShower.x * sx, kSprayFromShower.y * sy));
+  spray_->setPosition(at + scaffold::designPoint(kSprayFromShower));
   if (!toolSoundOn_) {
     showerSoundId_ = kit::playEffect("shower.mp3", true);
     toolSoundOn_ = 1;
@@ -506,9 +512,9 @@ void Phase5::rinse(Vec2 at) {
     bubble->runAction(engine::fadeOut(1.0f));
     ++stepCount_;
     const float u = engine::randomUnit();
-    drops_[size_t(k)]->runAction(engine::forever(
-        engine::seq(engine::show(), engine::moveBy(1 + 0.5f * u, Vec2(0, -20 * sy)), engine::hide(),
-                    engine::delay(0.5f), engine::moveBy(0.0001f, Vec2(0, 20 * sy)))));
+    drops_[size_t(k)]->runAction(engine::forever(engine::seq(
+        engine::show(), engine::moveBy(1 + 0.5f * u, scaffold::designPoint(0, -20)), engine::hide(),
+        engine::delay(0.5f), engine::moveBy(0.0001f, scaffold::designPoint(0, 20)))));
     p.dust[size_t(k)]->runAction(engine::fadeOut(1.0f));
     p.dust[size_t(k + kBubbleCount)]->runAction(engine::fadeOut(1.0f));
     washed_[size_t(k)] = 1;
@@ -527,7 +533,7 @@ void Phase5::rinse(Vec2 at) {
   Tool& towel = tool(kTowel);
   pulse(towel.sprite);
   pulse(towel.shadow);
-  hand_->setPosition(towel.sprite->getPosition() - Vec2(kHandFromTowel * sx, 0));
+  hand_->setPosition(towel.sprite->getPosition() - scaffold::designPoint(kHandFromTowel, 0));
   finishBurst();
   shower.sprite->setOpacity(150);
   towel.sprite->setOpacity(255);
@@ -565,8 +571,8 @@ void Phase5::dry(Vec2 at) {
   if (stepCount_ < kBubbleCount) return;
 
   sendToolHome(kTowel);
-  p.container->runAction(
-      engine::seq(engine::delay(1.0f), engine::jumpBy(1.0f, Vec2(600 * sx, 0), 150 * sy, 1)));
+  p.container->runAction(engine::seq(
+      engine::delay(1.0f), engine::jumpBy(1.0f, scaffold::designPoint(600, 0), 150 * sy, 1)));
   kit::playEffect("here you go.mp3");
   runAction(engine::seq(engine::delay(1.0f), say(kJumpSound, 0.35f)));
   scheduleOnce(&Phase5::set_Character_Enable, 2.0f);
@@ -605,8 +611,8 @@ void Phase5::dropPig() {
     kit::playEffect(kJumpSound);
     runAction(engine::seq(engine::delay(0.5f), say(kPigs[n - 1].soapLine, 1.8f)));
     const Vec2 offset = kPigs[n - 1].tubOffset;
-    p.container->runAction(engine::jumpTo(
-        0.5f, tubBack_->getPosition() + Vec2(offset.x * sx, offset.y * sy), 50 * sy, 1));
+    p.container->runAction(
+        engine::jumpTo(0.5f, tubBack_->getPosition() + scaffold::designPoint(offset), 50 * sy, 1));
     p.container->setRotation(-10);
     reorderChild(p.container, kZPigInTub);
     tubPig_ = n;
@@ -614,7 +620,7 @@ void Phase5::dropPig() {
     Tool& soap = tool(kSoap);
     pulse(soap.sprite);
     pulse(soap.shadow);
-    hand_->setPosition(soap.sprite->getPosition() - Vec2(kHandFromSoap * sx, 0));
+    hand_->setPosition(soap.sprite->getPosition() - scaffold::designPoint(kHandFromSoap, 0));
   } else {
     p.container->runAction(engine::moveTo(kGoHome, p.home));
   }
@@ -651,7 +657,7 @@ void Phase5::set_Soap_Bubble() {
     drops_[size_t(k)]->removeFromParent();
 
     engine::Ptr<engine::Sprite> bubble = engine::Sprite::create("phs5_soap_bubble.png");
-    bubble->setScale(b);
+    scaffold::scaleToFit(bubble.get(), scaffold::Fit::Even);
     bubble->setVisible(false);
     const float grow = 0.8f + 0.4f * engine::randomUnit();
     const float shrink = 0.8f + 0.4f * engine::randomUnit();
@@ -660,7 +666,7 @@ void Phase5::set_Soap_Bubble() {
     bubbles_[size_t(k)] = container->addChild(bubble);
 
     engine::Ptr<engine::Sprite> drop = engine::Sprite::create("phs5_drop.png");
-    drop->setScale(b);
+    scaffold::scaleToFit(drop.get(), scaffold::Fit::Even);
     drop->setVisible(false);
     drops_[size_t(k)] = container->addChild(drop);
 

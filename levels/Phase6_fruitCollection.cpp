@@ -16,10 +16,8 @@ using Self = Phase6_fruitCollection;
 
 // --- the scene layer ---
 
-constexpr const char* kIndicatorImage = "Ph6_Indicator.png";
-constexpr Vec2 kIndicatorAt{612, 350};
-constexpr Vec2 kIndicatorAnchor{1, 0};
 constexpr int kZIndicator = 50;
+constexpr scaffold::SpriteRow kIndicator{"Ph6_Indicator.png", {612, 350}, {1, 0}, kZIndicator};
 constexpr int kZSky = 1;
 constexpr int kZUpper = 10;
 constexpr int kZWorld = 20;
@@ -48,33 +46,43 @@ constexpr int kZSkyTile = 1;
 constexpr int kZUpperTile = 5;
 constexpr int kZGroundTile = 1;
 
-struct Cloud {
-  Vec2 at;
+constexpr Vec2 kCentre{0.5f, 0.5f};
+using scaffold::Fit;
+
+constexpr scaffold::SpriteRow kClouds[] = {
+    {"phase6_cloud_02.png", {200, 670}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_01.png", {800, 551}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_02.png", {1200, 680}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_01.png", {1900, 560}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_02.png", {2800, 600}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_01.png", {3000, 550}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_02.png", {800, 550}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_01.png", {1100, 600}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_02.png", {4000, 300}, kCentre, kZClouds, Fit::Even},
+    {"phase6_cloud_01.png", {2000, 600}, kCentre, kZClouds, Fit::Even},
 };
-constexpr Cloud kClouds[] = {{{200, 670}},  {{800, 551}},  {{1200, 680}}, {{1900, 560}},
-                             {{2800, 600}}, {{3000, 550}}, {{800, 550}},  {{1100, 600}},
-                             {{4000, 300}}, {{2000, 600}}};
 constexpr float kCloudTravel = 4000;
 constexpr float kCloudSeconds = 200;
 constexpr float kCloudJumpBack = 0.001f;
 
 // Upper layer: the flag and three windmills.
-constexpr Vec2 kFlagStandAt{587, 413};
-constexpr Vec2 kFlagAt{628, 503};
 constexpr int kZFlag = 2;
+constexpr scaffold::SpriteRow kFlagStand{
+    "phase6_flagStand.png", {587, 413}, kCentre, kZFlag, Fit::Even};
+constexpr scaffold::SpriteRow kFlag{"phase6_flag1.png", {628, 503}, kCentre, kZFlag, Fit::Even};
 constexpr float kFlagFrame = 0.1f;
-struct Windmill {
-  const char* stand;
-  Vec2 standAt;
-  const char* fan;
-  Vec2 fanAt;
-};
-constexpr Windmill kWindmills[] = {
-    {"windmill-01_stand.png", {734, 409}, "windmill-01_fan.png", {735, 514}},
-    {"windmill-02_stand.png", {2562, 369}, "windmill-02_fan.png", {2565, 480}},
-    {"windmill-03_stand.png", {3537, 353}, "windmill-01_fan.png", {3521, 412}},
-};
 constexpr int kZWindmill = 1;
+// The stands first, then the fans.
+constexpr scaffold::SpriteRow kWindmillStands[] = {
+    {"windmill-01_stand.png", {734, 409}, kCentre, kZWindmill, Fit::Even},
+    {"windmill-02_stand.png", {2562, 369}, kCentre, kZWindmill, Fit::Even},
+    {"windmill-03_stand.png", {3537, 353}, kCentre, kZWindmill, Fit::Even},
+};
+constexpr scaffold::SpriteRow kWindmillFans[] = {
+    {"windmill-01_fan.png", {735, 514}, kCentre, kZWindmill, Fit::Even},
+    {"windmill-02_fan.png", {2565, 480}, kCentre, kZWindmill, Fit::Even},
+    {"windmill-01_fan.png", {3521, 412}, kCentre, kZWindmill, Fit::Even},
+};
 constexpr float kFanRound = 20;
 
 // --- the world: trees, fruits, boxes ---
@@ -82,41 +90,37 @@ constexpr float kFanRound = 20;
 constexpr int kZTree = 3;
 constexpr int kZFruit = 3;
 constexpr int kZBox = 3;
-constexpr Vec2 kBundleAt{3959, 299};
 constexpr int kZBundle = 20;
+constexpr scaffold::SpriteRow kBundle{
+    "phase6_bundle01.png", {3959, 299}, kCentre, kZBundle, Fit::Even};
+constexpr int kZLoadedBox = 1;
 
 struct Group {
-  const char* tree;
-  Vec2 treeAt;
-  const char* fruit;
+  scaffold::SpriteRow tree;
+  const char* fruit;  // each at its home, at the uniform scale
   int fruits;
   std::array<Vec2, Self::kMaxFruits> homes;
-  const char* shadow;
-  const char* box;
-  const char* filled;  // the box full of fruit, also the loaded box on the trailer
-  Vec2 boxStart;
+  scaffold::SpriteRow shadow;  // the box's, where the box starts
+  scaffold::SpriteRow box;
+  // The box full of fruit, on the trailer in the tractor layer; its image is also the full box's.
+  scaffold::SpriteRow loaded;
   Vec2 boxReturn;  // where the box goes back to when it is let go off the trailer
   std::array<Vec2, Self::kMaxFruits> slots;
-  Vec2 loadedAt;  // on the trailer, in the tractor layer
   Vec2 handFrom;  // the box-to-trailer hint, once the box is full
 };
 
 constexpr Group kFruitGroups[Self::kGroups] = {
-    {"phase6_tree_1.png",
-     {921, 364},
+    {{"phase6_tree_1.png", {921, 364}, kCentre, kZTree},
      "phase6_fruit1.png",
      7,
      {{{785, 466}, {753, 356}, {868, 385}, {949, 526}, {1042, 451}, {1083, 352}, {856, 524}}},
-     "phase6_fruit1_box-sadow.png",
-     "phase6_fruit_box1.png",
-     "phase6_fruit1_demo.png",
-     {1063, 156},
+     {"phase6_fruit1_box-sadow.png", {1063, 156}, kCentre, kZBox},
+     {"phase6_fruit_box1.png", {1063, 156}, kCentre, kZBox},
+     {"phase6_fruit1_demo.png", {94, 444}, kCentre, kZLoadedBox, Fit::Even},
      {1063, 156},
      {{{1010, 201}, {1032, 194}, {1034, 209}, {1063, 202}, {1081, 214}, {1091, 199}, {1117, 197}}},
-     {94, 444},
      {821, 171}},
-    {"phase6_tree_2.png",
-     {2054, 364},
+    {{"phase6_tree_2.png", {2054, 364}, kCentre, kZTree},
      "phase6_fruit2.png",
      8,
      {{{1924, 497},
@@ -127,10 +131,9 @@ constexpr Group kFruitGroups[Self::kGroups] = {
        {2101, 316},
        {1955, 342},
        {1984, 445}}},
-     "phase6_fruit2_box-sadow.png",
-     "phase6_fruit_box2.png",
-     "phase6_fruit2_demo.png",
-     {2267, 157},
+     {"phase6_fruit2_box-sadow.png", {2267, 157}, kCentre, kZBox},
+     {"phase6_fruit_box2.png", {2267, 157}, kCentre, kZBox},
+     {"phase6_fruit2_demo.png", {235, 443}, kCentre, kZLoadedBox, Fit::Even},
      {2267, 167},
      {{{2223, 188},
        {2228, 171},
@@ -140,20 +143,16 @@ constexpr Group kFruitGroups[Self::kGroups] = {
        {2298, 189},
        {2311, 192},
        {2325, 177}}},
-     {235, 443},
      {907, 171}},
-    {"phase6_tree_3.png",
-     {3236, 347},
+    {{"phase6_tree_3.png", {3236, 347}, kCentre, kZTree},
      "phase6_fruit3.png",
      7,
      {{{3117, 506}, {3150, 331}, {3202, 437}, {3265, 555}, {3384, 452}, {3307, 379}, {3369, 332}}},
-     "phase6_fruit3_box-sadow.png",
-     "phase6_fruit_box3.png",
-     "phase6_fruit3_demo.png",
-     {3044, 126},
+     {"phase6_fruit3_box-sadow.png", {3044, 126}, kCentre, kZBox},
+     {"phase6_fruit_box3.png", {3044, 126}, kCentre, kZBox},
+     {"phase6_fruit3_demo.png", {185, 488}, kCentre, kZLoadedBox, Fit::Even},
      {3044, 146},
      {{{2991, 159}, {3035, 169}, {3068, 163}, {3082, 176}, {3013, 176}, {3071, 161}, {3018, 159}}},
-     {185, 488},
      {546, 148}},
 };
 
@@ -184,27 +183,24 @@ constexpr float kEndTractorLimit = 2048;
 
 // --- the tractor and the farmer ---
 
-struct Part {
-  const char* image;
-  Vec2 at;
-  int z;
-  float scale = 1;  // of the uniform scale
-};
-constexpr Part kEngine{"phase6_engin.png", {571, 400}, 2};
-constexpr Part kSilencer{"phase6_silancer.png", {611, 513}, 1};
-constexpr Part kSeat{"phase6_sit.png", {435, 441}, 3};
-constexpr Part kTrailerPart{"phase6_trailar.png", {157, 398}, 2};
-constexpr Part kMudguard{"phase6_gard.png", {398, 392}, 3};
-constexpr Part kWheelParts[Self::kWheels] = {{"Phase6_tire.png", {381, 342}, 4},
-                                             {"Phase6_tire.png", {681, 307}, 4, 0.6f},
-                                             {"Phase6_tire.png", {127, 308}, 4, 0.7f}};
-constexpr int kZLoadedBox = 1;
-constexpr Part kLeftHand{"phase6_char_hand_L.png", {468, 462}, 4};
-constexpr Part kRightHand{"phase6_char_hand_R.png", {477, 485}, 1};
-constexpr Part kRightLeg{"phase6_char_leg_R.png", {485, 409}, 1};
-constexpr Part kFace{"phase6_char_face-01.png", {439, 522}, 3};
-constexpr Part kShirt{"phase6_char_shirt.png", {438, 452}, 2};
-constexpr Part kLeftLeg{"phase6_char_leg_L.png", {474, 400}, 2};
+// At the uniform scale, times the row's factor.
+constexpr scaffold::SpriteRow kEngine{"phase6_engin.png", {571, 400}, kCentre, 2, Fit::Even};
+constexpr scaffold::SpriteRow kSilencer{"phase6_silancer.png", {611, 513}, kCentre, 1, Fit::Even};
+constexpr scaffold::SpriteRow kSeat{"phase6_sit.png", {435, 441}, kCentre, 3, Fit::Even};
+constexpr scaffold::SpriteRow kTrailerPart{"phase6_trailar.png", {157, 398}, kCentre, 2, Fit::Even};
+constexpr scaffold::SpriteRow kMudguard{"phase6_gard.png", {398, 392}, kCentre, 3, Fit::Even};
+constexpr scaffold::SpriteRow kWheelParts[Self::kWheels] = {
+    {"Phase6_tire.png", {381, 342}, kCentre, 4, Fit::Even},
+    {"Phase6_tire.png", {681, 307}, kCentre, 4, Fit::Even, 0.6f},
+    {"Phase6_tire.png", {127, 308}, kCentre, 4, Fit::Even, 0.7f}};
+constexpr scaffold::SpriteRow kLeftHand{
+    "phase6_char_hand_L.png", {468, 462}, kCentre, 4, Fit::Even};
+constexpr scaffold::SpriteRow kRightHand{
+    "phase6_char_hand_R.png", {477, 485}, kCentre, 1, Fit::Even};
+constexpr scaffold::SpriteRow kRightLeg{"phase6_char_leg_R.png", {485, 409}, kCentre, 1, Fit::Even};
+constexpr scaffold::SpriteRow kFace{"phase6_char_face-01.png", {439, 522}, kCentre, 3, Fit::Even};
+constexpr scaffold::SpriteRow kShirt{"phase6_char_shirt.png", {438, 452}, kCentre, 2, Fit::Even};
+constexpr scaffold::SpriteRow kLeftLeg{"phase6_char_leg_L.png", {474, 400}, kCentre, 2, Fit::Even};
 constexpr const char* kSmoke = "trick_Smoke_Particle.plist";
 constexpr Vec2 kSmokeAt{610, 548};
 constexpr int kZSmoke = 10;
@@ -223,25 +219,12 @@ constexpr const char* kBurstSound = "particle_Big1.mp3";
 constexpr const char* kDeliveryLines[] = {"good job.mp3", "such fresh fruits.mp3", "very good.mp3"};
 constexpr int kZBurst = 50;
 
-// A sprite at the design point, at `scale` times the uniform scale.
-Sprite* addUniform(Node* parent, const char* image, Vec2 at, int z, float scale = 1) {
-  Sprite* sprite = parent->addChild(Sprite::create(image), z);
-  sprite->setPosition(scaffold::designPoint(at));
-  sprite->setScale(scale * scaffold::screenScale().b);
-  return sprite;
-}
-
 // A fruit or a box whose jelly a release or a drop cuts short: its actions stop, and it hangs from
 // its middle again at its own size, the uniform scale `b` (the end of every jelly).
 void atRest(Sprite* thing, float b) {
   thing->stopAllActions();
   thing->setAnchorPoint({0.5f, 0.5f});
   thing->setScale(b);
-}
-
-// A part of the tractor, at the uniform scale.
-Sprite* addPart(Node* parent, const Part& part) {
-  return addUniform(parent, part.image, part.at, part.z, part.scale);
 }
 
 Layer* addLayer(Node* parent, int z) {
@@ -261,8 +244,7 @@ bool Phase6_fruitCollection::init() {
   scaffold::openLevel(this, "Phase6_fruitCollection", false);
   const auto [sx, sy, b] = scaffold::screenScale();
 
-  indicator_ = scaffold::addScaledSprite(this, kIndicatorImage, kIndicatorAt, kZIndicator);
-  indicator_->setAnchorPoint(kIndicatorAnchor);
+  indicator_ = scaffold::addRow(this, kIndicator);
   pulseIndicator();
 
   sky_ = addLayer(this, kZSky);
@@ -273,7 +255,7 @@ bool Phase6_fruitCollection::init() {
   tractor_ = addLayer(this, kZTractor);
   tractor_->setPosition(kTractorStartX * sx, 0);
   hand_ = addChild(Sprite::create(kit::kLittleKidsHandImage), kZHand);
-  hand_->setScale(b);
+  scaffold::scaleToFit(hand_, Fit::Even);
   hand_->setPosition(kHandStart);
 
   buildLandscape();
@@ -292,10 +274,12 @@ bool Phase6_fruitCollection::init() {
 void Phase6_fruitCollection::buildLandscape() {
   for (int n = 1; n <= kTiles; ++n) {
     const Vec2 at{kTileX[n - 1], kTileY};
-    const std::string i = std::to_string(n);
-    scaffold::addScaledSprite(sky_, ("phase6_SkyBg" + i + ".png").c_str(), at, kZSkyTile);
-    scaffold::addScaledSprite(upper_, ("phase6_UpBg" + i + ".png").c_str(), at, kZUpperTile);
-    scaffold::addScaledSprite(world_, ("phase6_DowenBg" + i + ".png").c_str(), at, kZGroundTile);
+    const std::string skyTile = scaffold::imageName("phase6_SkyBg%d.png", n);
+    const std::string upperTile = scaffold::imageName("phase6_UpBg%d.png", n);
+    const std::string groundTile = scaffold::imageName("phase6_DowenBg%d.png", n);
+    scaffold::addRow(sky_, {skyTile.c_str(), at, kCentre, kZSkyTile});
+    scaffold::addRow(upper_, {upperTile.c_str(), at, kCentre, kZUpperTile});
+    scaffold::addRow(world_, {groundTile.c_str(), at, kCentre, kZGroundTile});
   }
 }
 
@@ -303,8 +287,7 @@ void Phase6_fruitCollection::buildClouds() {
   const auto [sx, sy, b] = scaffold::screenScale();
   for (int n = 1; n <= int(std::size(kClouds)); ++n) {
     const bool odd = n % 2 == 1;
-    Sprite* cloud = addUniform(this, odd ? "phase6_cloud_02.png" : "phase6_cloud_01.png",
-                               kClouds[n - 1].at, kZClouds);
+    Sprite* cloud = scaffold::addRow(this, kClouds[n - 1]);
     const float wait = float((randomU32() & 3u) + 1u);
     const float y = cloud->getPositionY();
     const Vec2 travel(odd ? kCloudTravel * sx : -kCloudTravel * sx, 0);
@@ -315,48 +298,49 @@ void Phase6_fruitCollection::buildClouds() {
 }
 
 void Phase6_fruitCollection::buildUpperLayer() {
-  addUniform(upper_, "phase6_flagStand.png", kFlagStandAt, kZFlag);
-  Sprite* flag = addUniform(upper_, "phase6_flag1.png", kFlagAt, kZFlag);
+  scaffold::addRow(upper_, kFlagStand);
+  Sprite* flag = scaffold::addRow(upper_, kFlag);
   flag->runAction(forever(animate({"phase6_flag2.png", "phase6_flag1.png"}, kFlagFrame)));
-  for (const Windmill& w : kWindmills) addUniform(upper_, w.stand, w.standAt, kZWindmill);
-  for (const Windmill& w : kWindmills)
-    addUniform(upper_, w.fan, w.fanAt, kZWindmill)->runAction(forever(rotateBy(kFanRound, 360)));
+  scaffold::addRows(upper_, kWindmillStands);
+  for (Sprite* fan : scaffold::addRows(upper_, kWindmillFans))
+    fan->runAction(forever(rotateBy(kFanRound, 360)));
 }
 
 void Phase6_fruitCollection::buildWorldLayer() {
-  for (const Group& g : kFruitGroups) scaffold::addScaledSprite(world_, g.tree, g.treeAt, kZTree);
+  for (const Group& g : kFruitGroups) scaffold::addRow(world_, g.tree);
   for (int k = 0; k < kGroups; ++k) {
     const Group& g = kFruitGroups[k];
     for (int i = 0; i < g.fruits; ++i)
-      fruits_[size_t(k)][size_t(i)] = addUniform(world_, g.fruit, g.homes[size_t(i)], kZFruit);
+      fruits_[size_t(k)][size_t(i)] =
+          scaffold::addRow(world_, {g.fruit, g.homes[size_t(i)], kCentre, kZFruit, Fit::Even});
   }
   for (int k = 0; k < kGroups; ++k) {
     const Group& g = kFruitGroups[k];
-    scaffold::addScaledSprite(world_, g.shadow, g.boxStart, kZBox);
-    boxes_[size_t(k)] = scaffold::addScaledSprite(world_, g.box, g.boxStart, kZBox);
+    scaffold::addRow(world_, g.shadow);
+    boxes_[size_t(k)] = scaffold::addRow(world_, g.box);
   }
-  addUniform(world_, "phase6_bundle01.png", kBundleAt, kZBundle);
+  scaffold::addRow(world_, kBundle);
 }
 
 void Phase6_fruitCollection::buildTractor() {
   ParticleSystem* smoke = tractor_->addChild(ParticleSystem::create(kSmoke), kZSmoke);
-  smoke->setScale(scaffold::screenScale().b);
+  scaffold::scaleToFit(smoke, Fit::Even);
   smoke->setPosition(scaffold::designPoint(kSmokeAt));
-  for (const Part& part : {kEngine, kSilencer, kSeat, kTrailerPart, kMudguard})
-    addPart(tractor_, part);
-  for (int n = 0; n < kWheels; ++n) wheels_[size_t(n)] = addPart(tractor_, kWheelParts[n]);
+  for (const scaffold::SpriteRow& part : {kEngine, kSilencer, kSeat, kTrailerPart, kMudguard})
+    scaffold::addRow(tractor_, part);
+  for (int n = 0; n < kWheels; ++n) wheels_[size_t(n)] = scaffold::addRow(tractor_, kWheelParts[n]);
   for (int k = kGroups - 1; k >= 0; --k) {
     const Group& g = kFruitGroups[k];
-    Sprite* loaded = addUniform(tractor_, g.filled, g.loadedAt, kZLoadedBox);
+    Sprite* loaded = scaffold::addRow(tractor_, g.loaded);
     loaded->setVisible(false);
     loadedBoxes_[size_t(k)] = loaded;
   }
-  addPart(tractor_, kLeftHand);
-  addPart(tractor_, kRightHand);
-  addPart(tractor_, kRightLeg);
-  face_ = addPart(tractor_, kFace);
-  addPart(tractor_, kShirt);
-  leftLeg_ = addPart(tractor_, kLeftLeg);
+  scaffold::addRow(tractor_, kLeftHand);
+  scaffold::addRow(tractor_, kRightHand);
+  scaffold::addRow(tractor_, kRightLeg);
+  face_ = scaffold::addRow(tractor_, kFace);
+  scaffold::addRow(tractor_, kShirt);
+  leftLeg_ = scaffold::addRow(tractor_, kLeftLeg);
 }
 
 void Phase6_fruitCollection::pulseIndicator() {
@@ -399,7 +383,7 @@ void Phase6_fruitCollection::PutPartical(Vec2 point) {
   kit::playEffect(kBurstSound);
   Ptr<ParticleSystem> burst = ParticleSystem::create(kit::kSmallBurstFile);
   burst->setPosition(point);
-  burst->setScale(scaffold::screenScale().b);
+  scaffold::scaleToFit(burst.get(), Fit::Even);
   lastBurst_ = addChild(burst, kZBurst);
 }
 
@@ -450,7 +434,7 @@ void Phase6_fruitCollection::testStages() {
 
 void Phase6_fruitCollection::endStep() {
   const float sx = scaffold::screenScale().sx;
-  driveStep(tractor_, Vec2(kTractorStep * sx, 0));
+  driveStep(tractor_, scaffold::designPoint(kTractorStep, 0));
   if (tractor_->getPositionX() >= kEndTractorLimit * sx) return;
   collecting_ = 1;
   world_->setTag(kComplete);
@@ -470,12 +454,13 @@ void Phase6_fruitCollection::touchesBegan(const TouchSet& touches, Event*) {
   worldTouch_ = world_->convertToNodeSpace(touch_);
 
   if (tractor_->getPositionX() < kTractorInPlace * sx) {
-    driveStep(tractor_, Vec2(kTractorStep * sx, 0));
+    driveStep(tractor_, scaffold::designPoint(kTractorStep, 0));
   } else {
     testStages();
     if (collecting_ == 0)
-      driveStep(sky_, Vec2(-kSkyStep * sx, 0), upper_, Vec2(-kUpperStep * sx, 0), world_,
-                Vec2(-kWorldStep * sx, 0));
+      driveStep(sky_, scaffold::designPoint(-kSkyStep, 0), upper_,
+                scaffold::designPoint(-kUpperStep, 0), world_,
+                scaffold::designPoint(-kWorldStep, 0));
   }
   // The finger that takes fruits or a box carries them alone: while it does, other fingers take
   // nothing (their touches still drive, which does nothing while the drive is stopped).
@@ -542,7 +527,7 @@ void Phase6_fruitCollection::dragFruits() {
       if (fruit->getTag() != kHeld) continue;
       hand_->stopAllActions();
       hand_->setVisible(false);
-      fruit->setPosition(worldTouch_ + Vec2(kHeldOffset.x * sx, kHeldOffset.y * sy));
+      fruit->setPosition(worldTouch_ + scaffold::designPoint(kHeldOffset));
       if (!box->boundingBox().containsPoint(fruit->getPosition())) continue;
       ++boxCounts_[size_t(k)];
       atRest(fruit, b);
@@ -567,7 +552,7 @@ void Phase6_fruitCollection::dragBoxes() {
     hand_->stopAllActions();
     hand_->setVisible(false);
     box->setPosition(worldTouch_);
-    box->setTexture(kFruitGroups[k].filled);
+    box->setTexture(kFruitGroups[k].loaded.image);
     for (int i = 0; i < kFruitGroups[k].fruits; ++i)
       fruits_[size_t(k)][size_t(i)]->setVisible(false);
     const Rect boxRect = around(screenPointOf(box), rect);
@@ -579,7 +564,7 @@ void Phase6_fruitCollection::dragBoxes() {
 void Phase6_fruitCollection::deliver(int k) {
   if (indicatorStage_ == 1 || indicatorStage_ == 3 || indicatorStage_ == 5) {
     ++indicatorStage_;
-    indicator_->setPosition(scaffold::designPoint(kIndicatorAt));
+    indicator_->setPosition(scaffold::designPoint(kIndicator.at));
     pulseIndicator();
   }
   kit::playEffect(kDeliveryLines[randomU32() % 3]);

@@ -1,6 +1,5 @@
 #include "levels/Phase7_Mango.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -28,21 +27,13 @@ constexpr Vec2 kFirstStairAt{300, 0};
 constexpr float kNextStairDx = -15;
 constexpr int kStairZ = 7;
 
-// One sprite of a table: image, anchor, position (design units), z-order.
-struct Part {
-  const char* image;
-  Vec2 anchor;
-  Vec2 at;
-  int z;
-};
-
 // The sleeper, lying in the fork of the tree.
-constexpr Part kChar2Shirt{"Char2_shirt.png", {0.5f, 0}, {625, 1123}, 5};
-constexpr Part kChar2Face{"Char2_face.png", {0.5f, 0}, {558, 1338}, 5};
-constexpr Part kChar2HandL{"Char2_Hand_L.png", {0.1f, 1}, {516, 1343}, 6};
-constexpr Part kChar2HandR{"Char2_Hand_R.png", {0, 1}, {628, 1390}, 2};
-constexpr Part kChar2LegL{"Char2_Leg_L.png", {0.5f, 1}, {624, 1159}, 4};
-constexpr Part kChar2LegR{"Char2_Leg_R.png", {0.5f, 1}, {702, 1187}, 2};
+constexpr scaffold::SpriteRow kChar2Shirt{"Char2_shirt.png", {625, 1123}, {0.5f, 0}, 5};
+constexpr scaffold::SpriteRow kChar2Face{"Char2_face.png", {558, 1338}, {0.5f, 0}, 5};
+constexpr scaffold::SpriteRow kChar2HandL{"Char2_Hand_L.png", {516, 1343}, {0.1f, 1}, 6};
+constexpr scaffold::SpriteRow kChar2HandR{"Char2_Hand_R.png", {628, 1390}, {0, 1}, 2};
+constexpr scaffold::SpriteRow kChar2LegL{"Char2_Leg_L.png", {624, 1159}, {0.5f, 1}, 4};
+constexpr scaffold::SpriteRow kChar2LegR{"Char2_Leg_R.png", {702, 1187}, {0.5f, 1}, 2};
 constexpr const char* kChar2EyeClosedL = "Char2_eye_close_L.png";
 constexpr const char* kChar2EyeClosedR = "Char2_eye_close_R.png";
 constexpr const char* kChar2EyeOpenL = "Char2_eye_open_L.png";
@@ -57,17 +48,17 @@ constexpr float kSleeperAwakeFor = 2.0f;
 constexpr float kChar2BreathAfter = 1.0f;
 
 // The bird on its branch.
-constexpr Part kBird{"Ph7_Bird.png", {0.5f, 0}, {143, 1396}, 4};
-constexpr Part kBirdWing{"Ph7_Bird_Feather.png", {0.8f, 0.5f}, {105, 1464}, 5};
+constexpr scaffold::SpriteRow kBird{"Ph7_Bird.png", {143, 1396}, {0.5f, 0}, 4};
+constexpr scaffold::SpriteRow kBirdWing{"Ph7_Bird_Feather.png", {105, 1464}, {0.8f, 0.5f}, 5};
 constexpr float kBirdHop = 20;
 constexpr float kBirdHopUp = 20;  // a touched bird hops up this far and back
 
 // The puppy at the top of the tree.
-constexpr Part kDogBody{"Dog_Body.png", {0.5f, 0.5f}, {832, 2000}, 4};
+constexpr scaffold::SpriteRow kDogBody{"Dog_Body.png", {832, 2000}, {0.5f, 0.5f}, 4};
 constexpr Vec2 kDogLegsAt[4] = {{810, 1951}, {767, 1948}, {913, 1975}, {881, 1968}};
 constexpr int kDogLegZ = 5;
-constexpr Part kDogTail{"Dog_tail.png", {0, 0}, {896, 2040}, 3};
-constexpr Part kDogFace{"Dog_face.png", {1, 0.5f}, {811, 2057}, 6};
+constexpr scaffold::SpriteRow kDogTail{"Dog_tail.png", {896, 2040}, {0, 0}, 3};
+constexpr scaffold::SpriteRow kDogFace{"Dog_face.png", {811, 2057}, {1, 0.5f}, 6};
 constexpr const char* kDogEar = "Dog_Ear_L.png";
 constexpr Vec2 kDogEarDivisors[2] = {{1.7f, 1.2f}, {1.3f, 1.2f}};
 constexpr int kDogEarZ = -1;
@@ -90,13 +81,13 @@ constexpr int kLeafSmallZ = 5;
 
 // --- the farmer group and the scene layer ---
 
-constexpr Part kChar1Body{"Char1_body.png", {0, 1}, {71, 266}, 2};
-constexpr Part kChar1Face{"Char1_face.png", {0.1f, 0}, {109, 225}, 7};
+constexpr scaffold::SpriteRow kChar1Body{"Char1_body.png", {71, 266}, {0, 1}, 2};
+constexpr scaffold::SpriteRow kChar1Face{"Char1_face.png", {109, 225}, {0.1f, 0}, 7};
 constexpr Vec2 kChar1EyeDivisors{1.3f, 1.9f};
 constexpr int kChar1EyeZ = 8;
-constexpr Part kChar1Hand{"Char1_hand.png", {0.1f, 0.4f}, {176, 164}, 5};
-constexpr Part kBagBack{"Char1_beg_back.png", {0.5f, 1}, {120, 258}, 5};
-constexpr Part kBagFront{"Char1_beg_front.png", {0.5f, 1}, {90, 257}, 21};
+constexpr scaffold::SpriteRow kChar1Hand{"Char1_hand.png", {176, 164}, {0.1f, 0.4f}, 5};
+constexpr scaffold::SpriteRow kBagBack{"Char1_beg_back.png", {120, 258}, {0.5f, 1}, 5};
+constexpr scaffold::SpriteRow kBagFront{"Char1_beg_front.png", {90, 257}, {0.5f, 1}, 21};
 constexpr const char* kCarriedPuppyImage = "Ph7_Dog_Move.png";
 constexpr int kCarriedPuppyZ = 20;
 constexpr const char* kLeafFull = "Leaf_Particle_Full.plist";
@@ -134,22 +125,12 @@ constexpr const char* kPuppySavedLine = "PH7_amazing you save the puppy yippie.m
 constexpr const char* kTherePuppyLine = "PH7_aww there is a puppy.mp3";
 constexpr const char* kSavePuppyLine = "PH7_save the puppy.mp3";
 
-Sprite* addPart(Node* parent, const Part& part) {
-  return scaffold::addScaledSprite(parent, part.image, part.at, part.z, part.anchor);
-}
-
 // A child sprite placed at fractions of its parent's content size (not scaled by itself).
 Sprite* addChildAt(Sprite* parent, const char* image, Vec2 divisors, int z) {
   Sprite* s = parent->addChild(Sprite::create(image), z);
   const Size size = parent->getContentSize();
   s->setPosition(size.width / divisors.x, size.height / divisors.y);
   return s;
-}
-
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
 }
 
 // n wobbles of a turn to `degrees` and back to 0°, 0.1 s each way.
@@ -183,18 +164,19 @@ bool Phase7_Mango::init() {
   for (auto [format, z] : {std::pair{"Ph7_bg_%d.png", kBackgroundZ}, {"Ph7_Tree_%d.png", kTreeZ}}) {
     float y = 0;
     for (int i = 1; i <= kPieces; ++i) {
-      Sprite* piece = world_->addChild(Sprite::create(numbered(format, i)), z);
+      Sprite* piece = world_->addChild(Sprite::create(scaffold::imageName(format, i)), z);
       piece->setAnchorPoint({0.5f, 0});
-      piece->setScale(sx, sy);
+      scaffold::scaleToFit(piece);
       piece->setPosition(kStackX * sx, y);
       y += piece->getContentSize().height * sy;
     }
   }
   Vec2 stairAt = scaffold::designPoint(kFirstStairAt);
   for (int i = 1; i <= kStairs; ++i) {
-    Sprite* stair = world_->addChild(Sprite::create(numbered("Ph7_Stair_%d.png", i)), kStairZ);
+    Sprite* stair =
+        world_->addChild(Sprite::create(scaffold::imageName("Ph7_Stair_%d.png", i)), kStairZ);
     stair->setAnchorPoint({0.5f, 0});
-    stair->setScale(sx, sy);
+    scaffold::scaleToFit(stair);
     stair->setPosition(stairAt);
     stairAt = {stairAt.x + kNextStairDx * sx, stairAt.y + stair->getContentSize().height * sy};
   }
@@ -206,12 +188,12 @@ bool Phase7_Mango::init() {
   Create_Mango();
 
   leafSmall_ = world_->addChild(ParticleSystem::create(kLeafSmall), kLeafSmallZ);
-  leafSmall_->setScale(sx, sy);
+  scaffold::scaleToFit(leafSmall_);
   kit::park(leafSmall_);
   smallBurst_ = kit::addSmallBurst(this, kit::burstsOf(kLevel));
   bigBurst_ = kit::addCompletionBurst(this, kit::burstsOf(kLevel));
   leafFull_ = addChild(ParticleSystem::create(kLeafFull), kLeafFullZ);
-  leafFull_->setScale(sx, sy);
+  scaffold::scaleToFit(leafFull_);
   leafFull_->setPosition(scaffold::designPoint(kLeafFullAt));
   hand_ = kit::addLittleKidsHand(this);
 
@@ -224,46 +206,44 @@ bool Phase7_Mango::init() {
 void Phase7_Mango::Create_Character() {
   farmer_ = addChild(Layer::create(), kFarmerZ);
   farmer_->setPosition(0, 0);
-  char1Body_ = addPart(farmer_, kChar1Body);
-  char1Face_ = addPart(farmer_, kChar1Face);
+  char1Body_ = scaffold::addRow(farmer_, kChar1Body);
+  char1Face_ = scaffold::addRow(farmer_, kChar1Face);
   char1Eye_ = addChildAt(char1Face_, kit::kEyeSwapBlink.open, kChar1EyeDivisors, kChar1EyeZ);
-  char1Hand_ = addPart(farmer_, kChar1Hand);
-  bagBack_ = addPart(farmer_, kBagBack);
+  char1Hand_ = scaffold::addRow(farmer_, kChar1Hand);
+  bagBack_ = scaffold::addRow(farmer_, kBagBack);
   bodyRest_ = char1Body_->getPosition();
   bagBackRest_ = bagBack_->getPosition();
 
-  bagFront_ = addPart(this, kBagFront);
+  bagFront_ = scaffold::addRow(this, kBagFront);
   bagFrontRest_ = bagFront_->getPosition();
-  const auto [sx, sy, b] = scaffold::screenScale();
   carriedPuppy_ = addChild(Sprite::create(kCarriedPuppyImage), kCarriedPuppyZ);
-  carriedPuppy_->setScale(sx, sy);
+  scaffold::scaleToFit(carriedPuppy_);
   kit::park(carriedPuppy_);
 
   schedule(&Phase7_Mango::eye_blink, kit::kEyeSwapBlink.every);
 }
 
 void Phase7_Mango::Create_Character_2() {
-  char2Shirt_ = addPart(world_, kChar2Shirt);
-  char2Face_ = addPart(world_, kChar2Face);
-  char2HandL_ = addPart(world_, kChar2HandL);
-  char2HandR_ = addPart(world_, kChar2HandR);
-  char2LegL_ = addPart(world_, kChar2LegL);
-  char2LegR_ = addPart(world_, kChar2LegR);
+  char2Shirt_ = scaffold::addRow(world_, kChar2Shirt);
+  char2Face_ = scaffold::addRow(world_, kChar2Face);
+  char2HandL_ = scaffold::addRow(world_, kChar2HandL);
+  char2HandR_ = scaffold::addRow(world_, kChar2HandR);
+  char2LegL_ = scaffold::addRow(world_, kChar2LegL);
+  char2LegR_ = scaffold::addRow(world_, kChar2LegR);
   char2EyeL_ = addChildAt(char2Face_, kChar2EyeClosedL, kChar2EyeLDivisors, kChar2EyeZ);
   char2EyeR_ = addChildAt(char2Face_, kChar2EyeClosedR, kChar2EyeRDivisors, kChar2EyeZ);
   char2HandL_->runAction(forever(seq(delay(5), wobble(-3, 3))));
 
-  const auto [sx, sy, b] = scaffold::screenScale();
   sleepParticle_ = world_->addChild(ParticleSystem::create(kSleepParticle), kSleepParticleZ);
-  sleepParticle_->setScale(sx, sy);
+  scaffold::scaleToFit(sleepParticle_);
   sleepParticle_->setPosition(scaffold::designPoint(kSleepParticleAt));
 
   scheduleOnce(&Phase7_Mango::Char2_Breath, kChar2BreathAfter);
 }
 
 void Phase7_Mango::Create_Bird() {
-  bird_ = addPart(world_, kBird);
-  birdWing_ = addPart(world_, kBirdWing);
+  bird_ = scaffold::addRow(world_, kBird);
+  birdWing_ = scaffold::addRow(world_, kBirdWing);
   const float d = 7 + 5 * randomUnit();
   bird_->runAction(hopInPlace(d));
   birdWing_->runAction(hopInPlace(d));
@@ -271,14 +251,14 @@ void Phase7_Mango::Create_Bird() {
 }
 
 void Phase7_Mango::Create_Dog() {
-  dogBody_ = addPart(world_, kDogBody);
+  dogBody_ = scaffold::addRow(world_, kDogBody);
   for (size_t i = 0; i < dogLegs_.size(); ++i) {
-    const std::string leg = numbered("Dog_Leg_%d.png", int(i) + 1);
-    dogLegs_[i] = addPart(world_, {leg.c_str(), {0.5f, 0.5f}, kDogLegsAt[i], kDogLegZ});
+    const std::string leg = scaffold::imageName("Dog_Leg_%d.png", int(i) + 1);
+    dogLegs_[i] = scaffold::addRow(world_, {leg.c_str(), kDogLegsAt[i], {0.5f, 0.5f}, kDogLegZ});
   }
-  dogTail_ = addPart(world_, kDogTail);
+  dogTail_ = scaffold::addRow(world_, kDogTail);
   idleTurn(dogTail_, -10);
-  dogFace_ = addPart(world_, kDogFace);
+  dogFace_ = scaffold::addRow(world_, kDogFace);
   idleTurn(dogFace_, 10);
   for (size_t i = 0; i < dogEars_.size(); ++i) {
     dogEars_[i] = addChildAt(dogFace_, kDogEar, kDogEarDivisors[i], kDogEarZ);
@@ -287,20 +267,19 @@ void Phase7_Mango::Create_Dog() {
 }
 
 void Phase7_Mango::Create_Mango() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   for (int i = 0; i < kMangoCount; ++i) {
     const int kind = int(randomU32() % 3) + 1;
-    mangoes_[size_t(i)] = Sprite::create(numbered("ph7_mango_%d.png", kind));
+    mangoes_[size_t(i)] = Sprite::create(scaffold::imageName("ph7_mango_%d.png", kind));
     Sprite* m = world_->addChild(mangoes_[size_t(i)], kMangoZ);
-    m->setScale(b);
+    scaffold::scaleToFit(m, scaffold::Fit::Even);
     m->setAnchorPoint(kMangoAnchor);
     m->setPosition(scaffold::designPoint(kMangoHomes[i]));
-    Mango_Idle(m);
+    mangoIdle(m);
   }
 }
 
 // For ever the squash, then a wait of 4 + 3 r seconds drawn now.
-void Phase7_Mango::Mango_Idle(Sprite* mango) {
+void Phase7_Mango::mangoIdle(Sprite* mango) {
   const float wait = kMangoIdleWait + kMangoIdleSpread * randomUnit();
   mango->runAction(forever(seq(kit::squash(), delay(wait))));
 }
@@ -369,21 +348,21 @@ void Phase7_Mango::Char2_Touch_On() {
 
 // --- the climbs ---
 
-void Phase7_Mango::Walk(float handAngle, bool bagFrontWalks) {
+void Phase7_Mango::walk(float handAngle, bool bagFrontWalks) {
   const auto [sx, sy, b] = scaffold::screenScale();
   char1Body_->stopAllActions();
-  char1Body_->runAction(
-      forever(seq(spawn(moveTo(kStepUp, bodyRest_ + Vec2(0, 5 * sy)), rotateTo(kStepUp, -1)),
-                  spawn(moveTo(kStepDown, bodyRest_), rotateTo(kStepDown, 0)))));
+  char1Body_->runAction(forever(
+      seq(spawn(moveTo(kStepUp, bodyRest_ + scaffold::designPoint(0, 5)), rotateTo(kStepUp, -1)),
+          spawn(moveTo(kStepDown, bodyRest_), rotateTo(kStepDown, 0)))));
   char1Hand_->stopAllActions();
   char1Hand_->runAction(forever(seq(rotateTo(kStepUp, handAngle), rotateTo(kStepDown, 0))));
   char1Face_->stopAllActions();
   char1Face_->runAction(forever(seq(rotateTo(kStepUp, -5), rotateTo(kStepDown, 0))));
   auto bagStep = [&, sx = sx, sy = sy](Sprite* part, Vec2 rest) {
     part->stopAllActions();
-    part->runAction(forever(
-        seq(spawn(moveTo(kStepUp, rest + Vec2(0, 3 * sy)), scaleTo(kStepUp, sx, 1.02f * sy)),
-            spawn(moveTo(kStepDown, rest), scaleTo(kStepDown, sx, sy)))));
+    part->runAction(forever(seq(spawn(moveTo(kStepUp, rest + scaffold::designPoint(0, 3)),
+                                      scaleTo(kStepUp, sx, 1.02f * sy)),
+                                spawn(moveTo(kStepDown, rest), scaleTo(kStepDown, sx, sy)))));
   };
   bagStep(bagBack_, bagBackRest_);
   if (bagFrontWalks)
@@ -392,7 +371,7 @@ void Phase7_Mango::Walk(float handAngle, bool bagFrontWalks) {
     bagFront_->stopAllActions();
 }
 
-void Phase7_Mango::Stop_Walk() {
+void Phase7_Mango::stopWalk() {
   for (Node* part : {static_cast<Node*>(char1Body_), static_cast<Node*>(char1Hand_),
                      static_cast<Node*>(char1Face_), static_cast<Node*>(bagBack_),
                      static_cast<Node*>(bagFront_)})
@@ -400,7 +379,7 @@ void Phase7_Mango::Stop_Walk() {
 }
 
 void Phase7_Mango::Char1_Expression_Stair_Walk() {
-  Walk(-10, true);
+  walk(-10, true);
   const auto [sx, sy, b] = scaffold::screenScale();
   const bool first = mangoCount_ == 3, second = mangoCount_ == 6;
   if (first || second) {
@@ -413,7 +392,7 @@ void Phase7_Mango::Char1_Expression_Stair_Walk() {
 }
 
 void Phase7_Mango::Char1_Expression_Stair_Walk_Stop() {
-  Stop_Walk();
+  stopWalk();
   if (mangoCount_ != 6) return;
   voice_.vocal = 1;
   kit::playEffect(kTherePuppyLine);
@@ -440,8 +419,7 @@ void Phase7_Mango::Change_Mango_Order() {
   }
 }
 
-void Phase7_Mango::Bag_Mango() {
-  const auto [sx, sy, b] = scaffold::screenScale();
+void Phase7_Mango::bagMango() {
   Sprite* m = mangoes_[size_t(currentMango_)].get();
   kit::playEffect(kInBagSound);
   smallBurst_->setPosition(scaffold::designPoint(kBagBurstAt));
@@ -452,7 +430,7 @@ void Phase7_Mango::Bag_Mango() {
   const float floorX = kBagFloorX + kBagFloorSpread * randomUnitOpen();
   m->stopAllActions();
   m->runAction(seq(moveTo(kIntoBagSeconds, scaffold::designPoint(kBagMouth)),
-                   moveTo(kIntoBagSeconds, {floorX * sx, kBagFloorY * sy})));
+                   moveTo(kIntoBagSeconds, scaffold::designPoint(floorX, kBagFloorY))));
   scheduleOnce(&Phase7_Mango::Change_Mango_Order, kIntoBagSeconds);
   if (mangoCount_ == 3 || mangoCount_ == 6)
     scheduleOnce(&Phase7_Mango::Char1_Expression_Stair_Walk, kClimbAfter);
@@ -461,7 +439,7 @@ void Phase7_Mango::Bag_Mango() {
   Check_ViewDone();
 }
 
-void Phase7_Mango::Bag_Puppy() {
+void Phase7_Mango::bagPuppy() {
   kit::playEffect(kInBagSound);
   kit::stopLastVoice(voice_);
   voice_.vocal = 1;
@@ -493,7 +471,7 @@ void Phase7_Mango::Check_ViewDone() {
 }
 
 void Phase7_Mango::Character_Down() {
-  Walk(10, false);
+  walk(10, false);
   const auto [sx, sy, b] = scaffold::screenScale();
   const Vec2 down(0, -kDownBy * sy);
   farmer_->runAction(moveBy(kDownSeconds, down));
@@ -505,7 +483,7 @@ void Phase7_Mango::Character_Down() {
 
 // --- back to the tree ---
 
-void Phase7_Mango::Return_Mango() {
+void Phase7_Mango::returnMango() {
   dragMode_ = kDragNone;
   Sprite* m = mangoes_[size_t(currentMango_)].get();
   m->stopAllActions();
@@ -514,18 +492,18 @@ void Phase7_Mango::Return_Mango() {
   leafSmall_->setPosition(scaffold::designPoint(kMangoHomes[currentMango_]));
   kit::restartBurst(leafSmall_);
   kit::playEffect(kit::kStepSound);
-  Mango_Idle(m);
+  mangoIdle(m);
 }
 
-void Phase7_Mango::Show_Puppy_In_Tree(bool shown) {
+void Phase7_Mango::showPuppyInTree(bool shown) {
   for (Sprite* part : {dogBody_, dogLegs_[0], dogLegs_[1], dogLegs_[2], dogLegs_[3], dogTail_,
                        dogFace_, dogEars_[0], dogEars_[1]})
     part->setVisible(shown);
 }
 
-void Phase7_Mango::Release_Puppy() {
+void Phase7_Mango::releasePuppy() {
   dragMode_ = kDragNone;
-  Show_Puppy_In_Tree(true);
+  showPuppyInTree(true);
   carriedPuppy_->stopAllActions();
   kit::park(carriedPuppy_);
 }
@@ -589,7 +567,7 @@ void Phase7_Mango::touchesBegan(const TouchSet& touches, Event*) {
     kit::parkHand(hand_);
     dragMode_ = kDragPuppy;
     finger_.take(touches);
-    Show_Puppy_In_Tree(false);
+    showPuppyInTree(false);
     carriedPuppy_->stopAllActions();
     carriedPuppy_->setPosition(touch_);
   }
@@ -600,15 +578,14 @@ void Phase7_Mango::touchesMoved(const TouchSet& touches, Event*) {
   const Touch* finger = dragMode_ != kDragNone ? finger_.in(touches) : nullptr;
   touch_ = finger ? kit::Finger::pointIn(this, finger) : scaffold::touchPointIn(this, touches);
   if (finger && dragMode_ == kDragMango) {
-    const auto [sx, sy, b] = scaffold::screenScale();
     Sprite* m = mangoes_[size_t(currentMango_)].get();
-    m->setPosition(touch_ - Vec2(0, kMangoBelowFinger * sy));
-    if (m->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox())) Bag_Mango();
+    m->setPosition(touch_ - scaffold::designPoint(0, kMangoBelowFinger));
+    if (m->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox())) bagMango();
   } else if (finger && dragMode_ == kDragPuppy) {
     carriedPuppy_->setPosition(touch_);
     if (!puppySaved_ &&
         carriedPuppy_->worldBoundingBox().intersectsRect(bagBack_->worldBoundingBox()))
-      Bag_Puppy();
+      bagPuppy();
   }
   scaffold::logTouchPoint(touch_);
 }
@@ -618,9 +595,9 @@ void Phase7_Mango::touchesEnded(const TouchSet& touches, Event*) {
   // Only the finger that carries a mango or the puppy lets it go.
   if (dragMode_ == kDragNone || !finger_.liftedIn(touches)) return;
   if (dragMode_ == kDragMango)
-    Return_Mango();
+    returnMango();
   else if (dragMode_ == kDragPuppy)
-    Release_Puppy();
+    releasePuppy();
 }
 
 // A touch the system takes away ends the drag like a lifted finger.

@@ -100,14 +100,14 @@ class Phase7_Mango : public engine::Layer {
  private:
   // The walk on the spot of the climbs and of the way down; the hand turns to `handAngle`, and the
   // bag front walks only on the climbs.
-  void Walk(float handAngle, bool bagFrontWalks);
-  void Stop_Walk();
-  void Mango_Idle(engine::Sprite* mango);
-  void Bag_Mango();
-  void Bag_Puppy();
-  void Return_Mango();
-  void Release_Puppy();
-  void Show_Puppy_In_Tree(bool shown);
+  void walk(float handAngle, bool bagFrontWalks);
+  void stopWalk();
+  void mangoIdle(engine::Sprite* mango);
+  void bagMango();
+  void bagPuppy();
+  void returnMango();
+  void releasePuppy();
+  void showPuppyInTree(bool shown);
 
   engine::Layer* world_ = nullptr;
   engine::Layer* farmer_ = nullptr;

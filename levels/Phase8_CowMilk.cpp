@@ -25,6 +25,8 @@ constexpr int kZBackCow = 2;
 constexpr int kZBody = 3;
 constexpr int kZHead = 4;
 
+constexpr scaffold::SpriteRow kBackground{"Ph8_bg.png", {512, 384}, kCentre, kZBackground};
+
 // --- sounds ---
 
 constexpr const char* kMilkSound = "Ph8_cow milk.mp3";
@@ -33,17 +35,10 @@ constexpr const char* kAllFullLine = "Ph8_wow all the bottles are full.mp3";
 
 // --- the back cow ---
 
-struct Part {
-  const char* image;
-  Vec2 anchor;
-  Vec2 at;
-  int z;
-};
-
-constexpr Part kBackCowBody{"backCow_body.png", kBottom, {561, 467}, 2};
-constexpr Part kBackCowFace{"backCow_face.png", kTop, {501, 570}, 3};
-constexpr Part kBackCowShadow{"backCow_shedow.png", kCentre, {568, 472}, 1};
-constexpr Part kBackCowTail{"backCow_tail.png", kTopLeft, {621, 548}, 1};
+constexpr scaffold::SpriteRow kBackCowBody{"backCow_body.png", {561, 467}, kBottom, 2};
+constexpr scaffold::SpriteRow kBackCowFace{"backCow_face.png", {501, 570}, kTop, 3};
+constexpr scaffold::SpriteRow kBackCowShadow{"backCow_shedow.png", {568, 472}, kCentre, 1};
+constexpr scaffold::SpriteRow kBackCowTail{"backCow_tail.png", {621, 548}, kTopLeft, 1};
 
 // The wander: after 8 + 4r s to the left in 0.8 s with five little hops, after 5 + 5r s back.
 constexpr float kWanderWait = 8, kWanderWaitSpread = 4;
@@ -61,29 +56,28 @@ constexpr float kMooBodySquash = 0.95f;
 
 // --- the front cow ---
 
-constexpr Part kBody{"Cow_body.png", kCentre, {501, 545}, 5};
-constexpr Part kBackLeg{"Cow_back-leg.png", kCentre, {682, 549}, 1};
-constexpr Part kTail{"Cow_tail.png", kTop, {913, 670}, 2};
-constexpr Part kShadow{"Ph8_cow_Shedow.png", kCentre, {446, 262}, 1};
-constexpr Part kUdder{"Cow_MIlk_Obj.png", kTop, {853, 696}, 3};
-constexpr Part kBucketFront{"ph8_Milk_bucket.png", kBottom, {799, 200}, 4};
-constexpr Part kBucketInside{"ph8_Milk_bucket_cut.png", kBottom, {799, 200}, 1};
+constexpr scaffold::SpriteRow kBody{"Cow_body.png", {501, 545}, kCentre, 5};
+constexpr scaffold::SpriteRow kBackLeg{"Cow_back-leg.png", {682, 549}, kCentre, 1};
+constexpr scaffold::SpriteRow kTail{"Cow_tail.png", {913, 670}, kTop, 2};
+constexpr scaffold::SpriteRow kShadow{"Ph8_cow_Shedow.png", {446, 262}, kCentre, 1};
+constexpr scaffold::SpriteRow kUdder{"Cow_MIlk_Obj.png", {853, 696}, kTop, 3};
+constexpr scaffold::SpriteRow kBucketFront{"ph8_Milk_bucket.png", {799, 200}, kBottom, 4};
+constexpr scaffold::SpriteRow kBucketInside{"ph8_Milk_bucket_cut.png", {799, 200}, kBottom, 1};
 
 // Teat i squirts stream i into bottle i, filled by bottle milk i. Teats 1 and 2 hang in front of
 // the udder, 3 and 4 behind it; the third bottle leans a little.
 struct Teat {
-  Vec2 teatAt;
-  int teatZ;
+  scaffold::SpriteRow teat;
   Vec2 bottleAt;  // the bottle and its milk
   float bottleTurn;
   Vec2 streamAt;
 };
 
 constexpr Teat kTeats[Phase8_CowMilk::kTeatCount] = {
-    {{895, 523}, 4, {883, 304}, 0, {891, 441}},
-    {{786, 536}, 4, {778, 299}, 0, {785, 455}},
-    {{737, 564}, 2, {712, 304}, 3, {733, 478}},
-    {{840, 508}, 2, {832, 296}, 0, {836, 426}},
+    {{"Cow_MIlk_Obj_1.png", {895, 523}, kTop, 4}, {883, 304}, 0, {891, 441}},
+    {{"Cow_MIlk_Obj_2.png", {786, 536}, kTop, 4}, {778, 299}, 0, {785, 455}},
+    {{"Cow_MIlk_Obj_3.png", {737, 564}, kTop, 2}, {712, 304}, 3, {733, 478}},
+    {{"Cow_MIlk_Obj_4.png", {840, 508}, kTop, 2}, {832, 296}, 0, {836, 426}},
 };
 constexpr const char* kBottle = "ph8_Milk_Bottle.png";
 constexpr const char* kBottleMilk = "ph8_Milk_Bottle_Milk.png";
@@ -109,13 +103,13 @@ constexpr float kFlick = 0.1f;
 // --- the head ---
 
 constexpr Vec2 kHeadAnchor{1, 1};
-constexpr Part kFace{"Cow_face.png", kCentre, {131, 584}, 6};
+constexpr scaffold::SpriteRow kFace{"Cow_face.png", {131, 584}, kCentre, 6};
 // The eyes and their pupils are scaled uniformly by b.
-constexpr Part kEyes[] = {
-    {"Cow_eye-L.png", kCentre, {203, 462}, 7},
-    {"Cow_eye-R.png", kCentre, {126, 365}, 7},
-    {"Cow_eye-L-1.png", kCentre, {210, 458}, 7},
-    {"Cow_eye-R-1.png", kCentre, {132, 358}, 7},
+constexpr scaffold::SpriteRow kEyes[] = {
+    {"Cow_eye-L.png", {203, 462}, kCentre, 7, scaffold::Fit::Even},
+    {"Cow_eye-R.png", {126, 365}, kCentre, 7, scaffold::Fit::Even},
+    {"Cow_eye-L-1.png", {210, 458}, kCentre, 7, scaffold::Fit::Even},
+    {"Cow_eye-R-1.png", {132, 358}, kCentre, 7, scaffold::Fit::Even},
 };
 constexpr const char* kBreathFile = "Cow_Breath_Particle.plist";
 constexpr Vec2 kBreathAt{282, 236};
@@ -124,14 +118,6 @@ constexpr float kBreathFirst = 1.0f;
 constexpr Vec2 kBreathLift{0, 2};
 constexpr float kBreathTurn = 1;
 constexpr float kBreathHold = 0.1f;
-
-Sprite* addPart(Node* parent, const char* image, Vec2 anchor, Vec2 at, int z) {
-  return scaffold::addScaledSprite(parent, image, at, z, anchor);
-}
-
-Sprite* addPart(Node* parent, const Part& part) {
-  return addPart(parent, part.image, part.anchor, part.at, part.z);
-}
 
 Layer* addGroup(Node* parent, int z) {
   Layer* group = parent->addChild(Layer::create(), z);
@@ -147,7 +133,7 @@ bool Phase8_CowMilk::init() {
   if (!Layer::init()) return false;
   scaffold::openLevel(this, "Phase8_CowMilk");
 
-  addPart(this, "Ph8_bg.png", kCentre, {512, 384}, kZBackground);
+  scaffold::addRow(this, kBackground);
   Create_BackCow();
   Create_Cow_Front();
   smallBurst_ = kit::addSmallBurst(this, kit::burstsOf(kLevel));
@@ -165,10 +151,10 @@ bool Phase8_CowMilk::init() {
 void Phase8_CowMilk::Create_BackCow() {
   const auto [sx, sy, b] = scaffold::screenScale();
   backCow_ = addGroup(this, kZBackCow);
-  backCowBody_ = addPart(backCow_, kBackCowBody);
-  backCowFace_ = addPart(backCow_, kBackCowFace);
-  addPart(backCow_, kBackCowShadow);
-  backCowTail_ = addPart(backCow_, kBackCowTail);
+  backCowBody_ = scaffold::addRow(backCow_, kBackCowBody);
+  backCowFace_ = scaffold::addRow(backCow_, kBackCowFace);
+  scaffold::addRow(backCow_, kBackCowShadow);
+  backCowTail_ = scaffold::addRow(backCow_, kBackCowTail);
 
   const float wander = kWanderWait + kWanderWaitSpread * randomUnit();
   const float stay = kStayWait + kStayWaitSpread * randomUnit();
@@ -179,33 +165,30 @@ void Phase8_CowMilk::Create_BackCow() {
 }
 
 void Phase8_CowMilk::Create_Cow_Front() {
-  const auto [sx, sy, b] = scaffold::screenScale();
   body_ = addGroup(this, kZBody);
   head_ = addGroup(this, kZHead);
   head_->setAnchorPoint(kHeadAnchor);
 
-  addPart(body_, kBody);
-  addPart(body_, kBackLeg);
-  tail_ = addPart(body_, kTail);
-  addPart(body_, kShadow);
-  addPart(body_, kUdder);
+  scaffold::addRow(body_, kBody);
+  scaffold::addRow(body_, kBackLeg);
+  tail_ = scaffold::addRow(body_, kTail);
+  scaffold::addRow(body_, kShadow);
+  scaffold::addRow(body_, kUdder);
+  for (size_t i = 0; i < std::size(kTeats); ++i)
+    teats_[i] = scaffold::addRow(body_, kTeats[i].teat);
+  scaffold::addRow(body_, kBucketFront);
+  scaffold::addRow(body_, kBucketInside);
   for (size_t i = 0; i < std::size(kTeats); ++i) {
-    const std::string image = "Cow_MIlk_Obj_" + std::to_string(i + 1) + ".png";
-    teats_[i] = addPart(body_, image.c_str(), kTop, kTeats[i].teatAt, kTeats[i].teatZ);
-  }
-  addPart(body_, kBucketFront);
-  addPart(body_, kBucketInside);
-  for (size_t i = 0; i < std::size(kTeats); ++i) {
-    bottles_[i] = addPart(body_, kBottle, kBottom, kTeats[i].bottleAt, kBottleZ);
+    bottles_[i] = scaffold::addRow(body_, {kBottle, kTeats[i].bottleAt, kBottom, kBottleZ});
     bottles_[i]->setRotation(kTeats[i].bottleTurn);
   }
   for (size_t i = 0; i < std::size(kTeats); ++i) {
-    milk_[i] = addPart(body_, kBottleMilk, kBottom, kTeats[i].bottleAt, kBottleMilkZ);
+    milk_[i] = scaffold::addRow(body_, {kBottleMilk, kTeats[i].bottleAt, kBottom, kBottleMilkZ});
     milk_[i]->setScaleY(0);
     milk_[i]->setRotation(kTeats[i].bottleTurn);
   }
   for (size_t i = 0; i < std::size(kTeats); ++i) {
-    streams_[i] = addPart(body_, kStream, kTopRight, kTeats[i].streamAt, kStreamZ);
+    streams_[i] = scaffold::addRow(body_, {kStream, kTeats[i].streamAt, kTopRight, kStreamZ});
     streams_[i]->setScaleY(0);
   }
 
@@ -214,11 +197,11 @@ void Phase8_CowMilk::Create_Cow_Front() {
       forever(seq(delay(wait), repeat(seq(rotateTo(kFlick, 10), rotateTo(kFlick, -5)), 2),
                   rotateTo(2 * kFlick, 0))));
 
-  addPart(head_, kFace);
-  for (const Part& eye : kEyes) addPart(head_, eye)->setScale(b);
+  scaffold::addRow(head_, kFace);
+  scaffold::addRows(head_, kEyes);
   {
     Ptr<ParticleSystem> puff = ParticleSystem::create(kBreathFile);
-    puff->setScale(sx, sy);
+    scaffold::scaleToFit(puff.get());
     puff->stopSystem();
     puff->setPosition(scaffold::designPoint(kBreathAt));
     breath_ = head_->addChild(puff, kBreathZ);
@@ -246,10 +229,11 @@ void Phase8_CowMilk::Expression_BackCow() {
 
   backCowFace_->stopAllActions();
   backCowFace_->setPosition(scaffold::designPoint(kBackCowFace.at));
-  backCowFace_->runAction(
-      repeat(seq(spawn(rotateTo(kMooStep, kNodAngle), moveBy(kMooStep, {0, -kNodDrop * sy})),
-                 spawn(rotateTo(kMooStep, 0), moveBy(kMooStep, {0, kNodDrop * sy}))),
-             2));
+  backCowFace_->runAction(repeat(
+      seq(spawn(rotateTo(kMooStep, kNodAngle),
+                moveBy(kMooStep, scaffold::designPoint(0, -kNodDrop))),
+          spawn(rotateTo(kMooStep, 0), moveBy(kMooStep, scaffold::designPoint(0, kNodDrop)))),
+      2));
 
   backCowTail_->stopAllActions();
   backCowTail_->setRotation(0);
@@ -288,12 +272,12 @@ void Phase8_CowMilk::touchesBegan(const TouchSet& touches, Event* event) {
   for (int i = 0; i < kTeatCount; ++i) {
     if (tapCounts_[size_t(i)] >= kFull || !teats_[size_t(i)]->boundingBox().containsPoint(touch_))
       continue;
-    Milk(i);
+    milk(i);
     return;
   }
 }
 
-void Phase8_CowMilk::Milk(int i) {
+void Phase8_CowMilk::milk(int i) {
   const auto [sx, sy, b] = scaffold::screenScale();
   const size_t k = size_t(i);
   kit::parkHand(hintHand_);
@@ -314,12 +298,12 @@ void Phase8_CowMilk::Milk(int i) {
   stream->runAction(seq(show(), scaleTo(kStreamGrow, sx, kStreamLength * sy), delay(kStreamHold),
                         hide(), scaleTo(0, sx, 0)));
 
-  Sprite* milk = milk_[k];
-  milk->stopAllActions();
-  milk->runAction(seq(delay(kFillAfter), scaleTo(kFillSeconds, sx, kFill[n] * sy)));
+  Sprite* bottleMilk = milk_[k];
+  bottleMilk->stopAllActions();
+  bottleMilk->runAction(seq(delay(kFillAfter), scaleTo(kFillSeconds, sx, kFill[n] * sy)));
 
   if (n == kFull) {
-    smallBurst_->setPosition(milk->getPosition());
+    smallBurst_->setPosition(bottleMilk->getPosition());
     unschedule(&Phase8_CowMilk::particle_Small);
     scheduleOnce(&Phase8_CowMilk::particle_Small, kSmallBurstDelay);
   }

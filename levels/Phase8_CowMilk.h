@@ -79,7 +79,7 @@ class Phase8_CowMilk : public engine::Layer {
  private:
   // The teat tap: the hint goes, the count goes up, the teat squashes, the stream squirts and the
   // bottle fills one step.
-  void Milk(int i);
+  void milk(int i);
 
   engine::Vec2 touch_;
   engine::Layer* backCow_ = nullptr;

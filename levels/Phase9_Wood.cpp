@@ -1,6 +1,7 @@
 #include "levels/Phase9_Wood.h"
 
 #include <string>
+#include <vector>
 
 #include "app/kit/hint_hand.h"
 #include "engine/actions/actions.h"
@@ -14,15 +15,11 @@ constexpr int kLevel = 9;
 
 // --- the scene ---
 
-constexpr Vec2 kBasket{136, 389};  // both parts, anchored at their bottom middle
 constexpr Vec2 kCountLabel{136, 450};
 constexpr const char* kCountFont = "Zeve";
 constexpr float kCountFontSize = 60;
-constexpr Vec2 kLog{534, 257};
-constexpr Vec2 kCutPart{534, 225};
-constexpr Vec2 kWoodEnd{533, 206};
-constexpr Vec2 kSaw{540, 282};
 constexpr Vec2 kSawdust{537, 259};
+constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottomMiddle{0.5f, 0};
 
 constexpr int kZBackground = 1;
@@ -37,6 +34,20 @@ constexpr int kZWoodEnd = 6;
 constexpr int kZSawdust2 = 6;
 constexpr int kZPiece = 20;
 constexpr int kZPieceInBasket = 3;
+
+constexpr scaffold::SpriteRow kBackground{"Ph9_bg.png", {512, 384}, kCentre, kZBackground};
+// Both parts of the basket stand on their bottom middle.
+constexpr scaffold::SpriteRow kBasketParts[] = {
+    {"Ph9_basket_back.png", {136, 389}, kBottomMiddle, kZBasketBack},
+    {"Ph9_basket_front.png", {136, 389}, kBottomMiddle, kZBasketFront},
+};
+// The log, the part the saw cuts off, the end that stays, and the saw.
+constexpr scaffold::SpriteRow kWood[] = {
+    {"Ph9_Wood_part_6.png", {534, 257}, kBottomMiddle, kZLog},
+    {"Ph9_Wood_part_1.png", {534, 225}, kBottomMiddle, kZCutPart},
+    {"Ph9_Wood_part_main.png", {533, 206}, kBottomMiddle, kZWoodEnd},
+    {"Ph9_saw.png", {540, 282}, kCentre, kZSaw},
+};
 
 // --- sawing ---
 
@@ -100,9 +111,8 @@ constexpr const char* kTapSound = "Lv9_tap button.mp3";
 constexpr const char* kJigsawSound = "Ph9_jigsaw drag.mp3";
 
 engine::ParticleSystem* addSawdust(engine::Node* parent, const char* file, int z) {
-  const auto [sx, sy, b] = scaffold::screenScale();
   engine::Ptr<engine::ParticleSystem> dust = engine::ParticleSystem::create(file);
-  dust->setScale(sx, sy);
+  scaffold::scaleToFit(dust.get());
   dust->setPosition(scaffold::designPoint(kSawdust));
   return parent->addChild(dust, z);
 }
@@ -124,14 +134,13 @@ bool Phase9_Wood::init() {
   piecesWanted_ = int32_t(engine::randomU32() % 3u) + 3;
   nextTag_ = kFirstPieceTag;
 
-  scaffold::addScaledSprite(this, "Ph9_bg.png", {512, 384}, kZBackground);
+  scaffold::addRow(this, kBackground);
   Create_Basket();
-  log_ = scaffold::addScaledSprite(this, "Ph9_Wood_part_6.png", kLog, kZLog, kBottomMiddle);
-  cutPart_ =
-      scaffold::addScaledSprite(this, "Ph9_Wood_part_1.png", kCutPart, kZCutPart, kBottomMiddle);
-  woodEnd_ =
-      scaffold::addScaledSprite(this, "Ph9_Wood_part_main.png", kWoodEnd, kZWoodEnd, kBottomMiddle);
-  saw_ = scaffold::addScaledSprite(this, "Ph9_saw.png", kSaw, kZSaw);
+  const std::vector<engine::Sprite*> wood = scaffold::addRows(this, kWood);
+  log_ = wood[0];
+  cutPart_ = wood[1];
+  woodEnd_ = wood[2];
+  saw_ = wood[3];
   sawdust1_ = addSawdust(this, "Wood_Cut_Particle_1.plist", kZSawdust1);
   sawdust2_ = addSawdust(this, "Wood_Cut_Particle_2.plist", kZSawdust2);
   Wood_Particle_Hide();
@@ -146,13 +155,11 @@ bool Phase9_Wood::init() {
 }
 
 void Phase9_Wood::Create_Basket() {
-  const auto [sx, sy, b] = scaffold::screenScale();
-  basketBack_ =
-      scaffold::addScaledSprite(this, "Ph9_basket_back.png", kBasket, kZBasketBack, kBottomMiddle);
-  basketFront_ = scaffold::addScaledSprite(this, "Ph9_basket_front.png", kBasket, kZBasketFront,
-                                           kBottomMiddle);
+  const std::vector<engine::Sprite*> basket = scaffold::addRows(this, kBasketParts);
+  basketBack_ = basket[0];
+  basketFront_ = basket[1];
   engine::Ptr<engine::Label> label = engine::Label::create("5", kCountFont, kCountFontSize);
-  label->setScale(sx, sy);
+  scaffold::scaleToFit(label.get());
   label->setPosition(scaffold::designPoint(kCountLabel));
   countLabel_ = addChild(label, kZCountLabel);
   countLabel_->setString(std::to_string(piecesWanted_));
@@ -296,7 +303,7 @@ void Phase9_Wood::cut(float x) {
   }
 
   engine::Ptr<engine::Sprite> made = engine::Sprite::create("Ph9_Wood_part_main.png");
-  made->setScale(b);
+  scaffold::scaleToFit(made.get(), scaffold::Fit::Even);
   made->setPosition(scaffold::designPoint(kPieceStart));
   made->setTag(nextTag_++);
   engine::Sprite* piece = addChild(made, kZPiece);

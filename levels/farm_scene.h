@@ -150,15 +150,5 @@ class FarmScene {
 engine::Ptr<engine::RepeatForever> swingForever(float angle);
 // For ever: the y scale to `top` in 1.0 s and back to 1 in 1.0 s.
 engine::Ptr<engine::RepeatForever> breatheForever(float top);
-// One sprite of a figure: its image, the design point its anchor sits on, and the anchor.
-struct FigurePart {
-  const char* image;
-  engine::Vec2 at;
-  engine::Vec2 anchor;
-};
-// A part of a figure: the image with its anchor at the design point, scaled (sx, sy).
-engine::Sprite* addPart(engine::Node* parent, const char* image, engine::Vec2 at,
-                        engine::Vec2 anchor);
-engine::Sprite* addPart(engine::Node* parent, const FigurePart& part);
 
 }  // namespace farm

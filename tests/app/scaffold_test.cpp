@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/google_analytics.h"
 #include "app_fixture.h"
@@ -107,8 +110,7 @@ TEST_F(ScaffoldTest, ScaleFactorsComeFromTheWindowSize) {
 
   // A table's sprite lands at the scaled point with its anchor there, scaled by the window.
   engine::Ptr<engine::Node> parent = engine::Node::create();
-  engine::Sprite* sprite =
-      scaffold::addScaledSprite(parent.get(), "tile.png", {100, 50}, 7, {0, 1});
+  engine::Sprite* sprite = scaffold::addRow(parent.get(), {"tile.png", {100, 50}, {0, 1}, 7});
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->getParent(), parent.get());
   EXPECT_EQ(sprite->getZOrder(), 7);
@@ -117,6 +119,65 @@ TEST_F(ScaffoldTest, ScaleFactorsComeFromTheWindowSize) {
   EXPECT_EQ(sprite->getScaleX(), 2.0f);
   EXPECT_EQ(sprite->getScaleY(), 1.5f);
   EXPECT_EQ(sprite->getImageName(), "tile.png");
+}
+
+TEST_F(ScaffoldTest, ATableOfRowsIsAddedInOrderEachSizedByItsFit) {
+  engine::Director::instance().setDesignResolutionSize(2048, 1152,
+                                                       engine::ResolutionPolicy::ExactFit);
+  using scaffold::Fit;
+  static constexpr scaffold::SpriteRow kRows[] = {
+      {"a.png", {512, 384}},
+      {"b.png", {10, 20}, {1, 0}, 3, Fit::Even},
+      {"c.png", {-100, 0}, {0, 0.5f}, -2, Fit::Stretch, 0.5f},
+      {"d.png", {0, 768}, {0.5f, 1}, 0, Fit::Unseen},
+      {"e.png", {1, 1}, {0.5f, 0.5f}, 1, Fit::Even, 0.5f},
+      {"f.png", {2, 2}, {0.5f, 0.5f}, 1, Fit::Stretch, 2},
+  };
+  struct Expected {
+    engine::Vec2 at;
+    float scaleX, scaleY;
+  };
+  const Expected expected[] = {
+      {{1024, 576}, 2, 1.5f}, {{20, 30}, 1.75f, 1.75f},    {{-200, 0}, 1, 0.75f},
+      {{0, 1152}, 0, 0},      {{2, 1.5f}, 0.875f, 0.875f}, {{4, 3}, 4, 3},
+  };
+  engine::Ptr<engine::Node> parent = engine::Node::create();
+  const std::vector<engine::Sprite*> added = scaffold::addRows(parent.get(), kRows);
+  ASSERT_EQ(added.size(), std::size(kRows));
+  ASSERT_EQ(parent->getChildrenCount(), std::size(kRows));
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    SCOPED_TRACE(kRows[i].image);
+    EXPECT_EQ(added[i]->getImageName(), kRows[i].image);
+    EXPECT_EQ(added[i]->getPosition(), expected[i].at);
+    EXPECT_EQ(added[i]->getAnchorPoint(), kRows[i].anchor);
+    EXPECT_EQ(added[i]->getZOrder(), kRows[i].z);
+    EXPECT_EQ(added[i]->getScaleX(), expected[i].scaleX);
+    EXPECT_EQ(added[i]->getScaleY(), expected[i].scaleY);
+  }
+  // Rows of one z-order arrive in table order: "e.png" is drawn below "f.png".
+  const auto& children = parent->getChildren();
+  const auto at = [&](engine::Sprite* s) {
+    return std::find_if(children.begin(), children.end(),
+                        [s](const engine::Ptr<engine::Node>& c) { return c.get() == s; });
+  };
+  EXPECT_LT(at(added[4]), at(added[5]));
+
+  // A node that is no sprite takes the same fit.
+  engine::Ptr<engine::Node> layer = engine::Node::create();
+  scaffold::scaleToFit(layer.get(), Fit::Even, 2);
+  EXPECT_EQ(layer->getScaleX(), 3.5f);
+  EXPECT_EQ(layer->getScaleY(), 3.5f);
+}
+
+TEST_F(ScaffoldTest, ImageNamesFollowTheirPattern) {
+  EXPECT_EQ(scaffold::imageName("Ph7_Stair_%d.png", 2), "Ph7_Stair_2.png");
+  EXPECT_EQ(scaffold::imageName("Phase_3_Carrot%02d.png", 4), "Phase_3_Carrot04.png");
+  EXPECT_EQ(scaffold::imageName("Phase_3_Carrot%02d.png", 12), "Phase_3_Carrot12.png");
+  EXPECT_EQ(scaffold::imageName("phs5_char%d_eye_%s_1.png", 3, "L"), "phs5_char3_eye_L_1.png");
+  EXPECT_EQ(scaffold::imageName("plain.png"), "plain.png");
+  // No fixed buffer cuts a long name short.
+  const std::string stem(300, 'x');
+  EXPECT_EQ(scaffold::imageName("%s_%d.png", stem.c_str(), 7), stem + "_7.png");
 }
 
 TEST_F(ScaffoldTest, OpenLevelHidesThePromotionSendsTheHitAndAddsTheInstalledPanel) {
