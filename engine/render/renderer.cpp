@@ -71,11 +71,18 @@ const char* glString(GLenum name) {
   return s ? reinterpret_cast<const char*>(s) : "?";
 }
 
-// What GL has bound now, to hold the renderer's cache against (a query: for assertions only).
+// What GL has bound and blends with now, to hold the renderer's cache against (queries: for
+// assertions only).
 GLuint textureBoundInGl() {
   GLint name = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
   return GLuint(name);
+}
+BlendFunc blendInGl() {
+  GLint src = 0, dst = 0;
+  glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+  glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+  return {uint32_t(src), uint32_t(dst)};
 }
 
 // The image's rectangle lies on its page, and the page is one the atlas still has.
@@ -368,6 +375,7 @@ void Renderer::flush() {
       glBlendFunc(b.blend.src, b.blend.dst);
       blend_ = b.blend;
     }
+    PM_ASSERT(blendInGl() == blend_);
     glDrawElements(GL_TRIANGLES, b.count * 6, GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(size_t(b.first) * 6 * sizeof(uint16_t)));
     ++drawCalls_;
