@@ -71,14 +71,14 @@ const char* glString(GLenum name) {
   return s ? reinterpret_cast<const char*>(s) : "?";
 }
 
-// What GL has bound and blends with now, to hold the renderer's cache against (queries: for
-// assertions only).
-GLuint textureBoundInGl() {
+// The helpers of the assertions below (release builds leave their conditions unevaluated).
+// What GL has bound and blends with now, to hold the renderer's cache against: GL queries.
+[[maybe_unused]] GLuint textureBoundInGl() {
   GLint name = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
   return GLuint(name);
 }
-BlendFunc blendInGl() {
+[[maybe_unused]] BlendFunc blendInGl() {
   GLint src = 0, dst = 0;
   glGetIntegerv(GL_BLEND_SRC_RGB, &src);
   glGetIntegerv(GL_BLEND_DST_RGB, &dst);
@@ -86,7 +86,7 @@ BlendFunc blendInGl() {
 }
 
 // The image's rectangle lies on its page, and the page is one the atlas still has.
-bool placedOn(const Texture& image, const AtlasPage& page) {
+[[maybe_unused]] bool placedOn(const Texture& image, const AtlasPage& page) {
   const Rect& r = image.atlasRect;
   const auto side = float(page.size());
   return r.minX() >= 0 && r.minY() >= 0 && r.maxX() <= side && r.maxY() <= side &&

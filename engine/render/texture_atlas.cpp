@@ -106,7 +106,6 @@ size_t AtlasPage::dropUnusedEntries() {
   PM_ASSERT(uploadedEntries <= entries_.size());
   size_t kept = 0, uploadedKept = 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
-    PM_ASSERT(entries_[i].image->atlasPage == this);
     if (entries_[i].image->referenceCount() <= 1) {
       entries_[i].image->atlasPage = nullptr;
       continue;
@@ -205,6 +204,8 @@ void TextureAtlas::drop(size_t pageIndex) {
 
 void TextureAtlas::releaseUnused() {
   for (size_t i = pages_.size(); i-- > 0;) {
+    for (const AtlasPage::Entry& e : pages_[i]->entries())
+      PM_ASSERT(e.image->atlasPage == pages_[i].get());
     pages_[i]->dropUnusedEntries();
     if (pages_[i]->entries().empty()) drop(i);
   }
