@@ -64,14 +64,7 @@ class Phase10_HourseFeed : public XTLayer {
   void ViewDone();
   void Navigate();
 
-  void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtDoubleTapGesture(engine::Vec2 position) override {}
-  using XTLayer::xtDoubleTapGesture;
-  using XTLayer::xtTouchesBegan;
-  using XTLayer::xtTouchesEnded;
-  using XTLayer::xtTouchesMoved;
+  PM_XT_TOUCH_RELAYS();
 
   // --- what tests read ---
   int dragIndex() const { return dragIndex_; }

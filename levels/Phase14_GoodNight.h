@@ -67,14 +67,7 @@ class Phase14_GoodNight : public XTLayer {
   // All sound effects stop, then the level map replaces the level.
   void Navigate();
 
-  void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtDoubleTapGesture(engine::Vec2 position) override {}
-  using XTLayer::xtDoubleTapGesture;
-  using XTLayer::xtTouchesBegan;
-  using XTLayer::xtTouchesEnded;
-  using XTLayer::xtTouchesMoved;
+  PM_XT_TOUCH_RELAYS();
 
   // --- what tests read ---
   const farm::FarmScene& farm() const { return farm_; }

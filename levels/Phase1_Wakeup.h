@@ -59,14 +59,7 @@ class Phase1_Wakeup : public XTLayer {
   // Back to the level map.
   void Shift();
 
-  void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtDoubleTapGesture(engine::Vec2 position) override {}
-  using XTLayer::xtDoubleTapGesture;
-  using XTLayer::xtTouchesBegan;
-  using XTLayer::xtTouchesEnded;
-  using XTLayer::xtTouchesMoved;
+  PM_XT_TOUCH_RELAYS();
 
   // --- what tests read ---
   engine::Node* object(Obj which) const { return farm_.object(which); }

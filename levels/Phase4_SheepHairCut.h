@@ -50,14 +50,7 @@ class Phase4_SheepHairCut : public XTLayer {
   void ViewDone();
   void Navigate();
 
-  void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtDoubleTapGesture(engine::Vec2 position) override {}
-  using XTLayer::xtDoubleTapGesture;
-  using XTLayer::xtTouchesBegan;
-  using XTLayer::xtTouchesEnded;
-  using XTLayer::xtTouchesMoved;
+  PM_XT_TOUCH_RELAYS();
 
   // --- what tests read ---
   engine::Sprite* trimmer() const { return trimmer_; }

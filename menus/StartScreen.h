@@ -48,14 +48,7 @@ class StartScreen : public XTLayer {
   void MultiCall();
 
   // --- touches and keys ---
-  using XTLayer::xtDoubleTapGesture;
-  using XTLayer::xtTouchesBegan;
-  using XTLayer::xtTouchesEnded;
-  using XTLayer::xtTouchesMoved;
-  void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-  void xtDoubleTapGesture(engine::Vec2 position) override {}
+  PM_XT_TOUCH_RELAYS();
   void keyBackClicked() override;
 
   // --- what tests and tools read ---

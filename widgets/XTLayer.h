@@ -23,8 +23,8 @@
 // value. On the desktop that is the real clock; headless runs step it by exactly 1/60 s a frame,
 // so gestures come out the same on every run.
 //
-// A subclass that overrides only the set form of a relay should bring the others into scope with
-// `using XTLayer::xtTouchesBegan;` (and so on) if it wants to call them.
+// A screen that takes its touches through the layer writes PM_XT_TOUCH_RELAYS() in its class and
+// defines the three set relays; the gesture handlers keep the layer's empty bodies.
 #pragma once
 
 #include <cstdint>
@@ -96,3 +96,14 @@ class XTLayer : public engine::Layer {
   int32_t xtTouchStartTime = 0;
   int32_t xtNumberOfTaps = 0;
 };
+
+// The touch relays of a screen derived from XTLayer: the three set forms, which the screen
+// defines, with the point forms kept in scope beside them (declaring one overload would otherwise
+// hide the others from calls on the screen).
+#define PM_XT_TOUCH_RELAYS()                                                           \
+  void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override; \
+  void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override; \
+  void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override; \
+  using XTLayer::xtTouchesBegan;                                                       \
+  using XTLayer::xtTouchesMoved;                                                       \
+  using XTLayer::xtTouchesEnded

@@ -1,5 +1,6 @@
 // PM_ASSERT(condition): bookkeeping that must never be wrong (the action manager's slots, the
-// scheduler's entries, the touch dispatcher's lists, reference counts).
+// scheduler's entries, the touch dispatcher's lists, reference counts, the renderer's batches and
+// GL state cache, the atlas pages' blocks, the particle pools' slots).
 //
 // On in Debug, sanitizer and fuzz builds (PM_ASSERTS=1, set by the build), off in release builds,
 // where the condition is not evaluated. A failed assertion logs the condition and its place and

@@ -92,8 +92,8 @@ void ParticleSystem::applyConfig(const ParticleConfig& config) {
   settings_.maxParticles = std::clamp(settings_.maxParticles, 0, kMaxParticleCount);
   settings_.life = std::max(0.0f, sanitizeParticleValue(settings_.life));
   if (!(settings_.duration >= 0)) settings_.duration = kDurationInfinity;
-  count_ = 0;
-  allocate(capacity());
+  pool_.clear();
+  pool_.setCapacity(unsigned(settings_.maxParticles));
   emissionRate_ = settings_.emissionRate();
   blend_ = drawnBlend(settings_.blendSource, settings_.blendDestination);
   setPosition(settings_.sourcePosition);
@@ -154,14 +154,14 @@ void ParticleSystem::resetSystem() {
   active_ = capacity() > 0;
   elapsed_ = 0;
   emitCounter_ = 0;
-  count_ = 0;
+  pool_.clear();
 }
 
 // --- settings ---
 
 void ParticleSystem::setTotalParticles(int count) {
   settings_.maxParticles = std::clamp(count, 0, kMaxParticleCount);
-  allocate(capacity());
+  pool_.setCapacity(unsigned(settings_.maxParticles));
   if (capacity() == 0) active_ = false;
 }
 
@@ -237,23 +237,9 @@ Vec2 ParticleSystem::emitterOrigin() const {
   return Vec2();
 }
 
-void ParticleSystem::allocate(unsigned cap) {
-  // Rounded up so that the loops can run in whole vector widths.
-  const size_t stride = (size_t(cap) + 7) & ~size_t(7);
-  const unsigned keep = std::min(count_, cap);
-  if (stride != stride_) {
-    std::vector<float> data(stride * kFieldCount, 0.0f);
-    for (unsigned f = 0; f < kFieldCount; ++f)
-      std::copy_n(data_.data() + f * stride_, keep, data.data() + f * stride);
-    data_ = std::move(data);
-    stride_ = stride;
-  }
-  count_ = keep;
-}
-
 void ParticleSystem::emit(Vec2 origin) {
   const ParticleConfig& c = settings_;
-  const unsigned i = count_++;
+  const unsigned i = pool_.add();
   auto set = [this, i](Field f, float v) { field(f)[i] = v; };
   // The order of the random draws is part of a run's repeatability.
   const float life = std::max(0.0f, c.life + c.lifeVariance * randomMinus1To1());
@@ -324,7 +310,7 @@ void ParticleSystem::emit(Vec2 origin) {
 // out are moved once, by removeDead().
 
 void ParticleSystem::stepGravity(float dt) {
-  const size_t n = loopCount();
+  const size_t n = pool_.loopCount();
   float* px = field(kPosX);
   float* py = field(kPosY);
   float* vx = field(kVelX);
@@ -353,7 +339,7 @@ void ParticleSystem::stepGravity(float dt) {
 }
 
 void ParticleSystem::stepRadius(float dt) {
-  const size_t n = loopCount();
+  const size_t n = pool_.loopCount();
   float* px = field(kPosX);
   float* py = field(kPosY);
   const float* cx = field(kVelX);
@@ -372,7 +358,7 @@ void ParticleSystem::stepRadius(float dt) {
 }
 
 void ParticleSystem::stepCommon(float dt) {
-  const size_t n = loopCount();
+  const size_t n = pool_.loopCount();
   for (unsigned channel = 0; channel < 4; ++channel)
     addScaled(field(Field(kRed + channel)), field(Field(kRedSpeed + channel)), dt, n);
   // A size may go below 0: it only shrinks further, and such particles are not drawn.
@@ -382,29 +368,23 @@ void ParticleSystem::stepCommon(float dt) {
 }
 
 void ParticleSystem::removeDead() {
-  float* life = field(kLife);
-  for (unsigned i = 0; i < count_;) {
-    if (life[i] > 0) {
+  const float* life = field(kLife);
+  for (unsigned i = 0; i < pool_.count();) {
+    if (life[i] > 0)
       ++i;
-      continue;
-    }
-    const unsigned last = --count_;
-    if (i != last)
-      for (unsigned f = 0; f < kFieldCount; ++f) {
-        float* run = data_.data() + f * stride_;
-        run[i] = run[last];
-      }
+    else
+      pool_.remove(i);
   }
 }
 
 void ParticleSystem::update(float dt) {
   if (!(dt > 0)) return;
   if (active_) {
-    if (emissionRate_ > 0 && count_ < capacity()) {
+    if (emissionRate_ > 0 && !pool_.full()) {
       emitCounter_ += dt * emissionRate_;
       if (emitCounter_ >= 1) {
         const Vec2 origin = emitterOrigin();
-        while (count_ < capacity() && emitCounter_ >= 1) {
+        while (!pool_.full() && emitCounter_ >= 1) {
           emit(origin);
           emitCounter_ -= 1;
         }
@@ -413,7 +393,7 @@ void ParticleSystem::update(float dt) {
     elapsed_ += dt;
     if (settings_.duration >= 0 && elapsed_ > settings_.duration) stopSystem();
   }
-  if (count_ > 0) {
+  if (pool_.count() > 0) {
     if (settings_.emitterMode == EmitterMode::Gravity)
       stepGravity(dt);
     else
@@ -421,7 +401,7 @@ void ParticleSystem::update(float dt) {
     stepCommon(dt);
     removeDead();
   }
-  if (autoRemove_ && !active_ && count_ == 0 && settings_.duration >= 0 && getParent()) {
+  if (autoRemove_ && !active_ && pool_.count() == 0 && settings_.duration >= 0 && getParent()) {
     // The parent may hold the last reference: keep this node alive until the call returns.
     Ptr<Node> self(this);
     removeFromParent(true);
@@ -431,7 +411,8 @@ void ParticleSystem::update(float dt) {
 // --- drawing ---
 
 void ParticleSystem::draw(QuadSink& sink, const AffineTransform& toWorld) {
-  if (count_ == 0) return;
+  const unsigned count = pool_.count();
+  if (count == 0) return;
   AffineTransform originToWorld;  // identity: free particles keep world origins
   if (positionType_ == PositionType::Grouped)
     originToWorld = toWorld;
@@ -456,7 +437,7 @@ void ParticleSystem::draw(QuadSink& sink, const AffineTransform& toWorld) {
   const float *px = field(kPosX), *py = field(kPosY);
   const float *red = field(kRed), *green = field(kGreen), *blue = field(kBlue);
   const float *alphas = field(kAlpha), *sizes = field(kSize), *spins = field(kSpin);
-  for (unsigned i = 0; i < count_; ++i) {
+  for (unsigned i = 0; i < count; ++i) {
     const float alpha = clamp01(alphas[i]);
     if (!(sizes[i] > 0) || alpha <= 0) continue;
     const float a255 = alpha * 255.0f;
@@ -486,7 +467,7 @@ void ParticleSystem::draw(QuadSink& sink, const AffineTransform& toWorld) {
 void ParticleSystem::describeFields(FieldSink& out) const {
   out.text("image", fileName_);
   out.flag("active", active_);
-  out.integer("particles", int64_t(count_));
+  out.integer("particles", int64_t(pool_.count()));
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/particles/particle_config.h"
+#include "engine/particles/particle_pool.h"
 #include "engine/render/quad_sink.h"
 #include "engine/scene/node.h"
 #include "engine/texture/texture.h"
@@ -57,8 +58,8 @@ class ParticleSystem : public Node {
   void stopSystem();
   void resetSystem();
   bool isActive() const { return active_; }
-  bool isFull() const { return count_ >= capacity(); }
-  unsigned getParticleCount() const { return count_; }
+  bool isFull() const { return pool_.full(); }
+  unsigned getParticleCount() const { return pool_.count(); }
   // Seconds of emission since the start (or the last reset).
   float getElapsed() const { return elapsed_; }
   void setAutoRemoveOnFinish(bool autoRemove) { autoRemove_ = autoRemove; }
@@ -164,8 +165,7 @@ class ParticleSystem : public Node {
   ParticleSystem();
 
  private:
-  // Particles are kept as a structure of arrays (one run of `stride_` floats per field), so that
-  // the per-frame loops stream through memory and vectorise.
+  // The fields of a particle, each one run of the pool (engine/particles/particle_pool.h).
   enum Field : unsigned {
     kOriginX,  // the emitter's centre at emission, in the space of the position type
     kOriginY,
@@ -194,18 +194,14 @@ class ParticleSystem : public Node {
     kLife,
     kFieldCount
   };
-  float* field(Field f) { return data_.data() + size_t(f) * stride_; }
-  const float* field(Field f) const { return data_.data() + size_t(f) * stride_; }
-  // The living particles rounded up to whole groups of eight (within the padded runs).
-  size_t loopCount() const { return (size_t(count_) + 7) & ~size_t(7); }
-  // Room for `capacity` particles; the living ones are kept (up to the new capacity).
-  void allocate(unsigned capacity);
+  float* field(Field f) { return pool_.run(f); }
+  const float* field(Field f) const { return pool_.run(f); }
   // Drops the particles whose life has run out, filling their places from the end.
   void removeDead();
 
   void applyConfig(const ParticleConfig& config);
   void loadTexture(const ParticleConfig& config);
-  unsigned capacity() const { return unsigned(settings_.maxParticles); }
+  unsigned capacity() const { return pool_.capacity(); }
   // The emitter's centre in the space the position type keeps origins in.
   Vec2 emitterOrigin() const;
   void emit(Vec2 origin);
@@ -225,9 +221,7 @@ class ParticleSystem : public Node {
   BlendFunc blend_;
   ImageFrame frame_;
 
-  std::vector<float> data_;  // kFieldCount runs of stride_ floats; the first count_ of each alive
-  size_t stride_ = 0;
-  unsigned count_ = 0;
+  ParticlePool pool_{kFieldCount};
 };
 
 }  // namespace engine

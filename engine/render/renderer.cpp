@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/base/assert.h"
 #include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/render/quad_trim.h"
@@ -68,6 +69,28 @@ GLuint compileShader(GLenum type, const char* source) {
 const char* glString(GLenum name) {
   const GLubyte* s = glGetString(name);
   return s ? reinterpret_cast<const char*>(s) : "?";
+}
+
+// The helpers of the assertions below (release builds leave their conditions unevaluated).
+// What GL has bound and blends with now, to hold the renderer's cache against: GL queries.
+[[maybe_unused]] GLuint textureBoundInGl() {
+  GLint name = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+  return GLuint(name);
+}
+[[maybe_unused]] BlendFunc blendInGl() {
+  GLint src = 0, dst = 0;
+  glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+  glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+  return {uint32_t(src), uint32_t(dst)};
+}
+
+// The image's rectangle lies on its page, and the page is one the atlas still has.
+[[maybe_unused]] bool placedOn(const Texture& image, const AtlasPage& page) {
+  const Rect& r = image.atlasRect;
+  const auto side = float(page.size());
+  return r.minX() >= 0 && r.minY() >= 0 && r.maxX() <= side && r.maxY() <= side &&
+         TextureAtlas::instance().pageOf(page.texture()) == &page;
 }
 
 }  // namespace
@@ -205,6 +228,9 @@ void Renderer::render() {
 }
 
 void Renderer::render(const std::function<void(QuadSink&)>& visit) {
+  // A frame drawn from inside another would flush the outer frame's quads half-way and swap its
+  // list of drawn textures.
+  PM_ASSERT(!inFrame_);
   drawCalls_ = quads_ = uploads_ = 0;
   previousFrameTextures_.swap(frameTextures_);
   frameTextures_.clear();
@@ -213,8 +239,10 @@ void Renderer::render(const std::function<void(QuadSink&)>& visit) {
   beginFrame();
   uploadDecodedAhead();
   Batcher sink(*this);
+  inFrame_ = true;
   visit(sink);
   flush();
+  inFrame_ = false;
   // A fade has reached its midpoint: the old screen is drawn no more.
   const Director& director = Director::instance();
   Node* root = director.getDrawnRoot();
@@ -306,6 +334,7 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
     if (!texture->atlasPage && !TextureAtlas::instance().place(*texture))
       texture->atlasEligible = false;  // no room on any page: its own texture from now on
     page = texture->atlasPage;
+    PM_ASSERT(!page || placedOn(*texture, *page));
   }
   Texture* drawn = page ? page->texture() : texture;
   if (batches_.empty() || batches_.back().texture != drawn || !(batches_.back().blend == blend))
@@ -327,6 +356,7 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
 }
 
 void Renderer::flush() {
+  PM_ASSERT(batchesCoverQuads());
   if (quadData_.empty()) {
     batches_.clear();
     return;
@@ -337,10 +367,15 @@ void Renderer::flush() {
                GL_STREAM_DRAW);
   for (const Batch& b : batches_) {
     useTexture(b.texture);
+    // What the batch's quads sample is what GL has bound, and it holds all of their pixels.
+    PM_ASSERT(boundTexture_ == (b.texture ? b.texture->glName : white_));
+    PM_ASSERT(textureBoundInGl() == boundTexture_);
+    PM_ASSERT(!b.texture || isResident(*b.texture));
     if (!(b.blend == blend_)) {
       glBlendFunc(b.blend.src, b.blend.dst);
       blend_ = b.blend;
     }
+    PM_ASSERT(blendInGl() == blend_);
     glDrawElements(GL_TRIANGLES, b.count * 6, GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(size_t(b.first) * 6 * sizeof(uint16_t)));
     ++drawCalls_;
@@ -461,6 +496,28 @@ size_t bytesOf(const Texture& t) {
   return size_t(t.pixelsWide()) * size_t(t.pixelsHigh()) * 4;
 }
 }  // namespace
+
+bool Renderer::batchesCoverQuads() const {
+  // One run of quads after the other, none empty, all within what one upload and the index buffer
+  // hold.
+  int next = 0;
+  for (const Batch& b : batches_) {
+    if (b.first != next || b.count <= 0) return false;
+    next += b.count;
+  }
+  return next == int(quadData_.size()) && next <= kMaxQuadsPerUpload;
+}
+
+bool Renderer::isResident(const Texture& texture) const {
+  // A name made in this context that is still this texture's, and, for a page, every image on it
+  // filled in.
+  if (texture.glGeneration != generation_ || texture.glName == 0) return false;
+  const bool listed = std::any_of(resident_.begin(), resident_.end(), [&](const Resident& r) {
+    return r.name == texture.glName && r.texture.get() == &texture;
+  });
+  const AtlasPage* page = TextureAtlas::instance().pageOf(&texture);
+  return listed && (!page || page->uploadedEntries == page->entries().size());
+}
 
 size_t Renderer::textureBytesLastFrame() const {
   size_t bytes = 0;

@@ -112,6 +112,10 @@ class Renderer {
   void releaseDeadTextures();
   void releaseUndrawnTextures();
   bool buildProgram();
+  // Invariants, for PM_ASSERT: the batches split the pending quads into consecutive runs; the
+  // texture has a live GL name of this context (and, for a page, all of its images filled in).
+  bool batchesCoverQuads() const;
+  bool isResident(const Texture& texture) const;
 
   bool ready_ = false;
   int surfaceW_ = 0, surfaceH_ = 0;
@@ -135,6 +139,7 @@ class Renderer {
   int drawCalls_ = 0, quads_ = 0, uploads_ = 0;
   float designW_ = 1024, designH_ = 768;
   bool trim_ = true;
+  bool inFrame_ = false;  // between the visit's start and the end of its flush
 };
 
 }  // namespace engine

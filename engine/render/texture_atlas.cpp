@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/assert.h"
+
 namespace engine {
 
 AtlasPage::AtlasPage(int size, int index) : size_(size) {
@@ -43,6 +45,8 @@ std::optional<std::pair<int, int>> AtlasPage::place(int w, int h) {
 
   // The block's bottom edge replaces the skyline over [x, x + w).
   const int x = skyline_[best].x, right = x + w;
+  PM_ASSERT(x >= 0 && bestY >= 0 && right <= size_ && bestBottom <= size_);
+  PM_ASSERT(blockIsFree(x, bestY, w, h));
   std::vector<Segment> next(skyline_.begin(), skyline_.begin() + long(best));
   next.push_back({x, bestBottom, w});
   const Segment& last = skyline_[bestEnd - 1];
@@ -56,10 +60,50 @@ std::optional<std::pair<int, int>> AtlasPage::place(int w, int h) {
       skyline_.push_back(s);
   }
   used_ += (long long)w * h;
+  PM_ASSERT(skylineSpansPage());
   return std::make_pair(x, bestY);
 }
 
+void AtlasPage::addEntry(Entry e) {
+  constexpr int b = TextureAtlas::kBorder;
+  const int x = e.x - b, y = e.y - b;
+  const int w = e.image->pixelsWide() + 2 * b, h = e.image->pixelsHigh() + 2 * b;
+  PM_ASSERT(x >= 0 && y >= 0 && x + w <= size_ && y + h <= size_);
+  PM_ASSERT(blockIsTaken(x, y, w, h));
+  PM_ASSERT(blockIsFree(x, y, w, h));
+  entries_.push_back(std::move(e));
+}
+
+bool AtlasPage::skylineSpansPage() const {
+  int next = 0;
+  for (size_t i = 0; i < skyline_.size(); ++i) {
+    const Segment& s = skyline_[i];
+    if (s.x != next || s.width <= 0 || s.y < 0 || s.y > size_) return false;
+    if (i > 0 && skyline_[i - 1].y == s.y) return false;  // neighbours of one height are merged
+    next += s.width;
+  }
+  return next == size_;
+}
+
+bool AtlasPage::blockIsTaken(int x, int y, int w, int h) const {
+  // Every column of the block is filled at least down to its bottom edge.
+  for (const Segment& s : skyline_)
+    if (s.x < x + w && s.x + s.width > x && s.y < y + h) return false;
+  return true;
+}
+
+bool AtlasPage::blockIsFree(int x, int y, int w, int h) const {
+  constexpr int b = TextureAtlas::kBorder;
+  for (const Entry& e : entries_) {
+    const int ex = e.x - b, ey = e.y - b;
+    const int ew = e.image->pixelsWide() + 2 * b, eh = e.image->pixelsHigh() + 2 * b;
+    if (x < ex + ew && ex < x + w && y < ey + eh && ey < y + h) return false;
+  }
+  return true;
+}
+
 size_t AtlasPage::dropUnusedEntries() {
+  PM_ASSERT(uploadedEntries <= entries_.size());
   size_t kept = 0, uploadedKept = 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].image->referenceCount() <= 1) {
@@ -103,6 +147,7 @@ void AtlasPage::rebuildSkyline() {
   }
   for (const Entry& e : entries_)
     used_ += (long long)(e.image->pixelsWide() + 2 * b) * (e.image->pixelsHigh() + 2 * b);
+  PM_ASSERT(skylineSpansPage());
 }
 
 TextureAtlas& TextureAtlas::instance() {
@@ -116,6 +161,8 @@ bool TextureAtlas::fits(int width, int height) {
 }
 
 bool TextureAtlas::place(Texture& image) {
+  // An image on two pages would be drawn from one and dropped from the other.
+  PM_ASSERT(!image.atlasPage);
   const int w = image.pixelsWide(), h = image.pixelsHigh();
   if (!fits(w, h)) return false;
   const int bw = w + 2 * kBorder, bh = h + 2 * kBorder;
@@ -147,13 +194,18 @@ AtlasPage* TextureAtlas::pageOf(const Texture* texture) const {
 
 void TextureAtlas::drop(size_t pageIndex) {
   AtlasPage& page = *pages_[pageIndex];
-  for (const AtlasPage::Entry& e : page.entries()) e.image->atlasPage = nullptr;
+  for (const AtlasPage::Entry& e : page.entries()) {
+    PM_ASSERT(e.image->atlasPage == &page);
+    e.image->atlasPage = nullptr;
+  }
   byTexture_.erase(page.texture());
   pages_.erase(pages_.begin() + long(pageIndex));
 }
 
 void TextureAtlas::releaseUnused() {
   for (size_t i = pages_.size(); i-- > 0;) {
+    for (const AtlasPage::Entry& e : pages_[i]->entries())
+      PM_ASSERT(e.image->atlasPage == pages_[i].get());
     pages_[i]->dropUnusedEntries();
     if (pages_[i]->entries().empty()) drop(i);
   }

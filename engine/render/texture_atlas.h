@@ -43,7 +43,8 @@ class AtlasPage {
 
   // Finds room for a w x h block (border included); the block's top-left, or nullopt.
   std::optional<std::pair<int, int>> place(int w, int h);
-  void addEntry(Entry e) { entries_.push_back(std::move(e)); }
+  // Records an image in a block that place() gave (its top-left is the block's plus the border).
+  void addEntry(Entry e);
   // Forgets the entries whose image nothing but the page holds, and gives their room back where
   // no image still on the page lies below it. Returns how many.
   size_t dropUnusedEntries();
@@ -61,6 +62,12 @@ class AtlasPage {
   };
   // The skyline over the blocks of the entries alone.
   void rebuildSkyline();
+  // Invariants, for PM_ASSERT: the skyline runs left to right over the whole width, each segment
+  // within the page; a block lies on the page, under the skyline (room already taken) and on no
+  // entry's block.
+  bool skylineSpansPage() const;
+  bool blockIsTaken(int x, int y, int w, int h) const;
+  bool blockIsFree(int x, int y, int w, int h) const;
 
   int size_;
   Ptr<Texture> texture_;
