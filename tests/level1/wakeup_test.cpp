@@ -166,7 +166,7 @@ TEST_F(WakeupTest, FourTapsAtLeastOneAndAHalfSecondsApartWakeTheFarmer) {
     ASSERT_TRUE(run->wait(0.5));
     EXPECT_FALSE(level->isBusy());
   }
-  EXPECT_EQ(level->stage(), Phase1_Wakeup::kLastStage);
+  EXPECT_EQ(level->stage(), 4) << "four accepted taps";
 }
 
 TEST_F(WakeupTest, QuickTapsWithinTheBusyTimeCountAsOne) {

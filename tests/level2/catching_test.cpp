@@ -118,12 +118,12 @@ TEST_F(EggTest, FiveSlotsFillInOrderAndLaterEggsSplat) {
   quiet();
   run->run("wait 2");  // past the protected prompt
   std::vector<int> tags;
-  for (int i = 0; i < Phase2_Egg::kSlotCount; ++i) {
+  for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE("egg " + std::to_string(i + 1));
     const int tag = dropEggAt({stripX() + float(i * 20 - 40), 420})->getTag();
     ASSERT_EQ(waitForCatch(tag), i);
     tags.push_back(tag);
-    if (i < Phase2_Egg::kSlotCount - 1) {
+    if (i < 4) {
       EXPECT_TRUE(egg->isTouchEnabled());
       EXPECT_TRUE(egg->isScheduled(&Phase2_Egg::Sound_Careful));
     }
@@ -167,8 +167,7 @@ TEST_F(EggTest, AnEggInTheBasketCountsOnceWhileTheBasketCarriesIt) {
   EXPECT_FLOAT_EQ(carried->getPositionY(), offset.y);
   EXPECT_EQ(run->count(kInBasket, from), 0u);
   EXPECT_EQ(std::count(egg->caughtTags().begin(), egg->caughtTags().end(), tag), 1);
-  EXPECT_EQ(std::count(egg->caughtTags().begin(), egg->caughtTags().end(), 0),
-            Phase2_Egg::kSlotCount - 1);
+  EXPECT_EQ(std::count(egg->caughtTags().begin(), egg->caughtTags().end(), 0), 4);
 }
 
 TEST_F(EggTest, OnlyATouchThatStartsOnTheBasketMovesIt) {

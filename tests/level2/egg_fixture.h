@@ -82,7 +82,7 @@ class EggTest : public ::testing::Test {
   }
   // Five eggs dropped one after another straight into the basket; false when one is not caught.
   bool catchFive() {
-    for (int i = 0; i < Phase2_Egg::kSlotCount; ++i)
+    for (int i = 0; i < 5; ++i)
       if (waitForCatch(dropEggAt({stripX(), 420})->getTag()) != i) return false;
     return true;
   }

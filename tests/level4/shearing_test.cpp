@@ -65,8 +65,8 @@ TEST_F(SheepTest, TheTwentiethTuftEndsTheLevelWithTheFingerStillDown) {
   const size_t from = mark();
   shearAll();
 
-  EXPECT_EQ(level->removedCount(), Phase4_SheepHairCut::kTuftCount);
-  EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kFinished);
+  EXPECT_EQ(level->removedCount(), 20);
+  EXPECT_EQ(level->trimState(), -200);
   EXPECT_FALSE(level->isTrimmerSoundOn());
   const std::vector<nlohmann::json> stopped = stops(from);
   ASSERT_EQ(stopped.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(SheepTest, TheTwentiethTuftEndsTheLevelWithTheFingerStillDown) {
   down(onTrimmer());
   move({500, 500});
   up({500, 500});
-  EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kFinished);
+  EXPECT_EQ(level->trimState(), -200);
   EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
   EXPECT_TRUE(stops(after).empty());
   EXPECT_EQ(countPlayed(kTrimmerSound, after), 0u);
@@ -116,13 +116,13 @@ TEST_F(SheepTest, ShearingInSeveralStrokesKeepsTheCount) {
     for (int i = stroke * 5; i < stroke * 5 + 5; ++i) move(fingerOver(tuftAt(i)));
     expected = removedCount();
     EXPECT_EQ(level->removedCount(), expected);
-    if (level->trimState() == Phase4_SheepHairCut::kFinished) break;
+    if (level->trimState() == -200) break;
     up({200, 400});
     EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
   }
-  EXPECT_EQ(expected, Phase4_SheepHairCut::kTuftCount);
-  EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kFinished);
-  EXPECT_EQ(puffs(), size_t(Phase4_SheepHairCut::kTuftCount));
+  EXPECT_EQ(expected, 20);
+  EXPECT_EQ(level->trimState(), -200);
+  EXPECT_EQ(puffs(), 20u);
   EXPECT_EQ(countPlayed(kCareful, from), 1u);
   EXPECT_GE(strokes, 2u);
   EXPECT_EQ(countPlayed(kTrimmerSound, from), strokes) << "one buzz for each pick-up";

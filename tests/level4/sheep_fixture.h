@@ -50,13 +50,13 @@ class SheepTest : public pmtest::LevelTest {
     const Rect box = sheep()->trimmer()->boundingBox();
     const Rect there(finger.x, finger.y - box.size.height / 2, box.size.width, box.size.height);
     std::vector<int> out;
-    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i)
+    for (int i = 0; i < 20; ++i)
       if (there.containsPoint(tuftAt(i))) out.push_back(i);
     return out;
   }
   int removedCount() const {
     int n = 0;
-    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) n += sheep()->isRemoved(i);
+    for (int i = 0; i < 20; ++i) n += sheep()->isRemoved(i);
     return n;
   }
   size_t puffs() const {
@@ -68,7 +68,7 @@ class SheepTest : public pmtest::LevelTest {
   }
   // Holds the trimmer over every tuft in index order.
   void shearAll() {
-    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) move(fingerOver(tuftAt(i)));
+    for (int i = 0; i < 20; ++i) move(fingerOver(tuftAt(i)));
   }
 
   std::vector<nlohmann::json> stops(size_t from = 0) const {

@@ -14,11 +14,11 @@ TEST_F(SheepTest, ATouchThatBeginsAwayFromTheTrimmerDoesNothingOverTheSheep) {
   wait(0.5);
   const size_t from = mark();
   down({400, 600});
-  for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) move(fingerOver(tuftAt(i)));
+  for (int i = 0; i < 20; ++i) move(fingerOver(tuftAt(i)));
   up({600, 300});
   wait(0.5);
 
-  EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kIdle);
+  EXPECT_EQ(level->trimState(), 0);
   EXPECT_EQ(removedCount(), 0);
   EXPECT_EQ(puffs(), 0u);
   EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
@@ -43,7 +43,7 @@ TEST_P(PickUp, WarnsOnceBuzzesWhileHeldAndSnapsBackOnRelease) {
     SCOPED_TRACE(round);
     const size_t roundFrom = mark();
     down(GetParam().at);
-    EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kHeld);
+    EXPECT_EQ(level->trimState(), 1);
     EXPECT_FALSE(level->hintHand()->isVisible());
     EXPECT_TRUE(level->isTrimmerSoundOn());
     const nlohmann::json buzz = session->playOf(kTrimmerSound, roundFrom);
@@ -56,7 +56,7 @@ TEST_P(PickUp, WarnsOnceBuzzesWhileHeldAndSnapsBackOnRelease) {
     EXPECT_NE(level->trimmerShadow()->getOpacity(), 255);
 
     up({320, 650});
-    EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kIdle);
+    EXPECT_EQ(level->trimState(), 0);
     EXPECT_FALSE(level->isTrimmerSoundOn());
     const std::vector<nlohmann::json> stopped = stops(roundFrom);
     ASSERT_EQ(stopped.size(), 1u);

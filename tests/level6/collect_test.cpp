@@ -25,7 +25,7 @@ TEST_F(Collect, AFruitGoesIntoItsBoxOnceAndJumpsToItsOwnPlace) {
   engine::Sprite* box = level->box(0);
   const size_t from = mark();
   down(centre(fruit));
-  EXPECT_EQ(fruit->getTag(), Level::kHeld);
+  EXPECT_EQ(fruit->getTag(), 10);
   EXPECT_EQ(fruit->getAnchorPoint(), Vec2(0, 0));
   EXPECT_EQ(count(kTap, from), 1u);
 
@@ -39,7 +39,7 @@ TEST_F(Collect, AFruitGoesIntoItsBoxOnceAndJumpsToItsOwnPlace) {
   move(finger);
   up(finger);
   EXPECT_EQ(level->boxCount(0), 1);
-  EXPECT_EQ(fruit->getTag(), Level::kPlaced);
+  EXPECT_EQ(fruit->getTag(), 20);
   EXPECT_EQ(fruit->getAnchorPoint(), Vec2(0.5f, 0.5f));
   EXPECT_EQ(count(kBurst, from), 1u);
   ASSERT_NE(level->lastBurst(), nullptr);
@@ -66,7 +66,7 @@ TEST_F(Collect, AFruitLetGoOutsideItsBoxFliesHome) {
   drag(centre(fruit), fingerFor(other));
   EXPECT_EQ(level->boxCount(0), 0);
   EXPECT_EQ(level->boxCount(1), 0);
-  EXPECT_EQ(fruit->getTag(), Level::kLetGo);
+  EXPECT_EQ(fruit->getTag(), 0);
   EXPECT_EQ(fruit->getAnchorPoint(), Vec2(0.5f, 0.5f));
   wait(0.25);
   EXPECT_NE(fruit->getPosition(), home);
@@ -105,12 +105,12 @@ TEST_F(Collect, WhatIsTakenAgainOnItsWayBackStaysWithTheFinger) {
     }
     engine::Sprite* s = c.sprite();
     drag(centre(s), {600, 650});
-    ASSERT_EQ(s->getTag(), Level::kLetGo);
+    ASSERT_EQ(s->getTag(), 0);
     wait(0.15);
     ASSERT_GT(s->getNumberOfRunningActions(), 0u) << "on its way back";
     const Vec2 finger{500, 600};
     down(centre(s));
-    ASSERT_EQ(s->getTag(), Level::kHeld);
+    ASSERT_EQ(s->getTag(), 10);
     move(finger);
     wait(0.6);  // past the end of the flight
     const Vec2 expected = level->worldLayer()->convertToNodeSpace(finger) + c.held;
@@ -143,7 +143,7 @@ TEST_F(Collect, WhatIsLetGoOrDroppedInTheMiddleOfItsJellyKeepsItsShape) {
       {"a full box tapped", [&] { return level->box(0); },
        [&](engine::Sprite* s) {
          for (int i = 0; i < 7; ++i)
-           if (level->fruit(0, i)->getTag() != Level::kPlaced) {
+           if (level->fruit(0, i)->getTag() != 20) {
              drag(centre(level->fruit(0, i)), fingerFor(level->box(0)));
              wait(0.2);
            }
@@ -179,7 +179,7 @@ TEST_F(Collect, AFullBoxAsksForTheTrailerAndIsDeliveredOnce) {
 
   const size_t delivery = mark();
   deliver(0);
-  EXPECT_EQ(box->getTag(), Level::kPlaced);
+  EXPECT_EQ(box->getTag(), 20);
   EXPECT_FALSE(box->isVisible());
   EXPECT_TRUE(level->loadedBox(0)->isVisible());
   for (int i = 0; i < 7; ++i) EXPECT_FALSE(level->fruit(0, i)->isVisible()) << i;
@@ -201,13 +201,13 @@ TEST_F(Collect, ABoxLetGoOffTheTrailerGoesToItsReturnPointStillFull) {
   fillBox(0);
   deliver(0);
   ASSERT_TRUE(driveToNextStage());
-  ASSERT_EQ(level->stageTag(), Level::kAtTree2);
+  ASSERT_EQ(level->stageTag(), 30);
   wait(1.0);
   fillBox(1);
   engine::Sprite* box = level->box(1);
   drag(centre(box), {600, 650});
   EXPECT_EQ(box->getImageName(), "phase6_fruit2_demo.png");
-  EXPECT_EQ(box->getTag(), Level::kLetGo);
+  EXPECT_EQ(box->getTag(), 0);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(level->fruit(1, i)->isVisible()) << i;
   wait(0.55);
   EXPECT_EQ(box->getPosition(), Vec2(2267, 167)) << "10 above where it started";
@@ -225,10 +225,10 @@ TEST_F(Collect, TheEndOfTheDriveCompletesOnceAndTheMapFollowsTwoSecondsLater) {
     fillBox(group);
     deliver(group);
   }
-  ASSERT_EQ(level->stageTag(), Level::kAtTree3);
+  ASSERT_EQ(level->stageTag(), 40);
   const size_t from = mark();
   ASSERT_TRUE(driveToNextStage());
-  EXPECT_EQ(level->stageTag(), Level::kComplete);
+  EXPECT_EQ(level->stageTag(), 50);
   EXPECT_LT(level->worldLayer()->getPositionX(), -3072.0f);
   const std::vector<nlohmann::json> done = session->plays({kBurst}, from);
   ASSERT_EQ(done.size(), 1u);

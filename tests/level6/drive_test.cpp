@@ -76,9 +76,7 @@ TEST_F(Drive, StopsAtEachTreeAndTouchesThereDoNotDrive) {
     float beyond;  // the world's x the stop needs
     Vec2 handTo;   // the hint hand's way from the tree to the box
   };
-  const Stop stops[] = {{Level::kAtTree1, -150, {895, 145}},
-                        {Level::kAtTree2, -1356, {895, 145}},
-                        {Level::kAtTree3, -2472, {495, 145}}};
+  const Stop stops[] = {{20, -150, {895, 145}}, {30, -1356, {895, 145}}, {40, -2472, {495, 145}}};
   for (int group = 0; group < 3; ++group) {
     const Stop& stop = stops[group];
     SCOPED_TRACE(group);

@@ -37,12 +37,12 @@ TEST_P(Climbs, TheTreeSlidesDownForTenSecondsWithTouchesOff) {
   EXPECT_LT(midY, startY);
   EXPECT_GT(midY, c.worldY);
   const size_t from = mark();
-  for (int i = 0; i < Phase7_Mango::kMangoCount; ++i)
+  for (int i = 0; i < 10; ++i)
     if (!l->isBagged(i)) drag(centre(l->mango(i)), kIntoBag);
   tap(centre(l->sleeperFace()));
   EXPECT_EQ(played(from), std::vector<std::string>{});
   EXPECT_FALSE(l->sleeperAwake());
-  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
+  EXPECT_EQ(l->dragMode(), 0);
 
   // At the end of the 10 s the world stands at its place and touches are back.
   wait(bagged + 1 + 10 + 0.05 - now());

@@ -55,7 +55,7 @@ TEST_F(Picking, ABaggedMangoCountsOnceAndLiesBetweenTheBagWalls) {
   drag(centre(m), {600, 300});
   EXPECT_EQ(countPlayed("Ph7_apple drag.mp3", again), 0u);
   EXPECT_EQ(l->mangoCount(), 1);
-  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
+  EXPECT_EQ(l->dragMode(), 0);
 }
 
 TEST_F(Picking, AMangoTakenRightAfterABaggedOneLeavesThatOneUnderTheBagFront) {

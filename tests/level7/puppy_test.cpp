@@ -22,7 +22,7 @@ TEST_F(Puppy, ReleasedOffTheBagThePuppyIsWholeInTheTreeAgain) {
   EXPECT_EQ(l->carriedPuppy()->getPosition(), Vec2(600, 300));
   up({600, 300});
 
-  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
+  EXPECT_EQ(l->dragMode(), 0);
   EXPECT_TRUE(l->puppyBody()->isVisible());
   EXPECT_TRUE(l->puppyFace()->isVisible());
   EXPECT_EQ(l->puppyBody()->getPosition(), body);
@@ -47,7 +47,7 @@ TEST_F(Puppy, CannotBeTouchedBeforeTheSecondClimb) {
   reachMiddle();
   ASSERT_EQ(l->mangoCount(), 3);
   EXPECT_EQ(tapEverywhere(), 0u) << "after the first climb";
-  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
+  EXPECT_EQ(l->dragMode(), 0);
 
   bagAndClimb(3, 5);
   const size_t from = mark();

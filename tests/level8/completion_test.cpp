@@ -32,7 +32,7 @@ TEST_P(FillOrder, CompletesOnceAfterTheLastBottle) {
 
   // Taps on the full teats change nothing while the level ends.
   const size_t late = mark();
-  for (int i = 0; i < Phase8_CowMilk::kTeatCount; ++i) tapTeat(i);
+  for (int i = 0; i < 4; ++i) tapTeat(i);
   EXPECT_EQ(countPlayed(kMilkSound, late), 0u);
 
   wait(3.5);
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, FillOrder,
 
 TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) {
   Phase8_CowMilk* level = openAndSettle();
-  for (int n = 1; n < Phase8_CowMilk::kFull; ++n) {
+  for (int n = 1; n < 5; ++n) {
     tapTeat(0);
     tapTeat(1);
   }
@@ -70,7 +70,7 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   EXPECT_EQ(level->smallBurst()->getPosition(), level->bottleMilk(1)->getPosition());
 
   // The last two bottles, also close together, complete the level with one more check.
-  for (int n = 1; n < Phase8_CowMilk::kFull; ++n) {
+  for (int n = 1; n < 5; ++n) {
     tapTeat(2);
     tapTeat(3);
   }

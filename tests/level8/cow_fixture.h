@@ -56,7 +56,7 @@ class CowTest : public pmtest::LevelTest {
   void tapTeat(int i) { tap(onTeat(i)); }
   // Taps the teat until its bottle is full, a little slower than the praise throttle allows.
   void fill(int i, double pause = 0.2) {
-    while (cow()->tapCount(i) < Phase8_CowMilk::kFull) {
+    while (cow()->tapCount(i) < 5) {
       tapTeat(i);
       wait(pause);
     }

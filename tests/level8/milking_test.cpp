@@ -16,7 +16,7 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
   EXPECT_EQ(milk->getScaleY(), 0.0f);
   EXPECT_EQ(stream->getScaleY(), 0.0f);
 
-  for (int n = 1; n <= Phase8_CowMilk::kFull; ++n) {
+  for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE(n);
     const size_t from = mark();
     tapTeat(i);
@@ -34,7 +34,7 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
     EXPECT_NEAR(milk->getScaleY(), kFill[n], 1e-5f);
     EXPECT_EQ(level->teat(i)->getScaleX(), 1.0f);
     EXPECT_EQ(level->teat(i)->getScaleY(), 1.0f);
-    for (int other = 0; other < Phase8_CowMilk::kTeatCount; ++other)
+    for (int other = 0; other < 4; ++other)
       if (other != i) {
         EXPECT_EQ(level->tapCount(other), 0) << other;
       }
@@ -45,7 +45,7 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
   const size_t from = mark();
   tapTeat(i);
   wait(0.25);
-  EXPECT_EQ(level->tapCount(i), Phase8_CowMilk::kFull);
+  EXPECT_EQ(level->tapCount(i), 5);
   EXPECT_EQ(countPlayed(kMilkSound, from), 0u);
   EXPECT_EQ(countPraise(from), 0u);
   EXPECT_EQ(stream->getScaleY(), 0.0f);
@@ -53,7 +53,7 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
   EXPECT_EQ(milk->getScaleY(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Teats, OneTeat, ::testing::Range(0, Phase8_CowMilk::kTeatCount));
+INSTANTIATE_TEST_SUITE_P(Teats, OneTeat, ::testing::Range(0, 4));
 
 TEST_F(CowTest, TeatsAreTakenInOrderAndAFullOnePassesTheTapOn) {
   Phase8_CowMilk* level = openAndSettle();
@@ -62,16 +62,16 @@ TEST_F(CowTest, TeatsAreTakenInOrderAndAFullOnePassesTheTapOn) {
   const Vec2 both = onTeat(0);
   ASSERT_TRUE(level->teat(1)->boundingBox().containsPoint(both));
 
-  for (int n = 1; n <= Phase8_CowMilk::kFull; ++n) {
+  for (int n = 1; n <= 5; ++n) {
     tap(both);
     wait(0.1);
   }
-  EXPECT_EQ(level->tapCount(0), Phase8_CowMilk::kFull) << "teat 1 comes first";
+  EXPECT_EQ(level->tapCount(0), 5) << "teat 1 comes first";
   EXPECT_EQ(level->tapCount(1), 0);
 
   const size_t from = mark();
   tap(both);
-  EXPECT_EQ(level->tapCount(0), Phase8_CowMilk::kFull);
+  EXPECT_EQ(level->tapCount(0), 5);
   EXPECT_EQ(level->tapCount(1), 1) << "the full teat passes the tap to the next one under it";
   EXPECT_EQ(countPlayed(kMilkSound, from), 1u);
 }
@@ -85,7 +85,7 @@ TEST_F(CowTest, ATapBesideTheTeatsDoesNothingAndTheHintKeepsRunning) {
   const size_t from = mark();
   for (Vec2 p : {Vec2{600, 300}, Vec2{820, 600}, Vec2{100, 100}, Vec2{799, 250}}) tap(p);
   wait(1.0);
-  for (int i = 0; i < Phase8_CowMilk::kTeatCount; ++i) EXPECT_EQ(level->tapCount(i), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(level->tapCount(i), 0);
   EXPECT_EQ(countPlayed(kMilkSound, from), 0u);
   EXPECT_FALSE(isParked(hand));
   EXPECT_GT(hand->getNumberOfRunningActions(), 0u);
