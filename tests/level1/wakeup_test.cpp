@@ -22,19 +22,14 @@ using engine::Vec2;
 
 constexpr float kNear = 6;  // design units a drifting or bobbing node may be off its spot
 
-void expectNear(Vec2 actual, Vec2 expected, float within = kNear) {
-  EXPECT_NEAR(actual.x, expected.x, within);
-  EXPECT_NEAR(actual.y, expected.y, within);
-}
-
 // --- the night ---
 
 TEST_F(WakeupTest, TheNightStartsWithSnoringAndTheSleepyLine) {
-  EXPECT_EQ(run->played(), (std::vector<std::string>{kSnoring, kSleepy}));
-  const nlohmann::json snoring = run->playOf(kSnoring);
+  EXPECT_EQ(played(), (std::vector<std::string>{kSnoring, kSleepy}));
+  const nlohmann::json snoring = session->playOf(kSnoring);
   EXPECT_TRUE(snoring["loop"].get<bool>());
   EXPECT_EQ(snoring["id"].get<uint32_t>(), level->snoringId());
-  EXPECT_FALSE(run->playOf(kSleepy)["loop"].get<bool>());
+  EXPECT_FALSE(session->playOf(kSleepy)["loop"].get<bool>());
 }
 
 TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
@@ -65,7 +60,7 @@ TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
     }
   }
   // The night sky stays behind the day sky, which waits invisible and faded out (0.01 s fade).
-  run->frames(2);
+  frames(2);
   EXPECT_LT(level->object(Obj::NightSky)->orderOfArrival(),
             level->object(Obj::DaySky)->orderOfArrival());
   EXPECT_FALSE(level->sprite(Obj::DaySky)->isVisible());
@@ -74,7 +69,7 @@ TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
   // The sun waits off the screen; the moon pulses and drifts over the farm.
   expectNear(level->sprite(Obj::Sun)->getPosition(), {-204, 366}, 0);
   expectNear(level->sprite(Obj::SunRays)->getPosition(), {-204, 366}, 0);
-  expectNear(level->sprite(Obj::Moon)->getPosition(), {233, 622});
+  expectNear(level->sprite(Obj::Moon)->getPosition(), {233, 622}, kNear);
   EXPECT_EQ(level->sprite(Obj::Moon)->getNumberOfRunningActions(), 2u);
   // The hint hand bobs over the farmer from the start.
   engine::Sprite* hand = level->hintHand();
@@ -103,14 +98,10 @@ TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
   EXPECT_FALSE(level->particles(Obj::ShineB)->isActive());
 }
 
-TEST(Phase1WakeupShines, TwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
+TEST_F(WakeupTest, ShinesTwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
   for (uint64_t seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    WakeupRun run(seed);
-    ASSERT_TRUE(run.started);
-    ASSERT_TRUE(run.run("goto Phase1_Wakeup"));
-    Phase1_Wakeup* level = run.level();
-    ASSERT_NE(level, nullptr);
+    open(seed);
     std::vector<Vec2> before;
     for (Obj shine : {Obj::ShineA, Obj::ShineB}) {
       const Vec2 at = level->particles(shine)->getPosition();
@@ -122,7 +113,7 @@ TEST(Phase1WakeupShines, TwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
     }
     EXPECT_NE(before[0], before[1]);
     for (int round = 0; round < 2; ++round) {
-      ASSERT_TRUE(run.wait(3.0));
+      wait(3.0);
       for (size_t i = 0; i < 2; ++i) {
         engine::ParticleSystem* shine = level->particles(i == 0 ? Obj::ShineA : Obj::ShineB);
         EXPECT_TRUE(shine->isActive());
@@ -152,38 +143,38 @@ TEST_F(WakeupTest, FourTapsAtLeastOneAndAHalfSecondsApartWakeTheFarmer) {
   };
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE("tap " + std::to_string(i + 1));
-    const size_t from = run->mark();
-    ASSERT_TRUE(run->tap(farmer()));
+    const size_t from = mark();
+    tap(farmer());
     EXPECT_EQ(level->stage(), i + 1);
     EXPECT_TRUE(level->isBusy());
-    ASSERT_TRUE(run->wait(1.1));
-    std::vector<std::string> played = run->played(from);
-    if (i == 3) played.resize(2);  // the completion follows the morning
-    EXPECT_EQ(played, stages[i].lines);
+    wait(1.1);
+    std::vector<std::string> heard = played(from);
+    if (i == 3) heard.resize(2);  // the completion follows the morning
+    EXPECT_EQ(heard, stages[i].lines);
     // The moon has arrived and goes on pulsing and drifting.
-    expectNear(level->sprite(Obj::Moon)->getPosition(), stages[i].moon);
+    expectNear(level->sprite(Obj::Moon)->getPosition(), stages[i].moon, kNear);
     EXPECT_EQ(level->sprite(Obj::Moon)->getNumberOfRunningActions(), 2u);
-    ASSERT_TRUE(run->wait(0.5));
+    wait(0.5);
     EXPECT_FALSE(level->isBusy());
   }
   EXPECT_EQ(level->stage(), 4) << "four accepted taps";
 }
 
 TEST_F(WakeupTest, QuickTapsWithinTheBusyTimeCountAsOne) {
-  const size_t from = run->mark();
+  const size_t from = mark();
   for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(run->tap(farmer()));
-    ASSERT_TRUE(run->wait(0.3));
+    tap(farmer());
+    wait(0.3);
   }
   // Taps at 0, 0.33, 0.67 and 1.0 s: only the first counts.
   EXPECT_EQ(level->stage(), 1);
-  EXPECT_EQ(run->played(from), (std::vector<std::string>{kLazy, kEmotion1}));
-  ASSERT_TRUE(run->wait(0.2));  // 1.53 s after the first: still busy for a frame or so
-  ASSERT_TRUE(run->wait(0.1));
-  const size_t later = run->mark();
-  ASSERT_TRUE(run->tap(farmer()));
+  EXPECT_EQ(played(from), (std::vector<std::string>{kLazy, kEmotion1}));
+  wait(0.2);  // 1.53 s after the first: still busy for a frame or so
+  wait(0.1);
+  const size_t later = mark();
+  tap(farmer());
   EXPECT_EQ(level->stage(), 2);
-  EXPECT_EQ(run->played(later), (std::vector<std::string>{kEmotion2}));
+  EXPECT_EQ(played(later), (std::vector<std::string>{kEmotion2}));
 }
 
 TEST_F(WakeupTest, EachTapShakesTheHeadAndSometimesTheHands) {
@@ -194,9 +185,9 @@ TEST_F(WakeupTest, EachTapShakesTheHeadAndSometimesTheHands) {
   const Shake shakes[] = {{2, 0, true}, {2, -2, false}, {2, -2, true}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE("tap " + std::to_string(i + 1));
-    ASSERT_TRUE(run->tap(farmer()));  // the tap's second frame has run
+    tap(farmer());  // the tap's second frame has run
     // 0.2 s after the touch began.
-    run->frames(11);
+    frames(11);
     EXPECT_NEAR(level->headGroup()->getRotation(), shakes[i].headAt02, 0.3);
     if (shakes[i].hands) {
       EXPECT_LT(level->leftHand()->getRotation(), -13);
@@ -205,10 +196,10 @@ TEST_F(WakeupTest, EachTapShakesTheHeadAndSometimesTheHands) {
       EXPECT_GE(level->leftHand()->getRotation(), -2.01f);
       EXPECT_LE(level->rightHand()->getRotation(), 2.01f);
     }
-    run->frames(12);
+    frames(12);
     EXPECT_NEAR(level->headGroup()->getRotation(), shakes[i].headAt04, 0.3);
     // The head's breathing was stopped with the first shake.
-    ASSERT_TRUE(run->wait(1.2));
+    wait(1.2);
     EXPECT_EQ(level->headGroup()->getNumberOfRunningActions(), 0u);
     EXPECT_NEAR(level->headGroup()->getRotation(), 0, 0.01);
   }
@@ -216,27 +207,27 @@ TEST_F(WakeupTest, EachTapShakesTheHeadAndSometimesTheHands) {
 
 TEST_F(WakeupTest, TheHintHidesOnATapAndReturnsFourSecondsAfterTheLastOne) {
   engine::Sprite* hand = level->hintHand();
-  ASSERT_TRUE(run->tap(farmer()));
+  tap(farmer());
   EXPECT_FALSE(hand->isVisible());
-  ASSERT_TRUE(run->wait(2.0));
-  ASSERT_TRUE(run->tap(farmer()));  // the pending hint starts over
-  ASSERT_TRUE(run->wait(3.0));      // 5 s after the first tap, 3 s after the second
+  wait(2.0);
+  tap(farmer());  // the pending hint starts over
+  wait(3.0);      // 5 s after the first tap, 3 s after the second
   EXPECT_FALSE(hand->isVisible());
-  ASSERT_TRUE(run->wait(1.1));
+  wait(1.1);
   EXPECT_TRUE(hand->isVisible());
 
   // After the fourth tap it does not come back.
-  ASSERT_TRUE(wakeOnce());
-  ASSERT_TRUE(run->tap(farmer()));
+  wakeOnce();
+  tap(farmer());
   EXPECT_EQ(level->stage(), 4);
   EXPECT_FALSE(hand->isVisible());
   EXPECT_FALSE(level->isScheduled(&Phase1_Wakeup::ShowHint));
 }
 
 TEST_F(WakeupTest, TouchEndLogsThePoint) {
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap({300, 150}));
-  EXPECT_TRUE(run->logged("POSX*300,POSY*150", from));
+  const size_t from = mark();
+  tap({300, 150});
+  EXPECT_TRUE(session->logged("POSX*300,POSY*150", from));
   EXPECT_EQ(level->lastTouch(), Vec2(300, 150));
 }
 
@@ -247,17 +238,17 @@ TEST_F(WakeupTest, TreesWobbleWhenTapped) {
     engine::Sprite* tree = level->sprite(which);
     SCOPED_TRACE(tree->getImageName());
     const engine::Rect box = tree->boundingBox();
-    const size_t from = run->mark();
-    ASSERT_TRUE(run->tap({box.midX(), box.minY() + box.size.height * 0.3f}));
+    const size_t from = mark();
+    tap({box.midX(), box.minY() + box.size.height * 0.3f});
     EXPECT_EQ(tree->getNumberOfRunningActions(), 1u);
-    run->frames(6);  // 0.1 s: on its way to the uniform 1.06
+    frames(6);  // 0.1 s: on its way to the uniform 1.06
     EXPECT_GT(tree->getScaleX(), 1.03f);
     EXPECT_GT(tree->getScaleY(), 1.03f);
-    ASSERT_TRUE(run->wait(0.5));
+    wait(0.5);
     EXPECT_EQ(tree->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(tree->getScaleX(), 1);
     EXPECT_FLOAT_EQ(tree->getScaleY(), 1);
-    EXPECT_TRUE(run->played(from).empty());
+    EXPECT_TRUE(played(from).empty());
     EXPECT_EQ(level->stage(), 0);
   }
 }
@@ -268,25 +259,25 @@ TEST_F(WakeupTest, ATreeOverTheFarmerTakesTheTapUntilItIsWobbling) {
   tree->setPosition(spot.x, spot.y - 20);  // anchored at its foot: it now covers the farmer
   ASSERT_TRUE(tree->boundingBox().containsPoint(spot));
 
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap(spot));
+  const size_t from = mark();
+  tap(spot);
   EXPECT_EQ(tree->getNumberOfRunningActions(), 1u);
   EXPECT_EQ(level->stage(), 0);
-  EXPECT_TRUE(run->played(from).empty());
+  EXPECT_TRUE(played(from).empty());
 
   // Still wobbling: the tree is passed over and the farmer gets the tap.
-  ASSERT_TRUE(run->tap(spot));
+  tap(spot);
   EXPECT_EQ(level->stage(), 1);
-  EXPECT_EQ(run->played(from), (std::vector<std::string>{kLazy, kEmotion1}));
+  EXPECT_EQ(played(from), (std::vector<std::string>{kLazy, kEmotion1}));
 }
 
 // --- the morning ---
 
 TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(wakeOnce());
+  for (int i = 0; i < 3; ++i) wakeOnce();
   EXPECT_TRUE(level->isScheduled(&Phase1_Wakeup::shineParticle));
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap(farmer()));
+  const size_t from = mark();
+  tap(farmer());
 
   // At once: eyes open, hands up, snoring particles off, blinking on, the shines' timer gone.
   EXPECT_EQ(level->henEye(0)->getImageName(), "Phase1_eye_open.png");
@@ -303,12 +294,12 @@ TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
 
   // The snoring loop was stopped by its id.
   bool snoringStopped = false;
-  for (const auto& e : run->since(from, "sound"))
+  for (const auto& e : session->since(from, "sound"))
     snoringStopped = snoringStopped || (e["op"] == "stop" && e["id"] == level->snoringId());
   EXPECT_TRUE(snoringStopped);
 
   // A second later the sun is up and the day has replaced the night; the double blink is over.
-  ASSERT_TRUE(run->wait(1.1));
+  wait(1.1);
   expectNear(level->sprite(Obj::Sun)->getPosition(), {233, 622}, 0.01f);
   expectNear(level->sprite(Obj::SunRays)->getPosition(), {233, 622}, 0.01f);
   EXPECT_EQ(level->sprite(Obj::DaySky)->getOpacity(), 255);
@@ -318,16 +309,16 @@ TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
 }
 
 TEST_F(WakeupTest, AfterTheMorningTheFarmerIsSilentButTreesStillWobble) {
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(wakeOnce());  // 1.6 s after the morning
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap(farmer()));
-  EXPECT_TRUE(run->played(from).empty());
+  for (int i = 0; i < 4; ++i) wakeOnce();  // 1.6 s after the morning
+  const size_t from = mark();
+  tap(farmer());
+  EXPECT_TRUE(played(from).empty());
   EXPECT_EQ(level->stage(), 4);
 
   engine::Sprite* tree = level->sprite(Obj::Tree2);
-  ASSERT_TRUE(run->tap(middleOf(tree)));
+  tap(middleOf(tree));
   EXPECT_EQ(tree->getNumberOfRunningActions(), 1u);
-  EXPECT_TRUE(run->played(from).empty());
+  EXPECT_TRUE(played(from).empty());
 }
 
 // --- the completion ---
@@ -345,34 +336,34 @@ int completionBursts(const engine::Node* level) {
 }
 
 TEST_F(WakeupTest, TheCompletionRunsOnceAndTheMapFollowsTwoSecondsLater) {
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(wakeOnce());
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap(farmer()));
-  ASSERT_TRUE(run->wait(0.6));
-  const nlohmann::json sparkle = run->playOf(kSparkle, from);
+  for (int i = 0; i < 3; ++i) wakeOnce();
+  const size_t from = mark();
+  tap(farmer());
+  wait(0.6);
+  const nlohmann::json sparkle = session->playOf(kSparkle, from);
   ASSERT_TRUE(sparkle.is_object());
-  EXPECT_NEAR(sparkle["t"].get<double>() - run->playOf(kRooster, from)["t"].get<double>(), 0.5,
+  EXPECT_NEAR(sparkle["t"].get<double>() - session->playOf(kRooster, from)["t"].get<double>(), 0.5,
               0.02);
   EXPECT_EQ(completionBursts(level), 1);
-  EXPECT_EQ(run->played(from),
+  EXPECT_EQ(played(from),
             (std::vector<std::string>{kVeryGood, kRooster, kSparkle}));  // no "weldone.mp3"
 
   // A second call changes nothing: no sound, no burst, no earlier or second way out.
   level->ViewDone();
   EXPECT_EQ(completionBursts(level), 1);
-  EXPECT_EQ(run->played(from).size(), 3u);
+  EXPECT_EQ(played(from).size(), 3u);
 
   const double done = sparkle["t"].get<double>();
-  ASSERT_TRUE(run->run("at " + std::to_string(done + 1.95)));
-  EXPECT_EQ(run->level(), level);
-  EXPECT_TRUE(run->scenes(from).empty());
-  ASSERT_TRUE(run->run("at " + std::to_string(done + 2.05)));
-  const auto scenes = run->since(from, "scene");
+  run("at " + std::to_string(done + 1.95));
+  EXPECT_EQ(session->screen<Phase1_Wakeup>(), level);
+  EXPECT_TRUE(session->scenes(from).empty());
+  run("at " + std::to_string(done + 2.05));
+  const auto scenes = session->since(from, "scene");
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0]["name"], "LevelScreen");
   EXPECT_NEAR(scenes[0]["t"].get<double>() - done, 2.0, 0.02);
-  ASSERT_TRUE(run->wait(3.0));
-  EXPECT_EQ(run->scenes(from).size(), 1u);
+  wait(3.0);
+  EXPECT_EQ(session->scenes(from).size(), 1u);
 }
 
 TEST_F(WakeupTest, LeavingThroughTheSettingsPanelStopsNothingByItself) {
@@ -381,23 +372,22 @@ TEST_F(WakeupTest, LeavingThroughTheSettingsPanelStopsNothingByItself) {
     if (auto* p = dynamic_cast<SettingPanal*>(child.get())) panel = p;
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->getZOrder(), 10000);
-  const size_t from = run->mark();
+  const size_t from = mark();
   panel->Menu();
-  run->frames(2);
-  EXPECT_EQ(run->scenes(from), std::vector<std::string>{"LevelScreen"});
+  frames(2);
+  EXPECT_EQ(session->scenes(from), std::vector<std::string>{"LevelScreen"});
   std::vector<std::string> ops;
-  for (const auto& e : run->since(from, "sound")) ops.push_back(e.value("op", ""));
+  for (const auto& e : session->since(from, "sound")) ops.push_back(e.value("op", ""));
   ASSERT_FALSE(ops.empty());
   EXPECT_EQ(ops.front(), "stopAll");  // the level map's, not a stop of the snoring by the level
 }
 
 // The level map's first button opens the level.
-TEST(Phase1WakeupFromTheMap, TheFirstLevelButtonOpensTheLevel) {
-  WakeupRun run(1);
-  ASSERT_TRUE(run.started);
+TEST_F(WakeupTest, TheFirstLevelButtonOfTheMapOpensTheLevel) {
+  startRunner(1);
   Current_Level = 1;    // the map opens on the page of the level played last
   First_Scroll = true;  // without its first-visit scroll
-  ASSERT_TRUE(run.run("goto LevelScreen\nwait 1.5"));
+  run("goto LevelScreen\nwait 1.5");
   std::optional<engine::Rect> button;
   std::function<void(const engine::Node*)> find = [&](const engine::Node* node) {
     nlohmann::json fields = nlohmann::json::object();
@@ -407,11 +397,11 @@ TEST(Phase1WakeupFromTheMap, TheFirstLevelButtonOpensTheLevel) {
   };
   find(engine::Director::instance().getRunningScene());
   ASSERT_TRUE(button.has_value());
-  const size_t from = run.mark();
-  ASSERT_TRUE(run.tap({button->midX(), button->midY()}));
-  ASSERT_TRUE(run.wait(0.6));
-  EXPECT_EQ(run.scenes(from), std::vector<std::string>{"Phase1_Wakeup"});
-  EXPECT_NE(run.level(), nullptr);
+  const size_t from = mark();
+  tap({button->midX(), button->midY()});
+  wait(0.6);
+  EXPECT_EQ(session->scenes(from), std::vector<std::string>{"Phase1_Wakeup"});
+  EXPECT_NE(session->screen<Phase1_Wakeup>(), nullptr);
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
-// Level 2 on the headless runtime: the runner's recording services and the generated asset pack,
-// an application that starts on an empty scene, and Phase2_Egg opened with `goto`. Tests drive the
-// level with script lines or by placing eggs, then read the event log and the level's state.
+// Level 2 on the shared level fixture, opened with `goto`. Tests drive the level with script lines
+// or by placing eggs, then read the event log and the level's state.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "levels/Phase2_Egg.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
-#include "tests/fixtures/game_session.h"
+#include "tests/fixtures/level_test.h"
 
 namespace eggtest {
 
@@ -29,28 +27,14 @@ inline const std::vector<std::string> kPraiseLines = {"Ph2_aha that's perfect.mp
 inline const std::vector<std::string> kCarefulLines = {"Ph2_be careful or it will break.mp3",
                                                        "Ph2_be careful.mp3"};
 
-// One run of the runner with its own seed.
-class EggRun : public pmtest::GameSession {
- public:
-  explicit EggRun(uint64_t seed) : GameSession(seed) {}
-
-  Phase2_Egg* level() const { return screen<Phase2_Egg>(); }
-
-  size_t count(const std::string& file, size_t from = 0) const {
-    return plays({file}, from).size();
-  }
-};
-
-class EggTest : public ::testing::Test {
+class EggTest : public pmtest::LevelTest {
  protected:
   void SetUp() override {
-    run = std::make_unique<EggRun>(1);
-    ASSERT_TRUE(run->started) << run->runner->lastError();
-    ASSERT_TRUE(run->run("goto Phase2_Egg"));
-    egg = run->level();
+    startRunner(1);
+    run("goto Phase2_Egg");
+    egg = session->screen<Phase2_Egg>();
     ASSERT_NE(egg, nullptr);
   }
-  void TearDown() override { run.reset(); }
 
   // No hens of their own: the next hen and the drops of the hen already walking are called off,
   // so that only the eggs a test drops fall.
@@ -73,7 +57,7 @@ class EggTest : public ::testing::Test {
   // Runs frames until the egg is in a basket slot (at most `seconds`); the slot, or -1.
   int waitForCatch(int tag, double seconds = 2.0) {
     for (int i = 0; i < int(seconds * 60); ++i) {
-      run->frames(1);
+      frames(1);
       const auto& tags = egg->caughtTags();
       for (size_t slot = 0; slot < tags.size(); ++slot)
         if (tags[slot] == tag) return int(slot);
@@ -90,7 +74,6 @@ class EggTest : public ::testing::Test {
   float stripX() const { return egg->catchStrip()->getPositionX(); }
   float catchLine() const { return egg->catchStrip()->getPositionY() + 10; }
 
-  std::unique_ptr<EggRun> run;
   Phase2_Egg* egg = nullptr;
 };
 
