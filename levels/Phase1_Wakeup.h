@@ -72,7 +72,6 @@ class Phase1_Wakeup : public XTLayer {
   engine::Node* object(Obj which) const { return farm_.object(which); }
   engine::Sprite* sprite(Obj which) const { return farm_.sprite(which); }
   engine::ParticleSystem* particles(Obj which) const { return farm_.particles(which); }
-  engine::Layer* hen(int index) const { return farm_.hen(index); }
   engine::Sprite* henEye(int index) const { return farm_.henEye(index); }
   engine::Layer* bodyGroup() const { return farm_.bodyGroup(); }
   engine::Layer* headGroup() const { return farm_.headGroup(); }

@@ -71,7 +71,6 @@ class Phase4_SheepHairCut : public XTLayer {
   int32_t trimState() const { return trimState_; }
   int32_t removedCount() const { return removedCount_; }
   bool isTrimmerSoundOn() const { return trimmerSoundOn_ != 0; }
-  uint32_t trimmerSoundId() const { return trimmerSoundId_; }
 
  protected:
   Phase4_SheepHairCut() = default;

@@ -71,7 +71,6 @@ class Phase6_fruitCollection : public engine::Layer {
   int boxCount(int group) const { return boxCounts_[size_t(group)]; }
   int indicatorStage() const { return indicatorStage_; }
   bool isRunning() const { return run_ != 0; }
-  uint32_t runSoundId() const { return runSoundId_; }
   uint32_t standSoundId() const { return standSoundId_; }
   engine::Layer* skyLayer() const { return sky_; }
   engine::Layer* upperLayer() const { return upper_; }

@@ -63,14 +63,12 @@ class Phase8_CowMilk : public engine::Layer {
   engine::Sprite* hintHand() const { return hintHand_; }
   engine::ParticleSystem* smallBurst() const { return smallBurst_; }
   engine::ParticleSystem* completionBurst() const { return bigBurst_; }
-  engine::ParticleSystem* breathPuff() const { return breath_; }
   engine::Layer* backCowGroup() const { return backCow_; }
   engine::Layer* bodyGroup() const { return body_; }
   engine::Layer* headGroup() const { return head_; }
   engine::Sprite* backCowFace() const { return backCowFace_; }
   engine::Sprite* backCowBody() const { return backCowBody_; }
   engine::Sprite* backCowTail() const { return backCowTail_; }
-  engine::Sprite* tail() const { return tail_; }
   const kit::VoiceState& voice() const { return voice_; }
 
  protected:
