@@ -60,9 +60,6 @@ class Phase4_SheepHairCut : public XTLayer {
   using XTLayer::xtTouchesMoved;
 
   // --- what tests read ---
-  engine::Sprite* trimmer() const { return trimmer_; }
-  engine::Sprite* trimmerShadow() const { return trimmerShadow_; }
-  engine::Sprite* hintHand() const { return hintHand_; }
   engine::Sprite* tuft(int index) const { return tufts_[size_t(index)]; }
   bool isRemoved(int index) const { return removed_[size_t(index)] != 0; }
   engine::Layer* bodyLayer() const { return bodyLayer_; }

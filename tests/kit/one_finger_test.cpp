@@ -48,7 +48,9 @@ const Carrying kCarrying[] = {
      }},
     // The trimmer goes back to its stand, and its buzz stops.
     {"Phase4_SheepHairCut", 1.0,
-     [](Node* s) { return Carried{.thing = dynamic_cast<Phase4_SheepHairCut*>(s)->trimmer()}; }},
+     [](Node* s) {
+       return Carried{.thing = pmtest::spritesShowing(s, "phase4_hair-remover.png").front()};
+     }},
     {"Phase5", 1.0,
      [](Node* s) { return Carried{.thing = pigContainer(s, 1), .other = pigContainer(s, 2)}; }},
     {"Phase7_Mango", 1.0,

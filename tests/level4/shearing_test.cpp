@@ -40,7 +40,7 @@ TEST_F(SheepTest, ATuftUnderTheTrimmerFliesOffOnceAndLandsInTheGrass) {
   EXPECT_LE(tuft->getPositionX(), start.x + 250);
   EXPECT_GE(tuft->getRotation(), 60.0f);
   EXPECT_LE(tuft->getRotation(), 360.0f);
-  EXPECT_FALSE(level->hintHand()->isVisible());
+  EXPECT_FALSE(hintHand()->isVisible());
 }
 
 TEST_F(SheepTest, TuftFifteenIsPraisedWhateverTheCount) {
@@ -71,10 +71,10 @@ TEST_F(SheepTest, TheTwentiethTuftEndsTheLevelWithTheFingerStillDown) {
   const std::vector<nlohmann::json> stopped = stops(from);
   ASSERT_EQ(stopped.size(), 1u);
   EXPECT_EQ(stopped[0].value("id", 0u), buzz.value("id", 1u));
-  EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
-  EXPECT_EQ(level->trimmerShadow()->getPosition(), kShadowRest);
-  EXPECT_EQ(level->trimmerShadow()->getOpacity(), 255);
-  EXPECT_EQ(level->trimmerShadow()->getScaleX(), 1.0f);
+  EXPECT_EQ(trimmer()->getPosition(), kTrimmerRest);
+  EXPECT_EQ(trimmerShadow()->getPosition(), kShadowRest);
+  EXPECT_EQ(trimmerShadow()->getOpacity(), 255);
+  EXPECT_EQ(trimmerShadow()->getScaleX(), 1.0f);
   // The trimmer stopped buzzing the moment the twentieth tuft went.
   const double finished = stopped[0].value("t", 0.0);
 
@@ -86,7 +86,7 @@ TEST_F(SheepTest, TheTwentiethTuftEndsTheLevelWithTheFingerStillDown) {
   move({500, 500});
   up({500, 500});
   EXPECT_EQ(level->trimState(), -200);
-  EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
+  EXPECT_EQ(trimmer()->getPosition(), kTrimmerRest);
   EXPECT_TRUE(stops(after).empty());
   EXPECT_EQ(countPlayed(kTrimmerSound, after), 0u);
 
@@ -118,7 +118,7 @@ TEST_F(SheepTest, ShearingInSeveralStrokesKeepsTheCount) {
     EXPECT_EQ(level->removedCount(), expected);
     if (level->trimState() == -200) break;
     up({200, 400});
-    EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
+    EXPECT_EQ(trimmer()->getPosition(), kTrimmerRest);
   }
   EXPECT_EQ(expected, 20);
   EXPECT_EQ(level->trimState(), -200);

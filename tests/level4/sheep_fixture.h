@@ -34,6 +34,14 @@ class SheepTest : public pmtest::LevelTest {
     return level;
   }
   Phase4_SheepHairCut* sheep() const { return session->screen<Phase4_SheepHairCut>(); }
+  // The level's sprite showing the image (the first, in scene order), or null.
+  engine::Sprite* shown(std::string_view image) const {
+    const std::vector<engine::Sprite*> all = pmtest::spritesShowing(sheep(), image);
+    return all.empty() ? nullptr : all.front();
+  }
+  engine::Sprite* trimmer() const { return shown("phase4_hair-remover.png"); }
+  engine::Sprite* trimmerShadow() const { return shown("phase4_hair-remover-sadow.png"); }
+  engine::Sprite* hintHand() const { return shown("General_Indication Hand.png"); }
 
   // A point on the trimmer at rest, clear of its shadow.
   Vec2 onTrimmer() const { return kTrimmerRest + Vec2(90, 20); }
@@ -41,13 +49,13 @@ class SheepTest : public pmtest::LevelTest {
 
   // Where the finger goes so that the held trimmer's box is centred on a point.
   Vec2 fingerOver(Vec2 p) const {
-    const Rect box = sheep()->trimmer()->boundingBox();
+    const Rect box = trimmer()->boundingBox();
     return p - Vec2(box.size.width / 2, 0);
   }
   Vec2 tuftAt(int i) const { return sheep()->tuft(i)->getPosition(); }
   // The tufts the trimmer's box would take with the finger at the point.
   std::vector<int> reachedFrom(Vec2 finger) const {
-    const Rect box = sheep()->trimmer()->boundingBox();
+    const Rect box = trimmer()->boundingBox();
     const Rect there(finger.x, finger.y - box.size.height / 2, box.size.width, box.size.height);
     std::vector<int> out;
     for (int i = 0; i < 20; ++i)
