@@ -82,7 +82,6 @@ class Phase1_Wakeup : public XTLayer {
   engine::Sprite* rightRaisedHand() const { return farm_.rightRaisedHand(); }
   engine::Sprite* leftEye() const { return farm_.leftEye(); }
   engine::Sprite* rightEye() const { return farm_.rightEye(); }
-  engine::Sprite* hintHand() const { return hintHand_; }
   int stage() const { return stage_; }
   bool isBusy() const { return busy_ != 0; }
   uint32_t snoringId() const { return snoringId_; }

@@ -77,7 +77,6 @@ class Phase6_fruitCollection : public engine::Layer {
   engine::Layer* worldLayer() const { return world_; }
   engine::Layer* tractorLayer() const { return tractor_; }
   engine::Sprite* indicator() const { return indicator_; }
-  engine::Sprite* hintHand() const { return hand_; }
   engine::Sprite* fruit(int group, int index) const {
     return fruits_[size_t(group)][size_t(index)];
   }

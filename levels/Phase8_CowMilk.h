@@ -60,7 +60,6 @@ class Phase8_CowMilk : public engine::Layer {
   engine::Sprite* stream(int i) const { return streams_[size_t(i)]; }
   engine::Sprite* bottle(int i) const { return bottles_[size_t(i)]; }
   engine::Sprite* bottleMilk(int i) const { return milk_[size_t(i)]; }
-  engine::Sprite* hintHand() const { return hintHand_; }
   engine::ParticleSystem* smallBurst() const { return smallBurst_; }
   engine::ParticleSystem* completionBurst() const { return bigBurst_; }
   engine::Layer* backCowGroup() const { return backCow_; }

@@ -45,6 +45,7 @@ class WakeupTest : public pmtest::LevelTest {
     return {box.midX(), box.midY()};
   }
   engine::Vec2 farmer() const { return middleOf(level->farmerBody()); }
+  engine::Sprite* hintHand() const { return theSprite(level, "General_Indication Hand.png"); }
   // Taps the farmer and waits out the 1.5 s in which a second tap is ignored.
   void wakeOnce() {
     tap(farmer());

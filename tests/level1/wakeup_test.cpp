@@ -72,7 +72,7 @@ TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
   expectNear(level->sprite(Obj::Moon)->getPosition(), {233, 622}, kNear);
   EXPECT_EQ(level->sprite(Obj::Moon)->getNumberOfRunningActions(), 2u);
   // The hint hand bobs over the farmer from the start.
-  engine::Sprite* hand = level->hintHand();
+  engine::Sprite* hand = hintHand();
   ASSERT_NE(hand, nullptr);
   EXPECT_TRUE(hand->isVisible());
   EXPECT_EQ(hand->getImageName(), "General_Indication Hand.png");
@@ -206,7 +206,7 @@ TEST_F(WakeupTest, EachTapShakesTheHeadAndSometimesTheHands) {
 }
 
 TEST_F(WakeupTest, TheHintHidesOnATapAndReturnsFourSecondsAfterTheLastOne) {
-  engine::Sprite* hand = level->hintHand();
+  engine::Sprite* hand = hintHand();
   tap(farmer());
   EXPECT_FALSE(hand->isVisible());
   wait(2.0);

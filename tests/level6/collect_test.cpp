@@ -32,7 +32,7 @@ TEST_F(Collect, AFruitGoesIntoItsBoxOnceAndJumpsToItsOwnPlace) {
   // Held by its lower-left corner, 10 right of and 10 below the finger.
   move({500, 600});
   EXPECT_EQ(onScreen(fruit), Vec2(510, 590));
-  EXPECT_FALSE(level->hintHand()->isVisible()) << "the hint goes once something is dragged";
+  EXPECT_FALSE(hintHand()->isVisible()) << "the hint goes once something is dragged";
   EXPECT_EQ(level->boxCount(0), 0);
 
   const Vec2 finger = fingerFor(box);
@@ -174,8 +174,8 @@ TEST_F(Collect, AFullBoxAsksForTheTrailerAndIsDeliveredOnce) {
   EXPECT_EQ(level->boxCount(0), 7);
   EXPECT_EQ(count(kBoxFull, from), 1u);
   EXPECT_EQ(count(kBurst, from), 7u);
-  EXPECT_TRUE(level->hintHand()->isVisible());
-  EXPECT_EQ(level->hintHand()->getPosition(), Vec2(821, 171)) << "box 1 to the trailer";
+  EXPECT_TRUE(hintHand()->isVisible());
+  EXPECT_EQ(hintHand()->getPosition(), Vec2(821, 171)) << "box 1 to the trailer";
 
   const size_t delivery = mark();
   deliver(0);

@@ -88,7 +88,7 @@ TEST_F(Drive, StopsAtEachTreeAndTouchesThereDoNotDrive) {
     EXPECT_GT(level->worldLayer()->getPositionX(), stop.beyond - 60) << "a few steps beyond";
     EXPECT_EQ(count(kCollect, from), 1u);
     // The hint hand shows the way from the tree to the box, fading in.
-    engine::Sprite* hand = level->hintHand();
+    engine::Sprite* hand = hintHand();
     EXPECT_TRUE(hand->isVisible());
     EXPECT_EQ(hand->getPosition(), Vec2(658, 417));
     wait(1.5);

@@ -40,6 +40,7 @@ class FruitTest : public pmtest::LevelTest {
     level = session->screen<Level>();
     ASSERT_NE(level, nullptr);
   }
+  engine::Sprite* hintHand() const { return theSprite(level, "Little-Kids_Indication_Hand.png"); }
 
   using LevelTest::drag;
   using LevelTest::tap;

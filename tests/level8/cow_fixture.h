@@ -47,6 +47,7 @@ class CowTest : public pmtest::LevelTest {
     return level;
   }
   Phase8_CowMilk* cow() const { return session->screen<Phase8_CowMilk>(); }
+  engine::Sprite* hintHand() const { return theSprite(cow(), "Little-Kids_Indication_Hand.png"); }
 
   // Low on the teat (0-based), where it hangs free of the udder.
   Vec2 onTeat(int i) const {

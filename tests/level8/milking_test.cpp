@@ -78,7 +78,7 @@ TEST_F(CowTest, TeatsAreTakenInOrderAndAFullOnePassesTheTapOn) {
 
 TEST_F(CowTest, ATapBesideTheTeatsDoesNothingAndTheHintKeepsRunning) {
   Phase8_CowMilk* level = openAndSettle();
-  engine::Sprite* hand = level->hintHand();
+  engine::Sprite* hand = hintHand();
   ASSERT_FALSE(isParked(hand));
   EXPECT_GT(hand->getNumberOfRunningActions(), 0u);
 
@@ -105,13 +105,13 @@ TEST_F(CowTest, ATapBeforeTheHintStartsKeepsTheHandAway) {
   tapTeat(0);
   ASSERT_EQ(level->tapCount(0), 1);
   wait(1.0);  // past the moment the hint would start
-  EXPECT_TRUE(isParked(level->hintHand()));
-  EXPECT_EQ(level->hintHand()->getNumberOfRunningActions(), 0u);
+  EXPECT_TRUE(isParked(hintHand()));
+  EXPECT_EQ(hintHand()->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(CowTest, TheHintPullsTheFirstTeatUntilTheFirstMilking) {
-  Phase8_CowMilk* level = open();
-  engine::Sprite* hand = level->hintHand();
+  ASSERT_NE(open(), nullptr);
+  engine::Sprite* hand = hintHand();
   EXPECT_TRUE(isParked(hand));
   wait(0.55);
   // The hand waits at the start point, invisible until it squashes in, turned to 100°.
