@@ -84,8 +84,6 @@ class Phase1_Wakeup : public XTLayer {
   engine::Sprite* rightEye() const { return farm_.rightEye(); }
   int stage() const { return stage_; }
   bool isBusy() const { return busy_ != 0; }
-  uint32_t snoringId() const { return snoringId_; }
-  engine::Vec2 lastTouch() const { return touch_; }
 
  protected:
   Phase1_Wakeup() = default;

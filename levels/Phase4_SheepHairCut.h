@@ -67,7 +67,6 @@ class Phase4_SheepHairCut : public XTLayer {
   engine::Sprite* smallSheepFace(int index) const { return sheepFaces_[size_t(index)]; }
   int32_t trimState() const { return trimState_; }
   int32_t removedCount() const { return removedCount_; }
-  bool isTrimmerSoundOn() const { return trimmerSoundOn_ != 0; }
 
  protected:
   Phase4_SheepHairCut() = default;

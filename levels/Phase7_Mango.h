@@ -75,8 +75,6 @@ class Phase7_Mango : public engine::Layer {
   engine::Sprite* carriedPuppy() const { return carriedPuppy_; }
   engine::Sprite* puppyBody() const { return dogBody_; }
   engine::Sprite* puppyFace() const { return dogFace_; }
-  engine::Sprite* sleeperShirt() const { return char2Shirt_; }
-  engine::Sprite* sleeperFace() const { return char2Face_; }
   engine::Sprite* sleeperEye(int i) const { return i == 0 ? char2EyeL_ : char2EyeR_; }
   engine::Sprite* hand() const { return hand_; }
   engine::ParticleSystem* sleepParticle() const { return sleepParticle_; }

@@ -66,8 +66,6 @@ class Phase8_CowMilk : public engine::Layer {
   engine::Layer* bodyGroup() const { return body_; }
   engine::Layer* headGroup() const { return head_; }
   engine::Sprite* backCowFace() const { return backCowFace_; }
-  engine::Sprite* backCowBody() const { return backCowBody_; }
-  engine::Sprite* backCowTail() const { return backCowTail_; }
   const kit::VoiceState& voice() const { return voice_; }
 
  protected:

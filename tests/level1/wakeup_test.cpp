@@ -28,7 +28,6 @@ TEST_F(WakeupTest, TheNightStartsWithSnoringAndTheSleepyLine) {
   EXPECT_EQ(played(), (std::vector<std::string>{kSnoring, kSleepy}));
   const nlohmann::json snoring = session->playOf(kSnoring);
   EXPECT_TRUE(snoring["loop"].get<bool>());
-  EXPECT_EQ(snoring["id"].get<uint32_t>(), level->snoringId());
   EXPECT_FALSE(session->playOf(kSleepy)["loop"].get<bool>());
 }
 
@@ -228,7 +227,6 @@ TEST_F(WakeupTest, TouchEndLogsThePoint) {
   const size_t from = mark();
   tap({300, 150});
   EXPECT_TRUE(session->logged("POSX*300,POSY*150", from));
-  EXPECT_EQ(level->lastTouch(), Vec2(300, 150));
 }
 
 // --- trees ---
@@ -293,9 +291,11 @@ TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
   EXPECT_TRUE(level->sprite(Obj::DaySky)->isVisible());
 
   // The snoring loop was stopped by its id.
+  const nlohmann::json snoring = session->playOf(kSnoring);
+  ASSERT_TRUE(snoring.is_object());
   bool snoringStopped = false;
   for (const auto& e : session->since(from, "sound"))
-    snoringStopped = snoringStopped || (e["op"] == "stop" && e["id"] == level->snoringId());
+    snoringStopped = snoringStopped || (e["op"] == "stop" && e["id"] == snoring["id"]);
   EXPECT_TRUE(snoringStopped);
 
   // A second later the sun is up and the day has replaced the night; the double blink is over.

@@ -67,7 +67,7 @@ TEST_F(SheepTest, TheTwentiethTuftEndsTheLevelWithTheFingerStillDown) {
 
   EXPECT_EQ(level->removedCount(), 20);
   EXPECT_EQ(level->trimState(), -200);
-  EXPECT_FALSE(level->isTrimmerSoundOn());
+  EXPECT_FALSE(buzzing());
   const std::vector<nlohmann::json> stopped = stops(from);
   ASSERT_EQ(stopped.size(), 1u);
   EXPECT_EQ(stopped[0].value("id", 0u), buzz.value("id", 1u));

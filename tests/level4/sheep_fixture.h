@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ class SheepTest : public pmtest::LevelTest {
   engine::Sprite* trimmer() const { return shown("phase4_hair-remover.png"); }
   engine::Sprite* trimmerShadow() const { return shown("phase4_hair-remover-sadow.png"); }
   engine::Sprite* hintHand() const { return shown("General_Indication Hand.png"); }
+  // Whether the trimmer's buzz plays now: started looped and not stopped since.
+  bool buzzing() const {
+    const std::vector<std::string> loops = pmtest::loopsOn(sounds());
+    return std::find(loops.begin(), loops.end(), "trimmer.mp3") != loops.end();
+  }
 
   // A point on the trimmer at rest, clear of its shadow.
   Vec2 onTrimmer() const { return kTrimmerRest + Vec2(90, 20); }

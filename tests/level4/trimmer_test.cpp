@@ -45,7 +45,7 @@ TEST_P(PickUp, WarnsOnceBuzzesWhileHeldAndSnapsBackOnRelease) {
     down(GetParam().at);
     EXPECT_EQ(level->trimState(), 1);
     EXPECT_FALSE(hintHand()->isVisible());
-    EXPECT_TRUE(level->isTrimmerSoundOn());
+    EXPECT_TRUE(buzzing());
     const nlohmann::json buzz = session->playOf(kTrimmerSound, roundFrom);
     ASSERT_FALSE(buzz.is_null());
     EXPECT_TRUE(buzz.value("loop", false));
@@ -57,7 +57,7 @@ TEST_P(PickUp, WarnsOnceBuzzesWhileHeldAndSnapsBackOnRelease) {
 
     up({320, 650});
     EXPECT_EQ(level->trimState(), 0);
-    EXPECT_FALSE(level->isTrimmerSoundOn());
+    EXPECT_FALSE(buzzing());
     const std::vector<nlohmann::json> stopped = stops(roundFrom);
     ASSERT_EQ(stopped.size(), 1u);
     EXPECT_EQ(stopped[0].value("id", 0u), buzz.value("id", 1u));

@@ -39,7 +39,7 @@ TEST_P(Climbs, TheTreeSlidesDownForTenSecondsWithTouchesOff) {
   const size_t from = mark();
   for (int i = 0; i < 10; ++i)
     if (!l->isBagged(i)) drag(centre(l->mango(i)), kIntoBag);
-  tap(centre(l->sleeperFace()));
+  tap(centre(sleeperFace()));
   EXPECT_EQ(played(from), std::vector<std::string>{});
   EXPECT_FALSE(l->sleeperAwake());
   EXPECT_EQ(l->dragMode(), 0);

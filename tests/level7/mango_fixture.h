@@ -42,6 +42,9 @@ class MangoTest : public pmtest::LevelTest {
     return l;
   }
   Phase7_Mango* level() const { return session->screen<Phase7_Mango>(); }
+  // The sleeper in the tree, by its pictures.
+  engine::Sprite* sleeperShirt() const { return theSprite(level(), "Char2_shirt.png"); }
+  engine::Sprite* sleeperFace() const { return theSprite(level(), "Char2_face.png"); }
 
   // Where a finger takes mango i on the screen: its middle.
   Vec2 onMango(int i) const {

@@ -121,13 +121,13 @@ TEST_F(CowTest, TheBackCowMoosEveryTenSecondsAndWandersBack) {
   EXPECT_LT(level->backCowFace()->getPositionY(), 570);
   EXPECT_GE(level->backCowFace()->getPositionY(), 565);
   EXPECT_GT(level->backCowFace()->getNumberOfRunningActions(), 0u);
-  EXPECT_GT(level->backCowTail()->getNumberOfRunningActions(), 0u);
-  EXPECT_GT(level->backCowBody()->getNumberOfRunningActions(), 0u);
+  EXPECT_GT(backCowTail()->getNumberOfRunningActions(), 0u);
+  EXPECT_GT(backCowBody()->getNumberOfRunningActions(), 0u);
   wait(0.8);
   EXPECT_EQ(level->backCowFace()->getPosition(), Vec2(501, 570));
   EXPECT_EQ(level->backCowFace()->getRotation(), 0.0f);
-  EXPECT_EQ(level->backCowTail()->getRotation(), 0.0f);
-  EXPECT_EQ(level->backCowBody()->getScaleY(), 1.0f);
+  EXPECT_EQ(backCowTail()->getRotation(), 0.0f);
+  EXPECT_EQ(backCowBody()->getScaleY(), 1.0f);
   EXPECT_EQ(level->backCowFace()->getNumberOfRunningActions(), 0u);
   wait(9.2);
   EXPECT_EQ(countPlayed("Ph8_cow sound.mp3", from), 2u);

@@ -48,6 +48,8 @@ class CowTest : public pmtest::LevelTest {
   }
   Phase8_CowMilk* cow() const { return session->screen<Phase8_CowMilk>(); }
   engine::Sprite* hintHand() const { return theSprite(cow(), "Little-Kids_Indication_Hand.png"); }
+  engine::Sprite* backCowBody() const { return theSprite(cow(), "backCow_body.png"); }
+  engine::Sprite* backCowTail() const { return theSprite(cow(), "backCow_tail.png"); }
 
   // Low on the teat (0-based), where it hangs free of the udder.
   Vec2 onTeat(int i) const {
