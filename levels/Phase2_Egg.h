@@ -58,11 +58,6 @@ class Phase2_Egg : public engine::Layer {
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   // --- what tests read ---
-  engine::Sprite* basketFront() const { return basketFront_; }
-  engine::Sprite* basketBack() const { return basketBack_; }
-  engine::Sprite* catchStrip() const { return catchStrip_; }
-  engine::Sprite* leftArrow() const { return leftArrow_; }
-  engine::Sprite* rightArrow() const { return rightArrow_; }
   engine::ParticleSystem* smallBurst() const { return smallBurst_; }
   engine::ParticleSystem* completionBurst() const { return completionBurst_; }
   engine::Sprite* latestEgg() const { return latestEgg_; }

@@ -12,8 +12,6 @@
 #include "levels/Phase11_Cat.h"
 #include "levels/Phase12_Car.h"
 #include "levels/Phase14_GoodNight.h"
-#include "levels/Phase2_Egg.h"
-#include "levels/Phase4_SheepHairCut.h"
 #include "levels/Phase5.h"
 #include "levels/Phase7_Mango.h"
 #include "tests/fixtures/level_test.h"
@@ -42,9 +40,10 @@ const Carrying kCarrying[] = {
     // The basket slides along the bottom and stays where it is let go.
     {"Phase2_Egg", 1.0,
      [](Node* s) {
-       auto* l = dynamic_cast<Phase2_Egg*>(s);
-       return Carried{
-           .thing = l->basketBack(), .letGo = LetGo::Stays, .follows = {1, 0}, .bare = {300, 500}};
+       return Carried{.thing = pmtest::spritesShowing(s, "Ph2_basket_back.png").front(),
+                      .letGo = LetGo::Stays,
+                      .follows = {1, 0},
+                      .bare = {300, 500}};
      }},
     // The trimmer goes back to its stand, and its buzz stops.
     {"Phase4_SheepHairCut", 1.0,

@@ -43,7 +43,7 @@ TEST_F(EggTest, AnEggCountsOnlyWhereItMeetsTheStripAboveTheCatchLine) {
       {"beside the strip", 168, 420, false, 0},
       {"meets the strip only below the line", 0, 339, false, 0},
   };
-  const float basketX = egg->basketFront()->getPositionX();
+  const float basketX = basketFront()->getPositionX();
   for (const CatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t from = mark();
@@ -104,7 +104,7 @@ TEST_F(EggTest, AnEggFallingIntoAnyPartOfTheOpeningIsCaughtAndNoneBesideTheBaske
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const float basketX = egg->basketFront()->getPositionX();
+    const float basketX = basketFront()->getPositionX();
     const int tag = dropEggAt({basketX + c.dx, 420})->getTag();
     const int slot = waitForCatch(tag, 2.5);
     EXPECT_EQ(slot >= 0, c.caught);
@@ -157,10 +157,10 @@ TEST_F(EggTest, AnEggInTheBasketCountsOnceWhileTheBasketCarriesIt) {
 
   // Carry the basket to the right and back: the egg rides with it, over the strip all the time.
   run("down 1 512 150\nmove 1 700 150\nwait 0.5\nmove 1 400 150\nwait 0.5");
-  EXPECT_FLOAT_EQ(egg->basketFront()->getPositionX(), 400);
-  EXPECT_FLOAT_EQ(egg->basketBack()->getPositionX(), 400);
-  EXPECT_FLOAT_EQ(egg->catchStrip()->getPositionX(), 410);
-  EXPECT_FLOAT_EQ(egg->catchStrip()->getPositionY(), 330);
+  EXPECT_FLOAT_EQ(basketFront()->getPositionX(), 400);
+  EXPECT_FLOAT_EQ(basketBack()->getPositionX(), 400);
+  EXPECT_FLOAT_EQ(catchStrip()->getPositionX(), 410);
+  EXPECT_FLOAT_EQ(catchStrip()->getPositionY(), 330);
   engine::Node* carried = egg->getChildByTag(tag);
   ASSERT_NE(carried, nullptr);
   EXPECT_FLOAT_EQ(carried->getPositionX(), 400 + offset.x);
@@ -172,16 +172,16 @@ TEST_F(EggTest, AnEggInTheBasketCountsOnceWhileTheBasketCarriesIt) {
 
 TEST_F(EggTest, OnlyATouchThatStartsOnTheBasketMovesIt) {
   quiet();
-  const Vec2 left = egg->leftArrow()->getPosition();
-  EXPECT_GT(egg->leftArrow()->getNumberOfRunningActions(), 0u);
+  const Vec2 left = leftArrow()->getPosition();
+  EXPECT_GT(leftArrow()->getNumberOfRunningActions(), 0u);
 
   // A touch beside the basket: nothing moves, the arrows keep pulsing.
   size_t from = mark();
   run("down 1 150 150\nmove 1 300 150\nmove 1 800 150\nup 1 800 150");
-  EXPECT_FLOAT_EQ(egg->basketFront()->getPositionX(), 512);
+  EXPECT_FLOAT_EQ(basketFront()->getPositionX(), 512);
   EXPECT_EQ(countPlayed(kPick, from), 0u);
-  EXPECT_EQ(egg->leftArrow()->getPosition(), left);
-  EXPECT_GT(egg->leftArrow()->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(leftArrow()->getPosition(), left);
+  EXPECT_GT(leftArrow()->getNumberOfRunningActions(), 0u);
   // Every move writes the touch point to the log.
   size_t moveLines = 0;
   for (const auto& e : session->since(from, "log"))
@@ -194,21 +194,21 @@ TEST_F(EggTest, OnlyATouchThatStartsOnTheBasketMovesIt) {
   run("down 1 520 100");
   EXPECT_EQ(countPlayed(kPick, from), 1u);
   EXPECT_TRUE(egg->isDragging());
-  EXPECT_FLOAT_EQ(egg->basketFront()->getPositionX(), 512);
-  for (engine::Sprite* arrow : {egg->leftArrow(), egg->rightArrow()}) {
+  EXPECT_FLOAT_EQ(basketFront()->getPositionX(), 512);
+  for (engine::Sprite* arrow : {leftArrow(), rightArrow()}) {
     EXPECT_EQ(arrow->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(arrow->getPositionX(), 100000);
     EXPECT_FLOAT_EQ(arrow->getPositionY(), 100000);
   }
   // It follows the finger's x while the finger stays down, and stays where it was let go.
   run("move 1 250 400\nup 1 250 400\ndown 1 900 150\nmove 1 950 150");
-  EXPECT_FLOAT_EQ(egg->basketFront()->getPositionX(), 250);
-  EXPECT_FLOAT_EQ(egg->basketFront()->getPositionY(), -30);
+  EXPECT_FLOAT_EQ(basketFront()->getPositionX(), 250);
+  EXPECT_FLOAT_EQ(basketFront()->getPositionY(), -30);
   EXPECT_FALSE(egg->isDragging());
   // A new touch on the basket in its new place: the arrows stay away.
   run("down 1 250 150\nmove 1 260 150\nup 1 260 150\nwait 1");
-  EXPECT_FLOAT_EQ(egg->basketFront()->getPositionX(), 260);
-  EXPECT_FLOAT_EQ(egg->leftArrow()->getPositionX(), 100000);
+  EXPECT_FLOAT_EQ(basketFront()->getPositionX(), 260);
+  EXPECT_FLOAT_EQ(leftArrow()->getPositionX(), 100000);
 }
 
 }  // namespace

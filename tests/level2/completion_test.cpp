@@ -42,7 +42,7 @@ TEST_F(EggTest, TheCompletionRunsOnceAndTheMapFollowsTwoSecondsLater) {
   const size_t late = mark();
   run("down 1 512 150\nmove 1 800 150\nwait 1\nup 1 800 150");
   EXPECT_EQ(countPlayed(kPick, late), 0u);
-  EXPECT_FLOAT_EQ(egg->basketFront()->getPositionX(), 512);
+  EXPECT_FLOAT_EQ(basketFront()->getPositionX(), 512);
   EXPECT_TRUE(session->scenes(from).empty());
 
   run("wait 1.5");

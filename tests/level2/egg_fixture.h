@@ -36,6 +36,13 @@ class EggTest : public pmtest::LevelTest {
     ASSERT_NE(egg, nullptr);
   }
 
+  // The basket, its catch strip and the two hint arrows, by their pictures.
+  engine::Sprite* basketFront() const { return theSprite(egg, "Ph2_basket_front.png"); }
+  engine::Sprite* basketBack() const { return theSprite(egg, "Ph2_basket_back.png"); }
+  engine::Sprite* catchStrip() const { return theSprite(egg, "Ph2_basket_Touch.png"); }
+  engine::Sprite* leftArrow() const { return theSprite(egg, "Ph2_Hint_L.png"); }
+  engine::Sprite* rightArrow() const { return theSprite(egg, "Ph2_Hint_R.png"); }
+
   // No hens of their own: the next hen and the drops of the hen already walking are called off,
   // so that only the eggs a test drops fall.
   void quiet() {
@@ -71,8 +78,8 @@ class EggTest : public pmtest::LevelTest {
     return true;
   }
   // The basket's catch strip centre x and the y above which an egg counts.
-  float stripX() const { return egg->catchStrip()->getPositionX(); }
-  float catchLine() const { return egg->catchStrip()->getPositionY() + 10; }
+  float stripX() const { return catchStrip()->getPositionX(); }
+  float catchLine() const { return catchStrip()->getPositionY() + 10; }
 
   Phase2_Egg* egg = nullptr;
 };
