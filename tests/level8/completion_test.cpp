@@ -23,7 +23,7 @@ TEST_P(FillOrder, CompletesOnceAfterTheLastBottle) {
     wait(0.8);
     EXPECT_EQ(countPlayed("particle_small.mp3", bottle), 1u);
     EXPECT_EQ(countLogged("View Done Call", bottle), 1u);
-    EXPECT_EQ(level->smallBurst()->getPosition(), level->bottleMilk(order[k])->getPosition())
+    EXPECT_EQ(level->smallBurst()->getPosition(), bottleMilk(order[k])->getPosition())
         << "the burst goes to the bottle that became full";
     EXPECT_EQ(countPlayed(kAllFull, bottle), k + 1 == order.size() ? 1u : 0u);
   }
@@ -67,7 +67,7 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   wait(1.0);
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
   EXPECT_EQ(countLogged("View Done Call", from), 1u);
-  EXPECT_EQ(level->smallBurst()->getPosition(), level->bottleMilk(1)->getPosition());
+  EXPECT_EQ(level->smallBurst()->getPosition(), bottleMilk(1)->getPosition());
 
   // The last two bottles, also close together, complete the level with one more check.
   for (int n = 1; n < 5; ++n) {
@@ -79,7 +79,7 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   wait(1.0);
   EXPECT_EQ(countLogged("View Done Call", from), 2u);
   EXPECT_EQ(countPlayed(kAllFull, from), 1u);
-  EXPECT_EQ(level->smallBurst()->getPosition(), level->bottleMilk(2)->getPosition());
+  EXPECT_EQ(level->smallBurst()->getPosition(), bottleMilk(2)->getPosition());
 }
 
 TEST_F(CowTest, PraiseComesAtMostOnceInAThrottleAndNeverCutsTheVoiceBefore) {
@@ -117,18 +117,18 @@ TEST_F(CowTest, TheBackCowMoosEveryTenSecondsAndWandersBack) {
   wait(10.05);
   EXPECT_EQ(countPlayed("Ph8_cow sound.mp3", from), 1u);
   // The face nods from its place: down 5 and back, twice.
-  EXPECT_EQ(level->backCowFace()->getPositionX(), 501);
-  EXPECT_LT(level->backCowFace()->getPositionY(), 570);
-  EXPECT_GE(level->backCowFace()->getPositionY(), 565);
-  EXPECT_GT(level->backCowFace()->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(backCowFace()->getPositionX(), 501);
+  EXPECT_LT(backCowFace()->getPositionY(), 570);
+  EXPECT_GE(backCowFace()->getPositionY(), 565);
+  EXPECT_GT(backCowFace()->getNumberOfRunningActions(), 0u);
   EXPECT_GT(backCowTail()->getNumberOfRunningActions(), 0u);
   EXPECT_GT(backCowBody()->getNumberOfRunningActions(), 0u);
   wait(0.8);
-  EXPECT_EQ(level->backCowFace()->getPosition(), Vec2(501, 570));
-  EXPECT_EQ(level->backCowFace()->getRotation(), 0.0f);
+  EXPECT_EQ(backCowFace()->getPosition(), Vec2(501, 570));
+  EXPECT_EQ(backCowFace()->getRotation(), 0.0f);
   EXPECT_EQ(backCowTail()->getRotation(), 0.0f);
   EXPECT_EQ(backCowBody()->getScaleY(), 1.0f);
-  EXPECT_EQ(level->backCowFace()->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(backCowFace()->getNumberOfRunningActions(), 0u);
   wait(9.2);
   EXPECT_EQ(countPlayed("Ph8_cow sound.mp3", from), 2u);
 

@@ -49,11 +49,24 @@ class CowTest : public pmtest::LevelTest {
   Phase8_CowMilk* cow() const { return session->screen<Phase8_CowMilk>(); }
   engine::Sprite* hintHand() const { return theSprite(cow(), "Little-Kids_Indication_Hand.png"); }
   engine::Sprite* backCowBody() const { return theSprite(cow(), "backCow_body.png"); }
+  engine::Sprite* backCowFace() const { return theSprite(cow(), "backCow_face.png"); }
+  // Teat i (0 to 3) shows "Cow_MIlk_Obj_<i + 1>.png"; the four streams and the four bottles' milk
+  // show one picture each, in teat order.
+  engine::Sprite* teat(int i) const {
+    return theSprite(cow(), "Cow_MIlk_Obj_" + std::to_string(i + 1) + ".png");
+  }
+  engine::Sprite* stream(int i) const { return fourth("Cow_MIlk.png", i); }
+  engine::Sprite* bottleMilk(int i) const { return fourth("ph8_Milk_Bottle_Milk.png", i); }
+  engine::Sprite* fourth(std::string_view image, int i) const {
+    const std::vector<engine::Sprite*> all = pmtest::spritesShowing(cow(), image);
+    EXPECT_EQ(all.size(), 4u) << image;
+    return size_t(i) < all.size() ? all[size_t(i)] : nullptr;
+  }
   engine::Sprite* backCowTail() const { return theSprite(cow(), "backCow_tail.png"); }
 
   // Low on the teat (0-based), where it hangs free of the udder.
   Vec2 onTeat(int i) const {
-    const Rect box = cow()->teat(i)->worldBoundingBox();
+    const Rect box = teat(i)->worldBoundingBox();
     return {box.midX(), box.minY() + 0.25f * box.size.height};
   }
   void tapTeat(int i) { tap(onTeat(i)); }

@@ -30,14 +30,14 @@ TEST_F(CowTest, TheHintHandPressesTheFirstTeatWhereAChildTapsToMilk) {
   Phase8_CowMilk* level = open();
   wait(0.55 + 0.35 + 0.42);  // pressed in
   const Vec2 tip = fingertipOf(hintHand());
-  EXPECT_TRUE(level->teat(0)->worldBoundingBox().containsPoint(tip))
+  EXPECT_TRUE(teat(0)->worldBoundingBox().containsPoint(tip))
       << "the fingertip at (" << tip.x << ", " << tip.y << ")";
   // Under the hand, the teat is seen there.
   hintHand()->setVisible(false);
   const autoplay::ScreenView view(engine::Director::instance().getRunningScene());
   hintHand()->setVisible(true);
   const autoplay::Shown* seen = view.topmostAt(tip);
-  EXPECT_TRUE(seen && seen->node == level->teat(0))
+  EXPECT_TRUE(seen && seen->node == teat(0))
       << "shows " << (seen ? std::string(seen->image) : "nothing");
   tap(tip);
   EXPECT_EQ(level->tapCount(0), 1);

@@ -11,10 +11,10 @@ class OneTeat : public CowTest, public ::testing::WithParamInterface<int> {};
 TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
   const int i = GetParam();
   Phase8_CowMilk* level = openAndSettle();
-  engine::Sprite* milk = level->bottleMilk(i);
-  engine::Sprite* stream = level->stream(i);
+  engine::Sprite* milk = bottleMilk(i);
+  engine::Sprite* squirt = this->stream(i);
   EXPECT_EQ(milk->getScaleY(), 0.0f);
-  EXPECT_EQ(stream->getScaleY(), 0.0f);
+  EXPECT_EQ(squirt->getScaleY(), 0.0f);
 
   for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE(n);
@@ -25,15 +25,15 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
     // The stream squirts out to 1.2 at once and is gone again 0.7 s later; the milk rises from
     // 0.2 s to 0.7 s after the tap; the teat squashes and comes back to its size.
     wait(0.25);
-    EXPECT_TRUE(stream->isVisible());
-    EXPECT_NEAR(stream->getScaleY(), 1.2f, 1e-5f);
+    EXPECT_TRUE(squirt->isVisible());
+    EXPECT_NEAR(squirt->getScaleY(), 1.2f, 1e-5f);
     EXPECT_GT(milk->getScaleY(), kFill[n - 1] - 1e-5f);
     wait(0.5);
-    EXPECT_FALSE(stream->isVisible());
-    EXPECT_EQ(stream->getScaleY(), 0.0f);
+    EXPECT_FALSE(squirt->isVisible());
+    EXPECT_EQ(squirt->getScaleY(), 0.0f);
     EXPECT_NEAR(milk->getScaleY(), kFill[n], 1e-5f);
-    EXPECT_EQ(level->teat(i)->getScaleX(), 1.0f);
-    EXPECT_EQ(level->teat(i)->getScaleY(), 1.0f);
+    EXPECT_EQ(teat(i)->getScaleX(), 1.0f);
+    EXPECT_EQ(teat(i)->getScaleY(), 1.0f);
     for (int other = 0; other < 4; ++other)
       if (other != i) {
         EXPECT_EQ(level->tapCount(other), 0) << other;
@@ -48,7 +48,7 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
   EXPECT_EQ(level->tapCount(i), 5);
   EXPECT_EQ(countPlayed(kMilkSound, from), 0u);
   EXPECT_EQ(countPraise(from), 0u);
-  EXPECT_EQ(stream->getScaleY(), 0.0f);
+  EXPECT_EQ(squirt->getScaleY(), 0.0f);
   EXPECT_EQ(milk->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(milk->getScaleY(), 1.0f);
 }
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Teats, OneTeat, ::testing::Range(0, 4));
 TEST_F(CowTest, TeatsAreTakenInOrderAndAFullOnePassesTheTapOn) {
   Phase8_CowMilk* level = openAndSettle();
   // Hang teat 2 over teat 1, so that one touch lands on both.
-  level->teat(1)->setPosition(level->teat(0)->getPosition());
+  teat(1)->setPosition(teat(0)->getPosition());
   const Vec2 both = onTeat(0);
-  ASSERT_TRUE(level->teat(1)->boundingBox().containsPoint(both));
+  ASSERT_TRUE(teat(1)->boundingBox().containsPoint(both));
 
   for (int n = 1; n <= 5; ++n) {
     tap(both);
