@@ -76,7 +76,6 @@ class Phase7_Mango : public engine::Layer {
   engine::Sprite* puppyBody() const { return dogBody_; }
   engine::Sprite* puppyFace() const { return dogFace_; }
   engine::Sprite* sleeperEye(int i) const { return i == 0 ? char2EyeL_ : char2EyeR_; }
-  engine::Sprite* hand() const { return hand_; }
   engine::ParticleSystem* sleepParticle() const { return sleepParticle_; }
   engine::ParticleSystem* smallBurst() const { return smallBurst_; }
   engine::ParticleSystem* leafBurst() const { return leafSmall_; }

@@ -16,7 +16,7 @@ TEST_F(Bowls, ABowlLetGoAwayFromTheSpotsJumpsBackHomeAndCanBeTakenAgain) {
   down(centre(bowl));
   EXPECT_EQ(countPlayed("Lv11_tap button.mp3", from), 1u);
   EXPECT_EQ(bowl->getZOrder(), 100);
-  EXPECT_GT(l->hand()->getPositionX(), 10000) << "the hint is parked";
+  EXPECT_GT(hintHand()->getPositionX(), 10000) << "the hint is parked";
   move({500, 500});
   EXPECT_EQ(bowl->getPosition(), Vec2(500, 420));
   up({500, 500});
@@ -25,7 +25,7 @@ TEST_F(Bowls, ABowlLetGoAwayFromTheSpotsJumpsBackHomeAndCanBeTakenAgain) {
   wait(0.25);
   EXPECT_EQ(bowl->getPosition(), kBowlHomes[1]);
   EXPECT_FALSE(l->isPlaced(1));
-  EXPECT_EQ(l->hand()->getNumberOfRunningActions(), 0u) << "the hint does not come back";
+  EXPECT_EQ(hintHand()->getNumberOfRunningActions(), 0u) << "the hint does not come back";
 
   feed(1, 2);
   EXPECT_TRUE(l->isPlaced(1));

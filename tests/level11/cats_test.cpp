@@ -95,9 +95,9 @@ TEST_F(CatTest, ABreathDueAfterATapDoesNotTakeTheHeadFromTheBowl) {
 }
 
 TEST_F(CatTest, TheOpeningLinesFollowEachOtherAndTheHintShowsTheWay) {
-  Phase11_Cat* l = open();
+  ASSERT_NE(open(), nullptr);
   wait(0.6);
-  EXPECT_GT(l->hand()->getNumberOfRunningActions(), 0u);
+  EXPECT_GT(hintHand()->getNumberOfRunningActions(), 0u);
   wait(4.5);
   const double first = timeOf("Ph11_aww the cats are hungry.mp3");
   const double second = timeOf("Ph11_let's help them.mp3");

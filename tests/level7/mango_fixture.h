@@ -42,6 +42,7 @@ class MangoTest : public pmtest::LevelTest {
     return l;
   }
   Phase7_Mango* level() const { return session->screen<Phase7_Mango>(); }
+  engine::Sprite* hintHand() const { return theSprite(level(), "Little-Kids_Indication_Hand.png"); }
   // The sleeper in the tree, by its pictures.
   engine::Sprite* sleeperShirt() const { return theSprite(level(), "Char2_shirt.png"); }
   engine::Sprite* sleeperFace() const { return theSprite(level(), "Char2_face.png"); }

@@ -91,11 +91,11 @@ TEST_P(Completion, TenMangoesAndThePuppyInEitherOrderEndTheLevelOnce) {
   if (GetParam().puppyFirst) savePuppy();
   for (int i = 6; i <= 9; ++i) bagMango(i);
   if (GetParam().puppyFirst) {
-    EXPECT_GT(l->hand()->getPositionX(), 10000) << "no puppy hint once the puppy is saved";
+    EXPECT_GT(hintHand()->getPositionX(), 10000) << "no puppy hint once the puppy is saved";
   } else {
     EXPECT_FALSE(session->logged("view Done"));
-    EXPECT_GT(l->hand()->getNumberOfRunningActions(), 0u) << "the puppy hint";
-    EXPECT_LT(l->hand()->getPositionX(), 1024);
+    EXPECT_GT(hintHand()->getNumberOfRunningActions(), 0u) << "the puppy hint";
+    EXPECT_LT(hintHand()->getPositionX(), 1024);
     wait(0.5);
     savePuppy();
   }
