@@ -76,13 +76,11 @@ class Phase6_fruitCollection : public engine::Layer {
   engine::Layer* upperLayer() const { return upper_; }
   engine::Layer* worldLayer() const { return world_; }
   engine::Layer* tractorLayer() const { return tractor_; }
-  engine::Sprite* indicator() const { return indicator_; }
   engine::Sprite* fruit(int group, int index) const {
     return fruits_[size_t(group)][size_t(index)];
   }
   engine::Sprite* box(int group) const { return boxes_[size_t(group)]; }
   engine::Sprite* loadedBox(int group) const { return loadedBoxes_[size_t(group)]; }
-  engine::Sprite* leftLeg() const { return leftLeg_; }
   engine::Sprite* wheel(int n) const { return wheels_[size_t(n)]; }
   engine::ParticleSystem* lastBurst() const { return lastBurst_; }
 

@@ -72,9 +72,6 @@ class Phase7_Mango : public engine::Layer {
   engine::Layer* world() const { return world_; }
   engine::Layer* farmer() const { return farmer_; }
   engine::Sprite* mango(int i) const { return mangoes_[size_t(i)].get(); }
-  engine::Sprite* carriedPuppy() const { return carriedPuppy_; }
-  engine::Sprite* puppyBody() const { return dogBody_; }
-  engine::Sprite* puppyFace() const { return dogFace_; }
   engine::Sprite* sleeperEye(int i) const { return i == 0 ? char2EyeL_ : char2EyeR_; }
   engine::ParticleSystem* sleepParticle() const { return sleepParticle_; }
   engine::ParticleSystem* smallBurst() const { return smallBurst_; }

@@ -12,7 +12,7 @@ TEST_F(Drive, OpensStandingWithoutTheBrakeAndPromptsHalfASecondLater) {
   ASSERT_FALSE(played.empty());
   EXPECT_EQ(count(kStand), 1u);
   EXPECT_EQ(count(kBrake), 0u) << "the farmer is not there yet when the level opens";
-  EXPECT_EQ(level->leftLeg()->getRotation(), 0.0f);
+  EXPECT_EQ(leftLeg()->getRotation(), 0.0f);
   EXPECT_EQ(count("Ph6_you need to collect the fresh fruits.mp3"), 0u);
   wait(0.55);
   EXPECT_EQ(count("Ph6_you need to collect the fresh fruits.mp3"), 1u);
@@ -48,7 +48,7 @@ TEST_F(Drive, QuickTapsAddUpAndTheEngineStandsOneSecondAfterTheLast) {
   for (int i = 0; i < 3; ++i) tap();  // a tap takes two frames
   EXPECT_TRUE(level->isRunning());
   EXPECT_EQ(count(kRun, from), 1u) << "one driving sound for the whole run of taps";
-  EXPECT_EQ(level->leftLeg()->getRotation(), 0.0f);
+  EXPECT_EQ(leftLeg()->getRotation(), 0.0f);
   wait(1.5);
   EXPECT_NEAR(level->tractorLayer()->getPositionX(), -500 + 45.0f, 1e-3f);
 
@@ -59,7 +59,7 @@ TEST_F(Drive, QuickTapsAddUpAndTheEngineStandsOneSecondAfterTheLast) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(count(kBrake, from), 1u);
   EXPECT_FALSE(level->isRunning());
-  EXPECT_EQ(level->leftLeg()->getRotation(), 5.0f);
+  EXPECT_EQ(leftLeg()->getRotation(), 5.0f);
   // The last tap began 4 frames after the first.
   EXPECT_NEAR(stands[0].value("t", 0.0) - runs[0].value("t", 0.0), 1.0 + 4.0 / 60, 1.5 / 60);
   // The driving sound was stopped by its id.
@@ -113,14 +113,14 @@ TEST_F(Drive, StopsAtEachTreeAndTouchesThereDoNotDrive) {
 }
 
 TEST_F(Drive, TheIndicatorGoesAtTheFirstTouchAndComesBackAfterADelivery) {
-  engine::Sprite* indicator = level->indicator();
-  EXPECT_EQ(indicator->getPosition(), Vec2(612, 350));
-  EXPECT_EQ(indicator->getAnchorPoint(), Vec2(1, 0));
-  EXPECT_GT(indicator->getNumberOfRunningActions(), 0u);
+  engine::Sprite* pointer = indicator();
+  EXPECT_EQ(pointer->getPosition(), Vec2(612, 350));
+  EXPECT_EQ(pointer->getAnchorPoint(), Vec2(1, 0));
+  EXPECT_GT(pointer->getNumberOfRunningActions(), 0u);
   tap();
   EXPECT_EQ(level->indicatorStage(), 1);
-  EXPECT_EQ(indicator->getPosition(), Vec2(100000, 100000));
-  EXPECT_EQ(indicator->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(pointer->getPosition(), Vec2(100000, 100000));
+  EXPECT_EQ(pointer->getNumberOfRunningActions(), 0u);
   tap();
   EXPECT_EQ(level->indicatorStage(), 1) << "only the first touch after it showed parks it";
 
@@ -128,8 +128,8 @@ TEST_F(Drive, TheIndicatorGoesAtTheFirstTouchAndComesBackAfterADelivery) {
   fillBox(0);
   deliver(0);
   EXPECT_EQ(level->indicatorStage(), 2);
-  EXPECT_EQ(indicator->getPosition(), Vec2(612, 350));
-  EXPECT_GT(indicator->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(pointer->getPosition(), Vec2(612, 350));
+  EXPECT_GT(pointer->getNumberOfRunningActions(), 0u);
   tap();
   EXPECT_EQ(level->indicatorStage(), 3);
 }

@@ -41,6 +41,8 @@ class FruitTest : public pmtest::LevelTest {
     ASSERT_NE(level, nullptr);
   }
   engine::Sprite* hintHand() const { return theSprite(level, "Little-Kids_Indication_Hand.png"); }
+  engine::Sprite* indicator() const { return theSprite(level, "Ph6_Indicator.png"); }
+  engine::Sprite* leftLeg() const { return theSprite(level, "phase6_char_leg_L.png"); }
 
   using LevelTest::drag;
   using LevelTest::tap;

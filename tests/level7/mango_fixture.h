@@ -43,6 +43,10 @@ class MangoTest : public pmtest::LevelTest {
   }
   Phase7_Mango* level() const { return session->screen<Phase7_Mango>(); }
   engine::Sprite* hintHand() const { return theSprite(level(), "Little-Kids_Indication_Hand.png"); }
+  // The puppy in the tree (body and face) and the one a finger carries, by their pictures.
+  engine::Sprite* puppyBody() const { return theSprite(level(), "Dog_Body.png"); }
+  engine::Sprite* puppyFace() const { return theSprite(level(), "Dog_face.png"); }
+  engine::Sprite* carriedPuppy() const { return theSprite(level(), "Ph7_Dog_Move.png"); }
   // The sleeper in the tree, by its pictures.
   engine::Sprite* sleeperShirt() const { return theSprite(level(), "Char2_shirt.png"); }
   engine::Sprite* sleeperFace() const { return theSprite(level(), "Char2_face.png"); }
@@ -63,7 +67,7 @@ class MangoTest : public pmtest::LevelTest {
     reachMiddle();
     bagAndClimb(3, 5);
   }
-  void savePuppy() { drag(centre(level()->puppyBody()), kIntoBag); }
+  void savePuppy() { drag(centre(puppyBody()), kIntoBag); }
 
   // --- events ---
 
