@@ -69,7 +69,6 @@ class Phase1_Wakeup : public XTLayer {
   using XTLayer::xtTouchesMoved;
 
   // --- what tests read ---
-  engine::Node* object(Obj which) const { return farm_.object(which); }
   engine::Sprite* sprite(Obj which) const { return farm_.sprite(which); }
   engine::ParticleSystem* particles(Obj which) const { return farm_.particles(which); }
   engine::Sprite* henEye(int index) const { return farm_.henEye(index); }

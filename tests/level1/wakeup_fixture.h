@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/particles/particle_system.h"
 #include "levels/Phase1_Wakeup.h"
 #include "tests/fixtures/level_test.h"
 
@@ -22,8 +25,6 @@ inline constexpr const char* kComeOn = "come on it's morning wake up.mp3";
 inline constexpr const char* kVeryGood = "very good get to work now.mp3";
 inline constexpr const char* kRooster = "rooster.mp3";
 inline constexpr const char* kSparkle = "sparticle.mp3";
-
-using Obj = Phase1_Wakeup::Obj;
 
 class WakeupTest : public pmtest::LevelTest {
  protected:
@@ -46,6 +47,32 @@ class WakeupTest : public pmtest::LevelTest {
   }
   engine::Vec2 farmer() const { return middleOf(level->farmerBody()); }
   engine::Sprite* hintHand() const { return theSprite(level, "General_Indication Hand.png"); }
+  // A picture of the farm shown once.
+  engine::Sprite* shown(std::string_view image) const { return theSprite(level, image); }
+  // The level's particle systems from the description file, in scene order.
+  std::vector<engine::ParticleSystem*> particlesOf(std::string_view file) const {
+    std::vector<engine::ParticleSystem*> out;
+    collectParticles(level, file, out);
+    return out;
+  }
+  // The two twinkles in the sky, the three snores and the stars.
+  std::vector<engine::ParticleSystem*> shines() const {
+    return particlesOf("avilableLevelShines.plist");
+  }
+  std::vector<engine::ParticleSystem*> snores() const { return particlesOf("snooz1.plist"); }
+  engine::ParticleSystem* stars() const {
+    const auto all = particlesOf("acfuelOverload.plist");
+    return all.empty() ? nullptr : all.front();
+  }
+  static void collectParticles(const engine::Node* root, std::string_view file,
+                               std::vector<engine::ParticleSystem*>& out) {
+    for (const auto& child : root->getChildren()) {
+      if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get());
+          p && p->getFileName() == file)
+        out.push_back(p);
+      collectParticles(child.get(), file, out);
+    }
+  }
   // Taps the farmer and waits out the 1.5 s in which a second tap is ignored.
   void wakeOnce() {
     tap(farmer());

@@ -33,43 +33,41 @@ TEST_F(WakeupTest, TheNightStartsWithSnoringAndTheSleepyLine) {
 
 TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
   struct Row {
-    Obj obj;
-    const char* file;
+    const char* file;  // a picture, or a particle description
     int z;
   };
   const Row rows[] = {
-      {Obj::NightSky, "phase1_ipad_bg-01.png", 0},
-      {Obj::Landscape, "phase1_ipad_bg-02.png", 2},
-      {Obj::DaySky, "phase1_day_bg03.png", 0},
-      {Obj::Tree1, "Phase1_tree_obj-01.png", 2},
-      {Obj::Moon, "phase1_moon.png", 0},
-      {Obj::Sun, "phase1_sun.png", 0},
-      {Obj::Snore1, "snooz1.plist", 10},
-      {Obj::Stars, "acfuelOverload.plist", 10},
-      {Obj::Ground, "phase1_ground_obj-03.png", 2},
+      {"phase1_ipad_bg-01.png", 0},  {"phase1_ipad_bg-02.png", 2}, {"phase1_day_bg03.png", 0},
+      {"Phase1_tree_obj-01.png", 2}, {"phase1_moon.png", 0},       {"phase1_sun.png", 0},
+      {"snooz1.plist", 10},          {"acfuelOverload.plist", 10}, {"phase1_ground_obj-03.png", 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
-    engine::Node* node = level->object(row.obj);
+    const bool particles = std::string_view(row.file).ends_with(".plist");
+    engine::Node* node = nullptr;
+    if (particles) {
+      const auto all = particlesOf(row.file);
+      ASSERT_FALSE(all.empty());
+      node = all.front();
+    } else {
+      node = shown(row.file);
+    }
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getParent(), level);
     EXPECT_EQ(node->getZOrder(), row.z);
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-      EXPECT_EQ(sprite->getImageName(), row.file);
-    }
   }
   // The night sky stays behind the day sky, which waits invisible and faded out (0.01 s fade).
   frames(2);
-  EXPECT_LT(level->object(Obj::NightSky)->orderOfArrival(),
-            level->object(Obj::DaySky)->orderOfArrival());
-  EXPECT_FALSE(level->sprite(Obj::DaySky)->isVisible());
-  EXPECT_EQ(level->sprite(Obj::DaySky)->getOpacity(), 0);
-  EXPECT_EQ(level->sprite(Obj::NightSky)->getOpacity(), 255);
+  EXPECT_LT(shown("phase1_ipad_bg-01.png")->orderOfArrival(),
+            shown("phase1_day_bg03.png")->orderOfArrival());
+  EXPECT_FALSE(shown("phase1_day_bg03.png")->isVisible());
+  EXPECT_EQ(shown("phase1_day_bg03.png")->getOpacity(), 0);
+  EXPECT_EQ(shown("phase1_ipad_bg-01.png")->getOpacity(), 255);
   // The sun waits off the screen; the moon pulses and drifts over the farm.
-  expectNear(level->sprite(Obj::Sun)->getPosition(), {-204, 366}, 0);
-  expectNear(level->sprite(Obj::SunRays)->getPosition(), {-204, 366}, 0);
-  expectNear(level->sprite(Obj::Moon)->getPosition(), {233, 622}, kNear);
-  EXPECT_EQ(level->sprite(Obj::Moon)->getNumberOfRunningActions(), 2u);
+  expectNear(shown("phase1_sun.png")->getPosition(), {-204, 366}, 0);
+  expectNear(shown("phase1_sun-ray.png")->getPosition(), {-204, 366}, 0);
+  expectNear(shown("phase1_moon.png")->getPosition(), {233, 622}, kNear);
+  EXPECT_EQ(shown("phase1_moon.png")->getNumberOfRunningActions(), 2u);
   // The hint hand bobs over the farmer from the start.
   engine::Sprite* hand = hintHand();
   ASSERT_NE(hand, nullptr);
@@ -88,13 +86,13 @@ TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
   EXPECT_EQ(level->henEye(0)->getImageName(), "Phase1_eye_close.png");
   EXPECT_EQ(level->henEye(1)->getImageName(), "phase1_hen2_close.png");
   // The farmer snores big, the hens small; the stars twinkle; the shines wait for their timer.
-  EXPECT_NE(level->particles(Obj::Snore1)->getStartSize(), 3);
-  EXPECT_EQ(level->particles(Obj::Snore2)->getStartSize(), 3);
-  EXPECT_EQ(level->particles(Obj::Snore3)->getEndSize(), 3);
-  EXPECT_TRUE(level->particles(Obj::Stars)->isActive());
-  EXPECT_EQ(level->particles(Obj::Stars)->getPositionType(), engine::PositionType::Grouped);
-  EXPECT_FALSE(level->particles(Obj::ShineA)->isActive());
-  EXPECT_FALSE(level->particles(Obj::ShineB)->isActive());
+  EXPECT_NE(snores()[0]->getStartSize(), 3);
+  EXPECT_EQ(snores()[1]->getStartSize(), 3);
+  EXPECT_EQ(snores()[2]->getEndSize(), 3);
+  EXPECT_TRUE(stars()->isActive());
+  EXPECT_EQ(stars()->getPositionType(), engine::PositionType::Grouped);
+  EXPECT_FALSE(shines()[0]->isActive());
+  EXPECT_FALSE(shines()[1]->isActive());
 }
 
 TEST_F(WakeupTest, ShinesTwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
@@ -102,8 +100,8 @@ TEST_F(WakeupTest, ShinesTwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     open(seed);
     std::vector<Vec2> before;
-    for (Obj shine : {Obj::ShineA, Obj::ShineB}) {
-      const Vec2 at = level->particles(shine)->getPosition();
+    for (engine::ParticleSystem* shine : shines()) {
+      const Vec2 at = shine->getPosition();
       EXPECT_GE(at.x, 0);
       EXPECT_LT(at.x, 1000);
       EXPECT_GE(at.y, 500);
@@ -114,7 +112,7 @@ TEST_F(WakeupTest, ShinesTwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
     for (int round = 0; round < 2; ++round) {
       wait(3.0);
       for (size_t i = 0; i < 2; ++i) {
-        engine::ParticleSystem* shine = level->particles(i == 0 ? Obj::ShineA : Obj::ShineB);
+        engine::ParticleSystem* shine = shines()[i];
         EXPECT_TRUE(shine->isActive());
         const Vec2 at = shine->getPosition();
         EXPECT_GE(at.y, 550);
@@ -151,8 +149,8 @@ TEST_F(WakeupTest, FourTapsAtLeastOneAndAHalfSecondsApartWakeTheFarmer) {
     if (i == 3) heard.resize(2);  // the completion follows the morning
     EXPECT_EQ(heard, stages[i].lines);
     // The moon has arrived and goes on pulsing and drifting.
-    expectNear(level->sprite(Obj::Moon)->getPosition(), stages[i].moon, kNear);
-    EXPECT_EQ(level->sprite(Obj::Moon)->getNumberOfRunningActions(), 2u);
+    expectNear(shown("phase1_moon.png")->getPosition(), stages[i].moon, kNear);
+    EXPECT_EQ(shown("phase1_moon.png")->getNumberOfRunningActions(), 2u);
     wait(0.5);
     EXPECT_FALSE(level->isBusy());
   }
@@ -232,8 +230,9 @@ TEST_F(WakeupTest, TouchEndLogsThePoint) {
 // --- trees ---
 
 TEST_F(WakeupTest, TreesWobbleWhenTapped) {
-  for (Obj which : {Obj::Tree1, Obj::Tree2, Obj::Tree3}) {
-    engine::Sprite* tree = level->sprite(which);
+  for (const char* image :
+       {"Phase1_tree_obj-01.png", "Phase1_tree_obj-02.png", "Phase1_tree_obj-03.png"}) {
+    engine::Sprite* tree = shown(image);
     SCOPED_TRACE(tree->getImageName());
     const engine::Rect box = tree->boundingBox();
     const size_t from = mark();
@@ -252,7 +251,7 @@ TEST_F(WakeupTest, TreesWobbleWhenTapped) {
 }
 
 TEST_F(WakeupTest, ATreeOverTheFarmerTakesTheTapUntilItIsWobbling) {
-  engine::Sprite* tree = level->sprite(Obj::Tree3);
+  engine::Sprite* tree = shown("Phase1_tree_obj-03.png");
   const Vec2 spot = farmer();
   tree->setPosition(spot.x, spot.y - 20);  // anchored at its foot: it now covers the farmer
   ASSERT_TRUE(tree->boundingBox().containsPoint(spot));
@@ -284,11 +283,11 @@ TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
   EXPECT_TRUE(level->rightRaisedHand()->isVisible());
   EXPECT_FALSE(level->leftHand()->isVisible());
   EXPECT_FALSE(level->rightHand()->isVisible());
-  for (Obj snore : {Obj::Snore1, Obj::Snore2, Obj::Snore3})
-    EXPECT_FALSE(level->particles(snore)->isActive());
+  ASSERT_EQ(snores().size(), 3u);
+  for (engine::ParticleSystem* snore : snores()) EXPECT_FALSE(snore->isActive());
   EXPECT_FALSE(level->isScheduled(&Phase1_Wakeup::shineParticle));
   EXPECT_TRUE(level->isScheduled(&Phase1_Wakeup::EyeBlinking));
-  EXPECT_TRUE(level->sprite(Obj::DaySky)->isVisible());
+  EXPECT_TRUE(shown("phase1_day_bg03.png")->isVisible());
 
   // The snoring loop was stopped by its id.
   const nlohmann::json snoring = session->playOf(kSnoring);
@@ -300,10 +299,10 @@ TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
 
   // A second later the sun is up and the day has replaced the night; the double blink is over.
   wait(1.1);
-  expectNear(level->sprite(Obj::Sun)->getPosition(), {233, 622}, 0.01f);
-  expectNear(level->sprite(Obj::SunRays)->getPosition(), {233, 622}, 0.01f);
-  EXPECT_EQ(level->sprite(Obj::DaySky)->getOpacity(), 255);
-  EXPECT_EQ(level->sprite(Obj::NightSky)->getOpacity(), 0);
+  expectNear(shown("phase1_sun.png")->getPosition(), {233, 622}, 0.01f);
+  expectNear(shown("phase1_sun-ray.png")->getPosition(), {233, 622}, 0.01f);
+  EXPECT_EQ(shown("phase1_day_bg03.png")->getOpacity(), 255);
+  EXPECT_EQ(shown("phase1_ipad_bg-01.png")->getOpacity(), 0);
   EXPECT_EQ(level->leftEye()->getImageName(), "phase1_char1_eyeop_L.png");
   EXPECT_EQ(level->rightEye()->getImageName(), "phase1_char1_eyeop_R.png");
 }
@@ -315,7 +314,7 @@ TEST_F(WakeupTest, AfterTheMorningTheFarmerIsSilentButTreesStillWobble) {
   EXPECT_TRUE(played(from).empty());
   EXPECT_EQ(level->stage(), 4);
 
-  engine::Sprite* tree = level->sprite(Obj::Tree2);
+  engine::Sprite* tree = shown("Phase1_tree_obj-02.png");
   tap(middleOf(tree));
   EXPECT_EQ(tree->getNumberOfRunningActions(), 1u);
   EXPECT_TRUE(played(from).empty());
