@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/common/scene_dump.h"
@@ -406,7 +407,7 @@ TEST_P(PlayThrough, FinishesTheChoreAndReturnsToTheLevelMap) {
 // Named levelN_seedS, so that a filter takes one level's play-throughs (tests/CMakeLists.txt
 // labels them levelN).
 INSTANTIATE_TEST_SUITE_P(Levels, PlayThrough,
-                         ::testing::Combine(::testing::Range(0, 14),
+                         ::testing::Combine(::testing::Range(0, int(levels().size())),
                                             ::testing::Range<uint64_t>(1, 21)),
                          [](const ::testing::TestParamInfo<std::tuple<int, uint64_t>>& p) {
                            return "level" +
