@@ -81,7 +81,6 @@ class Phase6_fruitCollection : public engine::Layer {
   }
   engine::Sprite* box(int group) const { return boxes_[size_t(group)]; }
   engine::Sprite* loadedBox(int group) const { return loadedBoxes_[size_t(group)]; }
-  engine::Sprite* wheel(int n) const { return wheels_[size_t(n)]; }
   engine::ParticleSystem* lastBurst() const { return lastBurst_; }
 
  protected:

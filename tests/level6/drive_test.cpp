@@ -38,8 +38,10 @@ TEST_F(Drive, TheTractorRollsInBeforeTheLandscapeMoves) {
   EXPECT_NEAR(level->skyLayer()->getPositionX(), -5.0f, 1e-3f);
   EXPECT_NEAR(level->upperLayer()->getPositionX(), -10.0f, 1e-3f);
   EXPECT_NEAR(level->worldLayer()->getPositionX(), -15.0f, 1e-3f);
-  // Each step turns the wheels 30°.
-  EXPECT_NEAR(level->wheel(0)->getRotation(), 41 * 30.0f, 1e-2f);
+  // Each step turns the three wheels 30°.
+  const std::vector<engine::Sprite*> wheels = pmtest::spritesShowing(level, "Phase6_tire.png");
+  ASSERT_EQ(wheels.size(), 3u);
+  for (const engine::Sprite* wheel : wheels) EXPECT_NEAR(wheel->getRotation(), 41 * 30.0f, 1e-2f);
 }
 
 TEST_F(Drive, QuickTapsAddUpAndTheEngineStandsOneSecondAfterTheLast) {
