@@ -58,8 +58,6 @@ class Phase2_Egg : public engine::Layer {
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   // --- what tests read ---
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
-  engine::ParticleSystem* completionBurst() const { return completionBurst_; }
   engine::Sprite* latestEgg() const { return latestEgg_; }
   bool isDragging() const { return dragging_ != 0; }
   // The tag of the egg in each basket slot, 0 when the slot is empty.

@@ -73,9 +73,6 @@ class Phase7_Mango : public engine::Layer {
   engine::Layer* farmer() const { return farmer_; }
   engine::Sprite* mango(int i) const { return mangoes_[size_t(i)].get(); }
   engine::Sprite* sleeperEye(int i) const { return i == 0 ? char2EyeL_ : char2EyeR_; }
-  engine::ParticleSystem* sleepParticle() const { return sleepParticle_; }
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
-  engine::ParticleSystem* leafBurst() const { return leafSmall_; }
   int mangoCount() const { return mangoCount_; }
   bool isBagged(int i) const { return bagged_[size_t(i)] != 0; }
   bool puppySaved() const { return puppySaved_ != 0; }

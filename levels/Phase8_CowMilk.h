@@ -56,8 +56,6 @@ class Phase8_CowMilk : public engine::Layer {
 
   // --- what tests read ---
   int tapCount(int teat) const { return tapCounts_[size_t(teat)]; }
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
-  engine::ParticleSystem* completionBurst() const { return bigBurst_; }
   engine::Layer* backCowGroup() const { return backCow_; }
   engine::Layer* bodyGroup() const { return body_; }
   engine::Layer* headGroup() const { return head_; }

@@ -49,11 +49,8 @@ class WakeupTest : public pmtest::LevelTest {
   engine::Sprite* hintHand() const { return theSprite(level, "General_Indication Hand.png"); }
   // A picture of the farm shown once.
   engine::Sprite* shown(std::string_view image) const { return theSprite(level, image); }
-  // The level's particle systems from the description file, in scene order.
   std::vector<engine::ParticleSystem*> particlesOf(std::string_view file) const {
-    std::vector<engine::ParticleSystem*> out;
-    collectParticles(level, file, out);
-    return out;
+    return LevelTest::particlesOf(level, file);
   }
   // The two twinkles in the sky, the three snores and the stars.
   std::vector<engine::ParticleSystem*> shines() const {
@@ -63,15 +60,6 @@ class WakeupTest : public pmtest::LevelTest {
   engine::ParticleSystem* stars() const {
     const auto all = particlesOf("acfuelOverload.plist");
     return all.empty() ? nullptr : all.front();
-  }
-  static void collectParticles(const engine::Node* root, std::string_view file,
-                               std::vector<engine::ParticleSystem*>& out) {
-    for (const auto& child : root->getChildren()) {
-      if (auto* p = dynamic_cast<engine::ParticleSystem*>(child.get());
-          p && p->getFileName() == file)
-        out.push_back(p);
-      collectParticles(child.get(), file, out);
-    }
   }
   // Taps the farmer and waits out the 1.5 s in which a second tap is ignored.
   void wakeOnce() {

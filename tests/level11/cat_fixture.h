@@ -40,6 +40,9 @@ class CatTest : public pmtest::LevelTest {
   }
   Phase11_Cat* level() const { return session->screen<Phase11_Cat>(); }
   engine::Sprite* hintHand() const { return theSprite(level(), "Little-Kids_Indication_Hand.png"); }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(level(), "Particle_Task_Complete.plist");
+  }
 
   // Brings bowl b (0 to 2) down onto spot k: the finger ends 80 above the spot.
   void feed(int b, int k) { drag(centre(level()->bowl(b)), kSpots[k] + Vec2(0, kBelowFinger)); }

@@ -58,7 +58,7 @@ TEST_P(AfterDrinking, CatsOneAndThreeHopAwayAndCatTwoStays) {
   EXPECT_TRUE(stopped) << "the eating sound stops";
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 1u);
   EXPECT_EQ(l->fedCount(), 1);
-  EXPECT_TRUE(l->smallBurst()->isActive());
+  EXPECT_TRUE(smallBurst()->isActive());
 
   wait(3.0);
   const Phase11_Cat::Cat& c = l->cat(a.cat);

@@ -72,9 +72,9 @@ TEST_F(EggTest, AnEggCountsOnlyWhereItMeetsTheStripAboveTheCatchLine) {
     // The egg was above the catch line when it met the strip: h = its y then − (−30) − 40.
     EXPECT_GT(offset.y + 10, catchLine());
     // The small burst plays where the egg went in.
-    EXPECT_FLOAT_EQ(egg->smallBurst()->getPositionX(), basketX + c.slotDx);
-    EXPECT_FLOAT_EQ(egg->smallBurst()->getPositionY(), offset.y);
-    EXPECT_TRUE(egg->smallBurst()->isActive());
+    EXPECT_FLOAT_EQ(smallBurst()->getPositionX(), basketX + c.slotDx);
+    EXPECT_FLOAT_EQ(smallBurst()->getPositionY(), offset.y);
+    EXPECT_TRUE(smallBurst()->isActive());
     EXPECT_EQ(countPlayed(kStep, from), 1u);
     // A caught egg stays in the basket: it is never removed and never splats.
     run("wait 1");

@@ -31,8 +31,8 @@ TEST_F(EggTest, TheCompletionRunsOnceAndTheMapFollowsTwoSecondsLater) {
   ASSERT_EQ(done.size(), 1u);
   const double doneAt = done.front()["t"].get<double>();
   EXPECT_NEAR(doneAt - fifthAt, 0.5, 0.02);
-  EXPECT_TRUE(egg->completionBurst()->isActive());
-  EXPECT_FLOAT_EQ(egg->completionBurst()->getPositionY(), 768);
+  EXPECT_TRUE(completionBurst()->isActive());
+  EXPECT_FLOAT_EQ(completionBurst()->getPositionY(), 768);
 
   // A second call changes nothing: no second sound, the map is not put off.
   egg->View_Done_Particle();

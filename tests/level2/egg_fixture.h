@@ -42,6 +42,12 @@ class EggTest : public pmtest::LevelTest {
   engine::Sprite* catchStrip() const { return theSprite(egg, "Ph2_basket_Touch.png"); }
   engine::Sprite* leftArrow() const { return theSprite(egg, "Ph2_Hint_L.png"); }
   engine::Sprite* rightArrow() const { return theSprite(egg, "Ph2_Hint_R.png"); }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(egg, "Particle_Task_Complete.plist");
+  }
+  engine::ParticleSystem* completionBurst() const {
+    return theParticles(egg, "View_Done_Particle.plist");
+  }
 
   // No hens of their own: the next hen and the drops of the hen already walking are called off,
   // so that only the eggs a test drops fall.

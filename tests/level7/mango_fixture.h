@@ -47,6 +47,15 @@ class MangoTest : public pmtest::LevelTest {
   engine::Sprite* puppyBody() const { return theSprite(level(), "Dog_Body.png"); }
   engine::Sprite* puppyFace() const { return theSprite(level(), "Dog_face.png"); }
   engine::Sprite* carriedPuppy() const { return theSprite(level(), "Ph7_Dog_Move.png"); }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(level(), "Particle_Task_Complete.plist");
+  }
+  engine::ParticleSystem* leafBurst() const {
+    return theParticles(level(), "Leaf_Particle_Small.plist");
+  }
+  engine::ParticleSystem* sleepParticle() const {
+    return theParticles(level(), "Char_Sleep_Particle.plist");
+  }
   // The sleeper in the tree, by its pictures.
   engine::Sprite* sleeperShirt() const { return theSprite(level(), "Char2_shirt.png"); }
   engine::Sprite* sleeperFace() const { return theSprite(level(), "Char2_face.png"); }

@@ -24,8 +24,8 @@ TEST_F(Picking, AMangoDroppedOffTheBagGoesHomeWithALeafPuffAndCanBeTakenAgain) {
   EXPECT_EQ(m->getParent(), l->world());
   EXPECT_EQ(m->getZOrder(), 10);
   EXPECT_EQ(m->getPosition(), home);
-  EXPECT_EQ(l->leafBurst()->getPosition(), home);
-  EXPECT_TRUE(l->leafBurst()->isActive());
+  EXPECT_EQ(leafBurst()->getPosition(), home);
+  EXPECT_TRUE(leafBurst()->isActive());
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
   EXPECT_GT(m->getNumberOfRunningActions(), 0u) << "its idle squash again";
   EXPECT_EQ(l->mangoCount(), 0);
@@ -42,7 +42,7 @@ TEST_F(Picking, ABaggedMangoCountsOnceAndLiesBetweenTheBagWalls) {
   bagMango(0);
   ASSERT_EQ(l->mangoCount(), 1);
   EXPECT_EQ(countPlayed("Ph7_apple in bag sparkle.mp3", from), 1u);
-  EXPECT_EQ(l->smallBurst()->getPosition(), Vec2(107, 163));
+  EXPECT_EQ(smallBurst()->getPosition(), Vec2(107, 163));
   wait(0.5);
   engine::Sprite* m = l->mango(0);
   EXPECT_EQ(m->getZOrder(), 20) << "above the bag back, under the bag front (21)";

@@ -12,7 +12,7 @@ namespace {
 class FillOrder : public CowTest, public ::testing::WithParamInterface<std::array<int, 4>> {};
 
 TEST_P(FillOrder, CompletesOnceAfterTheLastBottle) {
-  Phase8_CowMilk* level = openAndSettle();
+  ASSERT_NE(openAndSettle(), nullptr);
   const size_t from = mark();
   const std::array<int, 4> order = GetParam();
   for (size_t k = 0; k < order.size(); ++k) {
@@ -23,7 +23,7 @@ TEST_P(FillOrder, CompletesOnceAfterTheLastBottle) {
     wait(0.8);
     EXPECT_EQ(countPlayed("particle_small.mp3", bottle), 1u);
     EXPECT_EQ(countLogged("View Done Call", bottle), 1u);
-    EXPECT_EQ(level->smallBurst()->getPosition(), bottleMilk(order[k])->getPosition())
+    EXPECT_EQ(smallBurst()->getPosition(), bottleMilk(order[k])->getPosition())
         << "the burst goes to the bottle that became full";
     EXPECT_EQ(countPlayed(kAllFull, bottle), k + 1 == order.size() ? 1u : 0u);
   }
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, FillOrder,
                                            std::array<int, 4>{2, 0, 3, 1}));
 
 TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) {
-  Phase8_CowMilk* level = openAndSettle();
+  ASSERT_NE(openAndSettle(), nullptr);
   for (int n = 1; n < 5; ++n) {
     tapTeat(0);
     tapTeat(1);
@@ -67,7 +67,7 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   wait(1.0);
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
   EXPECT_EQ(countLogged("View Done Call", from), 1u);
-  EXPECT_EQ(level->smallBurst()->getPosition(), bottleMilk(1)->getPosition());
+  EXPECT_EQ(smallBurst()->getPosition(), bottleMilk(1)->getPosition());
 
   // The last two bottles, also close together, complete the level with one more check.
   for (int n = 1; n < 5; ++n) {
@@ -79,7 +79,7 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   wait(1.0);
   EXPECT_EQ(countLogged("View Done Call", from), 2u);
   EXPECT_EQ(countPlayed(kAllFull, from), 1u);
-  EXPECT_EQ(level->smallBurst()->getPosition(), bottleMilk(2)->getPosition());
+  EXPECT_EQ(smallBurst()->getPosition(), bottleMilk(2)->getPosition());
 }
 
 TEST_F(CowTest, PraiseComesAtMostOnceInAThrottleAndNeverCutsTheVoiceBefore) {

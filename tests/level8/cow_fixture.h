@@ -50,6 +50,9 @@ class CowTest : public pmtest::LevelTest {
   engine::Sprite* hintHand() const { return theSprite(cow(), "Little-Kids_Indication_Hand.png"); }
   engine::Sprite* backCowBody() const { return theSprite(cow(), "backCow_body.png"); }
   engine::Sprite* backCowFace() const { return theSprite(cow(), "backCow_face.png"); }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(cow(), "Particle_Task_Complete.plist");
+  }
   // Teat i (0 to 3) shows "Cow_MIlk_Obj_<i + 1>.png"; the four streams and the four bottles' milk
   // show one picture each, in teat order.
   engine::Sprite* teat(int i) const {
