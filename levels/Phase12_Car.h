@@ -89,8 +89,6 @@ class Phase12_Car : public engine::Layer {
   engine::Sprite* piece(int kind, int index) const;
   bool isLoaded(int kind, int index) const;
   engine::Sprite* hintHand() const { return hintHand_; }
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
-  engine::ParticleSystem* completionBurst() const { return completionBurst_; }
   int currentKind() const { return currentKind_; }
   int wantedCount() const { return wanted_; }
   int dragMode() const { return dragMode_; }
