@@ -72,7 +72,6 @@ class Phase1_Wakeup : public XTLayer {
   engine::Sprite* sprite(Obj which) const { return farm_.sprite(which); }
   engine::ParticleSystem* particles(Obj which) const { return farm_.particles(which); }
   engine::Sprite* henEye(int index) const { return farm_.henEye(index); }
-  engine::Layer* bodyGroup() const { return farm_.bodyGroup(); }
   engine::Layer* headGroup() const { return farm_.headGroup(); }
   engine::Sprite* farmerBody() const { return farm_.farmerBody(); }
   engine::Sprite* leftHand() const { return farm_.leftHand(); }

@@ -45,7 +45,14 @@ class WakeupTest : public pmtest::LevelTest {
     const engine::Rect box = node->boundingBox();
     return {box.midX(), box.midY()};
   }
-  engine::Vec2 farmer() const { return middleOf(level->farmerBody()); }
+  // The farmer's parts by their pictures; the body stands in its group, the head in its own.
+  engine::Sprite* farmerBody() const { return shown("phase1_char1_obj-01.png"); }
+  engine::Node* headGroup() const { return shown("phase1_char1_obj-02.png")->getParent(); }
+  engine::Sprite* leftHand() const { return shown("phase1_char1_hand_L.png"); }
+  engine::Sprite* rightHand() const { return shown("phase1_char1_hand_R.png"); }
+  engine::Sprite* leftRaisedHand() const { return shown("phase1_char1_handup_L.png"); }
+  engine::Sprite* rightRaisedHand() const { return shown("phase1_char1_handup_R.png"); }
+  engine::Vec2 farmer() const { return middleOf(farmerBody()); }
   engine::Sprite* hintHand() const { return theSprite(level, "General_Indication Hand.png"); }
   // A picture of the farm shown once.
   engine::Sprite* shown(std::string_view image) const { return theSprite(level, image); }

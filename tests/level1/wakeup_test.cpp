@@ -77,11 +77,11 @@ TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
   EXPECT_FLOAT_EQ(hand->getPositionX(), 547);
   EXPECT_GE(hand->getPositionY(), 287 - 4);  // the bob's easing dips a little below its spot
   EXPECT_LE(hand->getPositionY(), 287 + 14);
-  EXPECT_TRUE(hand->boundingBox().intersectsRect(level->farmerBody()->boundingBox()));
+  EXPECT_TRUE(hand->boundingBox().intersectsRect(farmerBody()->boundingBox()));
   // Hands hang and eyes are shut.
-  EXPECT_TRUE(level->leftHand()->isVisible());
-  EXPECT_FALSE(level->leftRaisedHand()->isVisible());
-  EXPECT_FALSE(level->rightRaisedHand()->isVisible());
+  EXPECT_TRUE(leftHand()->isVisible());
+  EXPECT_FALSE(leftRaisedHand()->isVisible());
+  EXPECT_FALSE(rightRaisedHand()->isVisible());
   EXPECT_EQ(level->leftEye()->getImageName(), "phase1_char1_eyecl_L.png");
   EXPECT_EQ(level->henEye(0)->getImageName(), "Phase1_eye_close.png");
   EXPECT_EQ(level->henEye(1)->getImageName(), "phase1_hen2_close.png");
@@ -185,20 +185,20 @@ TEST_F(WakeupTest, EachTapShakesTheHeadAndSometimesTheHands) {
     tap(farmer());  // the tap's second frame has run
     // 0.2 s after the touch began.
     frames(11);
-    EXPECT_NEAR(level->headGroup()->getRotation(), shakes[i].headAt02, 0.3);
+    EXPECT_NEAR(headGroup()->getRotation(), shakes[i].headAt02, 0.3);
     if (shakes[i].hands) {
-      EXPECT_LT(level->leftHand()->getRotation(), -13);
-      EXPECT_GT(level->rightHand()->getRotation(), 13);
+      EXPECT_LT(leftHand()->getRotation(), -13);
+      EXPECT_GT(rightHand()->getRotation(), 13);
     } else {
-      EXPECT_GE(level->leftHand()->getRotation(), -2.01f);
-      EXPECT_LE(level->rightHand()->getRotation(), 2.01f);
+      EXPECT_GE(leftHand()->getRotation(), -2.01f);
+      EXPECT_LE(rightHand()->getRotation(), 2.01f);
     }
     frames(12);
-    EXPECT_NEAR(level->headGroup()->getRotation(), shakes[i].headAt04, 0.3);
+    EXPECT_NEAR(headGroup()->getRotation(), shakes[i].headAt04, 0.3);
     // The head's breathing was stopped with the first shake.
     wait(1.2);
-    EXPECT_EQ(level->headGroup()->getNumberOfRunningActions(), 0u);
-    EXPECT_NEAR(level->headGroup()->getRotation(), 0, 0.01);
+    EXPECT_EQ(headGroup()->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(headGroup()->getRotation(), 0, 0.01);
   }
 }
 
@@ -279,10 +279,10 @@ TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
   // At once: eyes open, hands up, snoring particles off, blinking on, the shines' timer gone.
   EXPECT_EQ(level->henEye(0)->getImageName(), "Phase1_eye_open.png");
   EXPECT_EQ(level->henEye(1)->getImageName(), "phase1_hen2_open.png");
-  EXPECT_TRUE(level->leftRaisedHand()->isVisible());
-  EXPECT_TRUE(level->rightRaisedHand()->isVisible());
-  EXPECT_FALSE(level->leftHand()->isVisible());
-  EXPECT_FALSE(level->rightHand()->isVisible());
+  EXPECT_TRUE(leftRaisedHand()->isVisible());
+  EXPECT_TRUE(rightRaisedHand()->isVisible());
+  EXPECT_FALSE(leftHand()->isVisible());
+  EXPECT_FALSE(rightHand()->isVisible());
   ASSERT_EQ(snores().size(), 3u);
   for (engine::ParticleSystem* snore : snores()) EXPECT_FALSE(snore->isActive());
   EXPECT_FALSE(level->isScheduled(&Phase1_Wakeup::shineParticle));
