@@ -60,8 +60,6 @@ class Phase4_SheepHairCut : public XTLayer {
   using XTLayer::xtTouchesMoved;
 
   // --- what tests read ---
-  engine::Sprite* tuft(int index) const { return tufts_[size_t(index)]; }
-  bool isRemoved(int index) const { return removed_[size_t(index)] != 0; }
   engine::Layer* bodyLayer() const { return bodyLayer_; }
   engine::Layer* headLayer() const { return headLayer_; }
   engine::Sprite* smallSheepFace(int index) const { return sheepFaces_[size_t(index)]; }

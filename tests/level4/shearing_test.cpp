@@ -19,10 +19,10 @@ TEST_F(SheepTest, ATuftUnderTheTrimmerFliesOffOnceAndLandsInTheGrass) {
 
   move(finger);
   EXPECT_EQ(level->removedCount(), int32_t(reached.size()));
-  for (int i : reached) EXPECT_TRUE(level->isRemoved(i)) << i;
+  for (int i : reached) EXPECT_TRUE(isRemoved(i)) << i;
   EXPECT_EQ(removedCount(), int(reached.size()));
   EXPECT_EQ(puffs(), reached.size());
-  EXPECT_EQ(level->tuft(kTuft)->getNumberOfRunningActions(), 2u);
+  EXPECT_EQ(tuft(kTuft)->getNumberOfRunningActions(), 2u);
 
   // Over the same place again, and away and back: nothing more goes.
   move(finger + Vec2(1, 1));
@@ -32,14 +32,14 @@ TEST_F(SheepTest, ATuftUnderTheTrimmerFliesOffOnceAndLandsInTheGrass) {
   EXPECT_EQ(puffs(), reached.size());
 
   wait(3.1);
-  engine::Sprite* tuft = level->tuft(kTuft);
-  EXPECT_EQ(tuft->getNumberOfRunningActions(), 0u);
-  EXPECT_GE(tuft->getPositionY(), 100.0f);
-  EXPECT_LE(tuft->getPositionY(), 150.0f);
-  EXPECT_GE(tuft->getPositionX(), start.x - 250);
-  EXPECT_LE(tuft->getPositionX(), start.x + 250);
-  EXPECT_GE(tuft->getRotation(), 60.0f);
-  EXPECT_LE(tuft->getRotation(), 360.0f);
+  engine::Sprite* landed = tuft(kTuft);
+  EXPECT_EQ(landed->getNumberOfRunningActions(), 0u);
+  EXPECT_GE(landed->getPositionY(), 100.0f);
+  EXPECT_LE(landed->getPositionY(), 150.0f);
+  EXPECT_GE(landed->getPositionX(), start.x - 250);
+  EXPECT_LE(landed->getPositionX(), start.x + 250);
+  EXPECT_GE(landed->getRotation(), 60.0f);
+  EXPECT_LE(landed->getRotation(), 360.0f);
   EXPECT_FALSE(hintHand()->isVisible());
 }
 
@@ -50,7 +50,7 @@ TEST_F(SheepTest, TuftFifteenIsPraisedWhateverTheCount) {
   // Tuft 15 first, with whatever lies under the trimmer beside it.
   const Vec2 finger = fingerOver(tuftAt(15));
   move(finger);
-  ASSERT_TRUE(level->isRemoved(15));
+  ASSERT_TRUE(isRemoved(15));
   EXPECT_LT(level->removedCount(), 10);
   EXPECT_EQ(countPlayed(kGoodJob, from), 1u);
   // The rest of the sheep: no second praise.

@@ -25,6 +25,11 @@ inline constexpr const char* kTrimmerSound = "trimmer.mp3";
 inline constexpr const char* kCareful = "be careful.mp3";
 inline constexpr const char* kGoodJob = "good job.mp3";
 inline constexpr const char* kPuff = "food_particle_left1.plist";
+// Where each of the twenty tufts stands on the sheep, by index.
+inline constexpr Vec2 kTuftHomes[20] = {{583, 393}, {567, 426}, {661, 398}, {725, 374}, {497, 326},
+                                        {737, 317}, {453, 362}, {504, 297}, {664, 270}, {475, 308},
+                                        {550, 255}, {492, 280}, {598, 379}, {480, 404}, {676, 339},
+                                        {597, 389}, {603, 294}, {725, 275}, {595, 382}, {730, 349}};
 
 class SheepTest : public pmtest::LevelTest {
  public:
@@ -58,7 +63,24 @@ class SheepTest : public pmtest::LevelTest {
     const Rect box = trimmer()->boundingBox();
     return p - Vec2(box.size.width / 2, 0);
   }
-  Vec2 tuftAt(int i) const { return sheep()->tuft(i)->getPosition(); }
+  Vec2 tuftAt(int i) const { return kTuftHomes[i]; }
+  // Tuft i: the wool pictures stand in index order.
+  engine::Sprite* tuft(int i) const {
+    std::vector<engine::Sprite*> wool;
+    for (const char* image : {"phase4_mainsheep_wool01.png", "phase4_mainsheep_wool02.png",
+                              "phase4_mainsheep_wool03.png"})
+      for (engine::Sprite* s : pmtest::spritesShowing(sheep(), image)) wool.push_back(s);
+    std::sort(wool.begin(), wool.end(), [](const engine::Sprite* a, const engine::Sprite* b) {
+      return a->orderOfArrival() < b->orderOfArrival();
+    });
+    EXPECT_EQ(wool.size(), 20u);
+    return size_t(i) < wool.size() ? wool[size_t(i)] : nullptr;
+  }
+  // A removed tuft flies off: it spins and jumps, or has landed away from its place.
+  bool isRemoved(int i) const {
+    const engine::Sprite* t = tuft(i);
+    return t->getNumberOfRunningActions() > 0 || t->getPosition() != kTuftHomes[i];
+  }
   // The tufts the trimmer's box would take with the finger at the point.
   std::vector<int> reachedFrom(Vec2 finger) const {
     const Rect box = trimmer()->boundingBox();
@@ -70,7 +92,7 @@ class SheepTest : public pmtest::LevelTest {
   }
   int removedCount() const {
     int n = 0;
-    for (int i = 0; i < 20; ++i) n += sheep()->isRemoved(i);
+    for (int i = 0; i < 20; ++i) n += isRemoved(i);
     return n;
   }
   size_t puffs() const {
