@@ -23,7 +23,7 @@ TEST_P(FillOrder, CompletesOnceAfterTheLastBottle) {
     wait(0.8);
     EXPECT_EQ(countPlayed("particle_small.mp3", bottle), 1u);
     EXPECT_EQ(countLogged("View Done Call", bottle), 1u);
-    EXPECT_EQ(smallBurst()->getPosition(), bottleMilk(order[k])->getPosition())
+    EXPECT_EQ(smallBurst()->getPosition(), kBottles[order[k]])
         << "the burst goes to the bottle that became full";
     EXPECT_EQ(countPlayed(kAllFull, bottle), k + 1 == order.size() ? 1u : 0u);
   }
@@ -67,7 +67,7 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   wait(1.0);
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
   EXPECT_EQ(countLogged("View Done Call", from), 1u);
-  EXPECT_EQ(smallBurst()->getPosition(), bottleMilk(1)->getPosition());
+  EXPECT_EQ(smallBurst()->getPosition(), kBottles[1]);
 
   // The last two bottles, also close together, complete the level with one more check.
   for (int n = 1; n < 5; ++n) {
@@ -79,7 +79,7 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   wait(1.0);
   EXPECT_EQ(countLogged("View Done Call", from), 2u);
   EXPECT_EQ(countPlayed(kAllFull, from), 1u);
-  EXPECT_EQ(smallBurst()->getPosition(), bottleMilk(2)->getPosition());
+  EXPECT_EQ(smallBurst()->getPosition(), kBottles[2]);
 }
 
 TEST_F(CowTest, PraiseComesAtMostOnceInAThrottleAndNeverCutsTheVoiceBefore) {

@@ -24,6 +24,8 @@ inline constexpr const char* kFirstLine = "Ph8_hey you need to milk the cow.mp3"
 inline constexpr const char* kAllFull = "Ph8_wow all the bottles are full.mp3";
 inline constexpr const char* kPraiseLines[] = {"Ph8_doing very nicely.mp3", "Ph8_keep going.mp3",
                                                "Ph8_smart work.mp3", "Ph8_you very smart.mp3"};
+// Where the four bottles (and their milk) stand, in teat order.
+inline constexpr Vec2 kBottles[] = {{883, 304}, {778, 299}, {712, 304}, {832, 296}};
 // The milk's height after each tap.
 inline constexpr float kFill[] = {0, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f};
 

@@ -13,6 +13,9 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
   Phase8_CowMilk* level = openAndSettle();
   engine::Sprite* milk = bottleMilk(i);
   engine::Sprite* squirt = this->stream(i);
+  // The bottle and its milk stand under their teat.
+  EXPECT_EQ(milk->getPosition(), kBottles[i]);
+  EXPECT_EQ(fourth("ph8_Milk_Bottle.png", i)->getPosition(), kBottles[i]);
   EXPECT_EQ(milk->getScaleY(), 0.0f);
   EXPECT_EQ(squirt->getScaleY(), 0.0f);
 
