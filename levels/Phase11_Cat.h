@@ -90,9 +90,6 @@ class Phase11_Cat : public engine::Layer {
 
   // --- what tests read (index 0 is cat, bowl or spot 1) ---
   const Cat& cat(int i) const { return cats_[size_t(i)]; }
-  engine::Sprite* bowl(int i) const { return bowls_[size_t(i)]; }
-  engine::Sprite* bowlShadow(int i) const { return bowlShadows_[size_t(i)]; }
-  engine::Sprite* spot(int i) const { return spots_[size_t(i)]; }
   bool isPlaced(int i) const { return placed_[size_t(i)] != 0; }
   int fedCount() const { return fedCount_; }
   int32_t dragMode() const { return dragMode_; }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "levels/Phase10_HourseFeed.h"
-#include "levels/Phase11_Cat.h"
 #include "levels/Phase12_Car.h"
 #include "levels/Phase14_GoodNight.h"
 #include "levels/Phase5.h"
@@ -64,8 +63,8 @@ const Carrying kCarrying[] = {
      }},
     {"Phase11_Cat", 1.0,
      [](Node* s) {
-       auto* l = dynamic_cast<Phase11_Cat*>(s);
-       return Carried{.thing = l->bowl(0), .other = l->bowl(1)};
+       return Carried{.thing = pmtest::LevelTest::theShownSprite(s, "ph11_Bowl_1.png"),
+                      .other = pmtest::spritesShowing(s, "ph11_Bowl_2.png").front()};
      }},
     {"Phase12_Car", 7.5,
      [](Node* s) {
