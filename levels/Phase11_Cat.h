@@ -94,7 +94,6 @@ class Phase11_Cat : public engine::Layer {
   int fedCount() const { return fedCount_; }
   int32_t dragMode() const { return dragMode_; }
   int currentBowl() const { return currentBowl_; }
-  const kit::VoiceState& voice() const { return voice_; }
 
  protected:
   Phase11_Cat() = default;

@@ -95,7 +95,6 @@ class Phase12_Car : public engine::Layer {
   int truckPhase() const { return truckPhase_; }
   const std::array<int32_t, kKinds>& doneKinds() const { return doneKinds_; }
   bool eggSlotFilled(int i) const { return eggSlotFilled_[size_t(i)] != 0; }
-  const kit::VoiceState& voice() const { return voice_; }
 
  protected:
   Phase12_Car() = default;

@@ -57,8 +57,6 @@ class Phase8_CowMilk : public engine::Layer {
   // --- what tests read ---
   int tapCount(int teat) const { return tapCounts_[size_t(teat)]; }
   engine::Layer* backCowGroup() const { return backCow_; }
-  engine::Layer* bodyGroup() const { return body_; }
-  engine::Layer* headGroup() const { return head_; }
   const kit::VoiceState& voice() const { return voice_; }
 
  protected:
