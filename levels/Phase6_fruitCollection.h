@@ -66,16 +66,11 @@ class Phase6_fruitCollection : public engine::Layer {
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   // --- what tests read ---
-  int stageTag() const;
   bool isCollecting() const { return collecting_ != 0; }
   int boxCount(int group) const { return boxCounts_[size_t(group)]; }
   int indicatorStage() const { return indicatorStage_; }
   bool isRunning() const { return run_ != 0; }
   uint32_t standSoundId() const { return standSoundId_; }
-  engine::Layer* skyLayer() const { return sky_; }
-  engine::Layer* upperLayer() const { return upper_; }
-  engine::Layer* worldLayer() const { return world_; }
-  engine::Layer* tractorLayer() const { return tractor_; }
   engine::Sprite* fruit(int group, int index) const {
     return fruits_[size_t(group)][size_t(index)];
   }

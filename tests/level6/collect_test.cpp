@@ -62,7 +62,7 @@ TEST_F(Collect, AFruitLetGoOutsideItsBoxFliesHome) {
   const Vec2 home = fruit->getPosition();
   // Box 2 brought beside tree 1: a fruit of tree 1 is not placed in it.
   engine::Sprite* other = level->box(1);
-  other->setPosition(level->worldLayer()->convertToNodeSpace({400, 150}));
+  other->setPosition(worldLayer()->convertToNodeSpace({400, 150}));
   drag(centre(fruit), fingerFor(other));
   EXPECT_EQ(level->boxCount(0), 0);
   EXPECT_EQ(level->boxCount(1), 0);
@@ -113,7 +113,7 @@ TEST_F(Collect, WhatIsTakenAgainOnItsWayBackStaysWithTheFinger) {
     ASSERT_EQ(s->getTag(), 10);
     move(finger);
     wait(0.6);  // past the end of the flight
-    const Vec2 expected = level->worldLayer()->convertToNodeSpace(finger) + c.held;
+    const Vec2 expected = worldLayer()->convertToNodeSpace(finger) + c.held;
     EXPECT_NEAR(s->getPositionX(), expected.x, 0.01f);
     EXPECT_NEAR(s->getPositionY(), expected.y, 0.01f);
     up(finger);
@@ -201,7 +201,7 @@ TEST_F(Collect, ABoxLetGoOffTheTrailerGoesToItsReturnPointStillFull) {
   fillBox(0);
   deliver(0);
   ASSERT_TRUE(driveToNextStage());
-  ASSERT_EQ(level->stageTag(), 30);
+  ASSERT_EQ(stageTag(), 30);
   wait(1.0);
   fillBox(1);
   engine::Sprite* box = level->box(1);
@@ -225,11 +225,11 @@ TEST_F(Collect, TheEndOfTheDriveCompletesOnceAndTheMapFollowsTwoSecondsLater) {
     fillBox(group);
     deliver(group);
   }
-  ASSERT_EQ(level->stageTag(), 40);
+  ASSERT_EQ(stageTag(), 40);
   const size_t from = mark();
   ASSERT_TRUE(driveToNextStage());
-  EXPECT_EQ(level->stageTag(), 50);
-  EXPECT_LT(level->worldLayer()->getPositionX(), -3072.0f);
+  EXPECT_EQ(stageTag(), 50);
+  EXPECT_LT(worldLayer()->getPositionX(), -3072.0f);
   const std::vector<nlohmann::json> done = session->plays({kBurst}, from);
   ASSERT_EQ(done.size(), 1u);
   size_t bursts = 0;
@@ -244,11 +244,11 @@ TEST_F(Collect, TheEndOfTheDriveCompletesOnceAndTheMapFollowsTwoSecondsLater) {
 
   // Further touches do nothing: no drive, no second completion.
   wait(1.1);
-  const float worldX = level->worldLayer()->getPositionX();
+  const float worldX = worldLayer()->getPositionX();
   const size_t later = mark();
   tap();
   tap();
-  EXPECT_EQ(level->worldLayer()->getPositionX(), worldX);
+  EXPECT_EQ(worldLayer()->getPositionX(), worldX);
   EXPECT_EQ(count(kBurst, later), 0u);
   EXPECT_EQ(count(kRun, later), 0u);
 

@@ -20,24 +20,24 @@ TEST_F(Drive, OpensStandingWithoutTheBrakeAndPromptsHalfASecondLater) {
 
 TEST_F(Drive, TheTractorRollsInBeforeTheLandscapeMoves) {
   int taps = 0;
-  while (level->tractorLayer()->getPositionX() < 100 && taps < 200) {
+  while (tractorLayer()->getPositionX() < 100 && taps < 200) {
     tap();
     wait(1.0);
     ++taps;
-    EXPECT_EQ(level->worldLayer()->getPositionX(), 0.0f) << "tap " << taps;
-    EXPECT_EQ(level->skyLayer()->getPositionX(), 0.0f);
+    EXPECT_EQ(worldLayer()->getPositionX(), 0.0f) << "tap " << taps;
+    EXPECT_EQ(skyLayer()->getPositionX(), 0.0f);
   }
   // Slow taps: every one rolls the tractor 15 units, 40 of them from -500 to 100.
   EXPECT_EQ(taps, 40);
-  EXPECT_EQ(level->tractorLayer()->getPositionX(), 100.0f);
+  EXPECT_EQ(tractorLayer()->getPositionX(), 100.0f);
 
   // The next one scrolls the three layers by 5, 10 and 15 and leaves the tractor where it is.
   tap();
   wait(1.1);
-  EXPECT_EQ(level->tractorLayer()->getPositionX(), 100.0f);
-  EXPECT_NEAR(level->skyLayer()->getPositionX(), -5.0f, 1e-3f);
-  EXPECT_NEAR(level->upperLayer()->getPositionX(), -10.0f, 1e-3f);
-  EXPECT_NEAR(level->worldLayer()->getPositionX(), -15.0f, 1e-3f);
+  EXPECT_EQ(tractorLayer()->getPositionX(), 100.0f);
+  EXPECT_NEAR(skyLayer()->getPositionX(), -5.0f, 1e-3f);
+  EXPECT_NEAR(upperLayer()->getPositionX(), -10.0f, 1e-3f);
+  EXPECT_NEAR(worldLayer()->getPositionX(), -15.0f, 1e-3f);
   // Each step turns the three wheels 30°.
   const std::vector<engine::Sprite*> wheels = pmtest::spritesShowing(level, "Phase6_tire.png");
   ASSERT_EQ(wheels.size(), 3u);
@@ -52,7 +52,7 @@ TEST_F(Drive, QuickTapsAddUpAndTheEngineStandsOneSecondAfterTheLast) {
   EXPECT_EQ(count(kRun, from), 1u) << "one driving sound for the whole run of taps";
   EXPECT_EQ(leftLeg()->getRotation(), 0.0f);
   wait(1.5);
-  EXPECT_NEAR(level->tractorLayer()->getPositionX(), -500 + 45.0f, 1e-3f);
+  EXPECT_NEAR(tractorLayer()->getPositionX(), -500 + 45.0f, 1e-3f);
 
   // The standing sound, the brake and the brake leg come back 1.0 s after the last tap.
   const std::vector<nlohmann::json> stands = session->plays({kStand}, from);
@@ -84,10 +84,10 @@ TEST_F(Drive, StopsAtEachTreeAndTouchesThereDoNotDrive) {
     SCOPED_TRACE(group);
     const size_t from = mark();
     ASSERT_TRUE(driveToNextStage());
-    EXPECT_EQ(level->stageTag(), stop.stage);
+    EXPECT_EQ(stageTag(), stop.stage);
     EXPECT_TRUE(level->isCollecting());
-    EXPECT_LT(level->worldLayer()->getPositionX(), stop.beyond);
-    EXPECT_GT(level->worldLayer()->getPositionX(), stop.beyond - 60) << "a few steps beyond";
+    EXPECT_LT(worldLayer()->getPositionX(), stop.beyond);
+    EXPECT_GT(worldLayer()->getPositionX(), stop.beyond - 60) << "a few steps beyond";
     EXPECT_EQ(count(kCollect, from), 1u);
     // The hint hand shows the way from the tree to the box, fading in.
     engine::Sprite* hand = hintHand();
@@ -98,13 +98,13 @@ TEST_F(Drive, StopsAtEachTreeAndTouchesThereDoNotDrive) {
 
     // Touches at the tree neither drive nor scroll, and the engine keeps standing.
     wait(1.0);
-    const float worldX = level->worldLayer()->getPositionX();
-    const float tractorX = level->tractorLayer()->getPositionX();
+    const float worldX = worldLayer()->getPositionX();
+    const float tractorX = tractorLayer()->getPositionX();
     const size_t still = mark();
     for (int i = 0; i < 5; ++i) tap();
     wait(1.2);
-    EXPECT_EQ(level->worldLayer()->getPositionX(), worldX);
-    EXPECT_EQ(level->tractorLayer()->getPositionX(), tractorX);
+    EXPECT_EQ(worldLayer()->getPositionX(), worldX);
+    EXPECT_EQ(tractorLayer()->getPositionX(), tractorX);
     EXPECT_EQ(count(kRun, still), 0u);
     EXPECT_EQ(count(kCollect, still), 0u) << "the stop is taken once";
 
