@@ -69,8 +69,6 @@ class Phase7_Mango : public engine::Layer {
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   // --- what tests read ---
-  engine::Layer* world() const { return world_; }
-  engine::Layer* farmer() const { return farmer_; }
   engine::Sprite* mango(int i) const { return mangoes_[size_t(i)].get(); }
   engine::Sprite* sleeperEye(int i) const { return i == 0 ? char2EyeL_ : char2EyeR_; }
   int mangoCount() const { return mangoCount_; }

@@ -47,6 +47,9 @@ class MangoTest : public pmtest::LevelTest {
   engine::Sprite* puppyBody() const { return theSprite(level(), "Dog_Body.png"); }
   engine::Sprite* puppyFace() const { return theSprite(level(), "Dog_face.png"); }
   engine::Sprite* carriedPuppy() const { return theSprite(level(), "Ph7_Dog_Move.png"); }
+  // The tree's world layer (it holds the sleeper) and the farmer's layer (it holds his body).
+  engine::Node* world() const { return sleeperShirt()->getParent(); }
+  engine::Node* farmer() const { return theSprite(level(), "Char1_body.png")->getParent(); }
   engine::ParticleSystem* smallBurst() const {
     return theParticles(level(), "Particle_Task_Complete.plist");
   }

@@ -21,7 +21,7 @@ TEST_F(Picking, AMangoDroppedOffTheBagGoesHomeWithALeafPuffAndCanBeTakenAgain) {
   const size_t from = mark();
   up({500, 400});
 
-  EXPECT_EQ(m->getParent(), l->world());
+  EXPECT_EQ(m->getParent(), world());
   EXPECT_EQ(m->getZOrder(), 10);
   EXPECT_EQ(m->getPosition(), home);
   EXPECT_EQ(leafBurst()->getPosition(), home);
@@ -79,7 +79,7 @@ TEST_F(Picking, ASecondFingerTakesNothingWhileAMangoIsCarried) {
   down(onMango(0));
   run("down 2 " + point(onMango(1)));
   EXPECT_EQ(l->currentMango(), 0);
-  EXPECT_EQ(l->mango(1)->getParent(), l->world()) << "mango 1 stays in the tree";
+  EXPECT_EQ(l->mango(1)->getParent(), world()) << "mango 1 stays in the tree";
   move(kIntoBag);
   EXPECT_TRUE(l->isBagged(0));
   EXPECT_FALSE(l->isBagged(1));

@@ -107,9 +107,9 @@ TEST_P(Completion, TenMangoesAndThePuppyInEitherOrderEndTheLevelOnce) {
   EXPECT_FALSE(l->isTouchEnabled());
 
   const size_t from = mark();
-  const Vec2 farmerAt = l->farmer()->getPosition();
+  const Vec2 farmerAt = farmer()->getPosition();
   wait(done + 1.0 + 5.0 + 0.05 - now());
-  EXPECT_FLOAT_EQ(l->farmer()->getPositionY(), farmerAt.y - 500) << "the farmer climbs down";
+  EXPECT_FLOAT_EQ(farmer()->getPositionY(), farmerAt.y - 500) << "the farmer climbs down";
   l->Check_ViewDone();  // a late check does not start it again
   wait(3.0);
   EXPECT_EQ(session->runningScreen(), "LevelScreen");
