@@ -60,8 +60,6 @@ class Phase4_SheepHairCut : public XTLayer {
   using XTLayer::xtTouchesMoved;
 
   // --- what tests read ---
-  engine::Layer* headLayer() const { return headLayer_; }
-  engine::Sprite* smallSheepFace(int index) const { return sheepFaces_[size_t(index)]; }
   int32_t trimState() const { return trimState_; }
   int32_t removedCount() const { return removedCount_; }
 
