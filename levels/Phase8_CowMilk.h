@@ -56,7 +56,6 @@ class Phase8_CowMilk : public engine::Layer {
 
   // --- what tests read ---
   int tapCount(int teat) const { return tapCounts_[size_t(teat)]; }
-  engine::Layer* backCowGroup() const { return backCow_; }
   const kit::VoiceState& voice() const { return voice_; }
 
  protected:

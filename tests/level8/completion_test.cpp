@@ -112,7 +112,7 @@ TEST_F(CowTest, PraiseComesAtMostOnceInAThrottleAndNeverCutsTheVoiceBefore) {
 }
 
 TEST_F(CowTest, TheBackCowMoosEveryTenSecondsAndWandersBack) {
-  Phase8_CowMilk* level = open();
+  ASSERT_NE(open(), nullptr);
   const size_t from = mark();
   wait(10.05);
   EXPECT_EQ(countPlayed("Ph8_cow sound.mp3", from), 1u);
@@ -136,7 +136,7 @@ TEST_F(CowTest, TheBackCowMoosEveryTenSecondsAndWandersBack) {
   float leftmost = 0;
   for (int k = 0; k < 60 * 50; ++k) {
     frames(1);
-    leftmost = std::min(leftmost, level->backCowGroup()->getPositionX());
+    leftmost = std::min(leftmost, backCowBody()->getParent()->getPositionX());
   }
   EXPECT_FLOAT_EQ(leftmost, -100.0f);
 }
