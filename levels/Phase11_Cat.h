@@ -90,16 +90,10 @@ class Phase11_Cat : public engine::Layer {
 
   // --- what tests read (index 0 is cat, bowl or spot 1) ---
   const Cat& cat(int i) const { return cats_[size_t(i)]; }
-  engine::Sprite* bowl(int i) const { return bowls_[size_t(i)]; }
-  engine::Sprite* bowlShadow(int i) const { return bowlShadows_[size_t(i)]; }
-  engine::Sprite* spot(int i) const { return spots_[size_t(i)]; }
-  engine::Sprite* hand() const { return hand_; }
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
   bool isPlaced(int i) const { return placed_[size_t(i)] != 0; }
   int fedCount() const { return fedCount_; }
   int32_t dragMode() const { return dragMode_; }
   int currentBowl() const { return currentBowl_; }
-  const kit::VoiceState& voice() const { return voice_; }
 
  protected:
   Phase11_Cat() = default;

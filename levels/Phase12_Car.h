@@ -89,15 +89,12 @@ class Phase12_Car : public engine::Layer {
   engine::Sprite* piece(int kind, int index) const;
   bool isLoaded(int kind, int index) const;
   engine::Sprite* hintHand() const { return hintHand_; }
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
-  engine::ParticleSystem* completionBurst() const { return completionBurst_; }
   int currentKind() const { return currentKind_; }
   int wantedCount() const { return wanted_; }
   int dragMode() const { return dragMode_; }
   int truckPhase() const { return truckPhase_; }
   const std::array<int32_t, kKinds>& doneKinds() const { return doneKinds_; }
   bool eggSlotFilled(int i) const { return eggSlotFilled_[size_t(i)] != 0; }
-  const kit::VoiceState& voice() const { return voice_; }
 
  protected:
   Phase12_Car() = default;

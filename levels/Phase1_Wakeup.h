@@ -62,12 +62,9 @@ class Phase1_Wakeup : public XTLayer {
   PM_XT_TOUCH_RELAYS();
 
   // --- what tests read ---
-  engine::Node* object(Obj which) const { return farm_.object(which); }
   engine::Sprite* sprite(Obj which) const { return farm_.sprite(which); }
   engine::ParticleSystem* particles(Obj which) const { return farm_.particles(which); }
-  engine::Layer* hen(int index) const { return farm_.hen(index); }
   engine::Sprite* henEye(int index) const { return farm_.henEye(index); }
-  engine::Layer* bodyGroup() const { return farm_.bodyGroup(); }
   engine::Layer* headGroup() const { return farm_.headGroup(); }
   engine::Sprite* farmerBody() const { return farm_.farmerBody(); }
   engine::Sprite* leftHand() const { return farm_.leftHand(); }
@@ -76,11 +73,8 @@ class Phase1_Wakeup : public XTLayer {
   engine::Sprite* rightRaisedHand() const { return farm_.rightRaisedHand(); }
   engine::Sprite* leftEye() const { return farm_.leftEye(); }
   engine::Sprite* rightEye() const { return farm_.rightEye(); }
-  engine::Sprite* hintHand() const { return hintHand_; }
   int stage() const { return stage_; }
   bool isBusy() const { return busy_ != 0; }
-  uint32_t snoringId() const { return snoringId_; }
-  engine::Vec2 lastTouch() const { return touch_; }
 
  protected:
   Phase1_Wakeup() = default;

@@ -58,19 +58,7 @@ class Phase2_Egg : public engine::Layer {
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   // --- what tests read ---
-  engine::Sprite* basketFront() const { return basketFront_; }
-  engine::Sprite* basketBack() const { return basketBack_; }
-  engine::Sprite* catchStrip() const { return catchStrip_; }
-  engine::Sprite* leftArrow() const { return leftArrow_; }
-  engine::Sprite* rightArrow() const { return rightArrow_; }
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
-  engine::ParticleSystem* completionBurst() const { return completionBurst_; }
-  engine::Sprite* latestHen() const { return latestHen_; }
   engine::Sprite* latestEgg() const { return latestEgg_; }
-  int currentEggTag() const { return currentEggTag_; }
-  int nextEggTag() const { return eggTag_; }
-  int nextLeftHenTag() const { return leftHenTag_; }
-  int nextRightHenTag() const { return rightHenTag_; }
   bool isDragging() const { return dragging_ != 0; }
   // The tag of the egg in each basket slot, 0 when the slot is empty.
   const std::array<int32_t, kSlotCount>& caughtTags() const { return caughtTags_; }

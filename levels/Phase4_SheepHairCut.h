@@ -53,18 +53,8 @@ class Phase4_SheepHairCut : public XTLayer {
   PM_XT_TOUCH_RELAYS();
 
   // --- what tests read ---
-  engine::Sprite* trimmer() const { return trimmer_; }
-  engine::Sprite* trimmerShadow() const { return trimmerShadow_; }
-  engine::Sprite* hintHand() const { return hintHand_; }
-  engine::Sprite* tuft(int index) const { return tufts_[size_t(index)]; }
-  bool isRemoved(int index) const { return removed_[size_t(index)] != 0; }
-  engine::Layer* bodyLayer() const { return bodyLayer_; }
-  engine::Layer* headLayer() const { return headLayer_; }
-  engine::Sprite* smallSheepFace(int index) const { return sheepFaces_[size_t(index)]; }
   int32_t trimState() const { return trimState_; }
   int32_t removedCount() const { return removedCount_; }
-  bool isTrimmerSoundOn() const { return trimmerSoundOn_ != 0; }
-  uint32_t trimmerSoundId() const { return trimmerSoundId_; }
 
  protected:
   Phase4_SheepHairCut() = default;

@@ -393,10 +393,6 @@ void Phase6_fruitCollection::Navigate() {
   scaffold::Navigate();
 }
 
-int Phase6_fruitCollection::stageTag() const {
-  return world_ ? world_->getTag() : 0;
-}
-
 Vec2 Phase6_fruitCollection::screenPointOf(const Node* node) const {
   return convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
 }

@@ -66,26 +66,16 @@ class Phase6_fruitCollection : public engine::Layer {
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   // --- what tests read ---
-  int stageTag() const;
   bool isCollecting() const { return collecting_ != 0; }
   int boxCount(int group) const { return boxCounts_[size_t(group)]; }
   int indicatorStage() const { return indicatorStage_; }
   bool isRunning() const { return run_ != 0; }
-  uint32_t runSoundId() const { return runSoundId_; }
   uint32_t standSoundId() const { return standSoundId_; }
-  engine::Layer* skyLayer() const { return sky_; }
-  engine::Layer* upperLayer() const { return upper_; }
-  engine::Layer* worldLayer() const { return world_; }
-  engine::Layer* tractorLayer() const { return tractor_; }
-  engine::Sprite* indicator() const { return indicator_; }
-  engine::Sprite* hintHand() const { return hand_; }
   engine::Sprite* fruit(int group, int index) const {
     return fruits_[size_t(group)][size_t(index)];
   }
   engine::Sprite* box(int group) const { return boxes_[size_t(group)]; }
   engine::Sprite* loadedBox(int group) const { return loadedBoxes_[size_t(group)]; }
-  engine::Sprite* leftLeg() const { return leftLeg_; }
-  engine::Sprite* wheel(int n) const { return wheels_[size_t(n)]; }
   engine::ParticleSystem* lastBurst() const { return lastBurst_; }
 
  protected:

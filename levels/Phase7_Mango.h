@@ -69,23 +69,8 @@ class Phase7_Mango : public engine::Layer {
   void touchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
   // --- what tests read ---
-  engine::Layer* world() const { return world_; }
-  engine::Layer* farmer() const { return farmer_; }
   engine::Sprite* mango(int i) const { return mangoes_[size_t(i)].get(); }
-  engine::Sprite* bagBack() const { return bagBack_; }
-  engine::Sprite* bagFront() const { return bagFront_; }
-  engine::Sprite* carriedPuppy() const { return carriedPuppy_; }
-  engine::Sprite* puppyBody() const { return dogBody_; }
-  engine::Sprite* puppyFace() const { return dogFace_; }
-  engine::Sprite* sleeperShirt() const { return char2Shirt_; }
-  engine::Sprite* sleeperFace() const { return char2Face_; }
   engine::Sprite* sleeperEye(int i) const { return i == 0 ? char2EyeL_ : char2EyeR_; }
-  engine::Sprite* bird() const { return bird_; }
-  engine::Sprite* farmerEye() const { return char1Eye_; }
-  engine::Sprite* hand() const { return hand_; }
-  engine::ParticleSystem* sleepParticle() const { return sleepParticle_; }
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
-  engine::ParticleSystem* leafBurst() const { return leafSmall_; }
   int mangoCount() const { return mangoCount_; }
   bool isBagged(int i) const { return bagged_[size_t(i)] != 0; }
   bool puppySaved() const { return puppySaved_ != 0; }

@@ -56,21 +56,6 @@ class Phase8_CowMilk : public engine::Layer {
 
   // --- what tests read ---
   int tapCount(int teat) const { return tapCounts_[size_t(teat)]; }
-  engine::Sprite* teat(int i) const { return teats_[size_t(i)]; }
-  engine::Sprite* stream(int i) const { return streams_[size_t(i)]; }
-  engine::Sprite* bottle(int i) const { return bottles_[size_t(i)]; }
-  engine::Sprite* bottleMilk(int i) const { return milk_[size_t(i)]; }
-  engine::Sprite* hintHand() const { return hintHand_; }
-  engine::ParticleSystem* smallBurst() const { return smallBurst_; }
-  engine::ParticleSystem* completionBurst() const { return bigBurst_; }
-  engine::ParticleSystem* breathPuff() const { return breath_; }
-  engine::Layer* backCowGroup() const { return backCow_; }
-  engine::Layer* bodyGroup() const { return body_; }
-  engine::Layer* headGroup() const { return head_; }
-  engine::Sprite* backCowFace() const { return backCowFace_; }
-  engine::Sprite* backCowBody() const { return backCowBody_; }
-  engine::Sprite* backCowTail() const { return backCowTail_; }
-  engine::Sprite* tail() const { return tail_; }
   const kit::VoiceState& voice() const { return voice_; }
 
  protected:

@@ -18,6 +18,7 @@
 #include "engine/texture/texture.h"
 #include "engine/texture/texture_cache.h"
 #include "shared/temp_dir.h"
+#include "tests/core/engine_fixture.h"
 
 namespace {
 
@@ -26,20 +27,16 @@ using autoplay::Shown;
 using engine::Rect;
 using engine::Vec2;
 
-class ScreenViewTest : public ::testing::Test {
+class ScreenViewTest : public enginetest::EngineTest {
  public:
+  using EngineTest::scene;  // the cases' set-ups add to it
   void SetUp() override {
     previousRoot = engine::assetRoot();
     engine::setAssetRoot(dir.path());
-    engine::Director& d = engine::Director::instance();
-    d.reset();
-    d.setFrameSize(1024, 768);
-    d.setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
+    EngineTest::SetUp();
   }
   void TearDown() override {
-    engine::Director::instance().reset();
+    EngineTest::TearDown();
     engine::TextureCache::instance().removeAll();
     engine::setAssetRoot(previousRoot);
   }
@@ -78,7 +75,6 @@ class ScreenViewTest : public ::testing::Test {
     return out;
   }
 
-  engine::Ptr<engine::Scene> scene;
   pmtest::TempDir dir;
   std::string previousRoot;
 };

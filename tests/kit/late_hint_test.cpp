@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "levels/Phase11_Cat.h"
 #include "levels/Phase12_Car.h"
 #include "levels/Phase9_Wood.h"
 #include "tests/fixtures/level_test.h"
@@ -30,8 +29,8 @@ const LateHint kLateHints[] = {
        return saws.empty() ? nullptr : saws.front();
      },
      1.0},
-    {"Phase11_Cat", 0.2, [](Node* s) -> Node* { return dynamic_cast<Phase11_Cat*>(s)->bowl(0); },
-     0.5},
+    {"Phase11_Cat", 0.2,
+     [](Node* s) -> Node* { return pmtest::LevelTest::theShownSprite(s, "ph11_Bowl_1.png"); }, 0.5},
     {"Phase12_Car", 7.1,
      [](Node* s) -> Node* { return dynamic_cast<Phase12_Car*>(s)->piece(Phase12_Car::Mango, 0); },
      7.5},

@@ -9,11 +9,8 @@
 #include <string>
 
 #include "levels/Phase10_HourseFeed.h"
-#include "levels/Phase11_Cat.h"
 #include "levels/Phase12_Car.h"
 #include "levels/Phase14_GoodNight.h"
-#include "levels/Phase2_Egg.h"
-#include "levels/Phase4_SheepHairCut.h"
 #include "levels/Phase5.h"
 #include "levels/Phase7_Mango.h"
 #include "tests/fixtures/level_test.h"
@@ -42,13 +39,16 @@ const Carrying kCarrying[] = {
     // The basket slides along the bottom and stays where it is let go.
     {"Phase2_Egg", 1.0,
      [](Node* s) {
-       auto* l = dynamic_cast<Phase2_Egg*>(s);
-       return Carried{
-           .thing = l->basketBack(), .letGo = LetGo::Stays, .follows = {1, 0}, .bare = {300, 500}};
+       return Carried{.thing = pmtest::spritesShowing(s, "Ph2_basket_back.png").front(),
+                      .letGo = LetGo::Stays,
+                      .follows = {1, 0},
+                      .bare = {300, 500}};
      }},
     // The trimmer goes back to its stand, and its buzz stops.
     {"Phase4_SheepHairCut", 1.0,
-     [](Node* s) { return Carried{.thing = dynamic_cast<Phase4_SheepHairCut*>(s)->trimmer()}; }},
+     [](Node* s) {
+       return Carried{.thing = pmtest::spritesShowing(s, "phase4_hair-remover.png").front()};
+     }},
     {"Phase5", 1.0,
      [](Node* s) { return Carried{.thing = pigContainer(s, 1), .other = pigContainer(s, 2)}; }},
     {"Phase7_Mango", 1.0,
@@ -63,8 +63,8 @@ const Carrying kCarrying[] = {
      }},
     {"Phase11_Cat", 1.0,
      [](Node* s) {
-       auto* l = dynamic_cast<Phase11_Cat*>(s);
-       return Carried{.thing = l->bowl(0), .other = l->bowl(1)};
+       return Carried{.thing = pmtest::LevelTest::theShownSprite(s, "ph11_Bowl_1.png"),
+                      .other = pmtest::spritesShowing(s, "ph11_Bowl_2.png").front()};
      }},
     {"Phase12_Car", 7.5,
      [](Node* s) {

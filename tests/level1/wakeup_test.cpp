@@ -22,62 +22,54 @@ using engine::Vec2;
 
 constexpr float kNear = 6;  // design units a drifting or bobbing node may be off its spot
 
-void expectNear(Vec2 actual, Vec2 expected, float within = kNear) {
-  EXPECT_NEAR(actual.x, expected.x, within);
-  EXPECT_NEAR(actual.y, expected.y, within);
-}
-
 // --- the night ---
 
 TEST_F(WakeupTest, TheNightStartsWithSnoringAndTheSleepyLine) {
-  EXPECT_EQ(run->played(), (std::vector<std::string>{kSnoring, kSleepy}));
-  const nlohmann::json snoring = run->playOf(kSnoring);
+  EXPECT_EQ(played(), (std::vector<std::string>{kSnoring, kSleepy}));
+  const nlohmann::json snoring = session->playOf(kSnoring);
   EXPECT_TRUE(snoring["loop"].get<bool>());
-  EXPECT_EQ(snoring["id"].get<uint32_t>(), level->snoringId());
-  EXPECT_FALSE(run->playOf(kSleepy)["loop"].get<bool>());
+  EXPECT_FALSE(session->playOf(kSleepy)["loop"].get<bool>());
 }
 
 TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
   struct Row {
-    Obj obj;
-    const char* file;
+    const char* file;  // a picture, or a particle description
     int z;
   };
   const Row rows[] = {
-      {Obj::NightSky, "phase1_ipad_bg-01.png", 0},
-      {Obj::Landscape, "phase1_ipad_bg-02.png", 2},
-      {Obj::DaySky, "phase1_day_bg03.png", 0},
-      {Obj::Tree1, "Phase1_tree_obj-01.png", 2},
-      {Obj::Moon, "phase1_moon.png", 0},
-      {Obj::Sun, "phase1_sun.png", 0},
-      {Obj::Snore1, "snooz1.plist", 10},
-      {Obj::Stars, "acfuelOverload.plist", 10},
-      {Obj::Ground, "phase1_ground_obj-03.png", 2},
+      {"phase1_ipad_bg-01.png", 0},  {"phase1_ipad_bg-02.png", 2}, {"phase1_day_bg03.png", 0},
+      {"Phase1_tree_obj-01.png", 2}, {"phase1_moon.png", 0},       {"phase1_sun.png", 0},
+      {"snooz1.plist", 10},          {"acfuelOverload.plist", 10}, {"phase1_ground_obj-03.png", 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
-    engine::Node* node = level->object(row.obj);
+    const bool particles = std::string_view(row.file).ends_with(".plist");
+    engine::Node* node = nullptr;
+    if (particles) {
+      const auto all = particlesOf(row.file);
+      ASSERT_FALSE(all.empty());
+      node = all.front();
+    } else {
+      node = shown(row.file);
+    }
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getParent(), level);
     EXPECT_EQ(node->getZOrder(), row.z);
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-      EXPECT_EQ(sprite->getImageName(), row.file);
-    }
   }
   // The night sky stays behind the day sky, which waits invisible and faded out (0.01 s fade).
-  run->frames(2);
-  EXPECT_LT(level->object(Obj::NightSky)->orderOfArrival(),
-            level->object(Obj::DaySky)->orderOfArrival());
-  EXPECT_FALSE(level->sprite(Obj::DaySky)->isVisible());
-  EXPECT_EQ(level->sprite(Obj::DaySky)->getOpacity(), 0);
-  EXPECT_EQ(level->sprite(Obj::NightSky)->getOpacity(), 255);
+  frames(2);
+  EXPECT_LT(shown("phase1_ipad_bg-01.png")->orderOfArrival(),
+            shown("phase1_day_bg03.png")->orderOfArrival());
+  EXPECT_FALSE(shown("phase1_day_bg03.png")->isVisible());
+  EXPECT_EQ(shown("phase1_day_bg03.png")->getOpacity(), 0);
+  EXPECT_EQ(shown("phase1_ipad_bg-01.png")->getOpacity(), 255);
   // The sun waits off the screen; the moon pulses and drifts over the farm.
-  expectNear(level->sprite(Obj::Sun)->getPosition(), {-204, 366}, 0);
-  expectNear(level->sprite(Obj::SunRays)->getPosition(), {-204, 366}, 0);
-  expectNear(level->sprite(Obj::Moon)->getPosition(), {233, 622});
-  EXPECT_EQ(level->sprite(Obj::Moon)->getNumberOfRunningActions(), 2u);
+  expectNear(shown("phase1_sun.png")->getPosition(), {-204, 366}, 0);
+  expectNear(shown("phase1_sun-ray.png")->getPosition(), {-204, 366}, 0);
+  expectNear(shown("phase1_moon.png")->getPosition(), {233, 622}, kNear);
+  EXPECT_EQ(shown("phase1_moon.png")->getNumberOfRunningActions(), 2u);
   // The hint hand bobs over the farmer from the start.
-  engine::Sprite* hand = level->hintHand();
+  engine::Sprite* hand = hintHand();
   ASSERT_NE(hand, nullptr);
   EXPECT_TRUE(hand->isVisible());
   EXPECT_EQ(hand->getImageName(), "General_Indication Hand.png");
@@ -85,35 +77,31 @@ TEST_F(WakeupTest, TheSceneIsBuiltInLayers) {
   EXPECT_FLOAT_EQ(hand->getPositionX(), 547);
   EXPECT_GE(hand->getPositionY(), 287 - 4);  // the bob's easing dips a little below its spot
   EXPECT_LE(hand->getPositionY(), 287 + 14);
-  EXPECT_TRUE(hand->boundingBox().intersectsRect(level->farmerBody()->boundingBox()));
+  EXPECT_TRUE(hand->boundingBox().intersectsRect(farmerBody()->boundingBox()));
   // Hands hang and eyes are shut.
-  EXPECT_TRUE(level->leftHand()->isVisible());
-  EXPECT_FALSE(level->leftRaisedHand()->isVisible());
-  EXPECT_FALSE(level->rightRaisedHand()->isVisible());
+  EXPECT_TRUE(leftHand()->isVisible());
+  EXPECT_FALSE(leftRaisedHand()->isVisible());
+  EXPECT_FALSE(rightRaisedHand()->isVisible());
   EXPECT_EQ(level->leftEye()->getImageName(), "phase1_char1_eyecl_L.png");
   EXPECT_EQ(level->henEye(0)->getImageName(), "Phase1_eye_close.png");
   EXPECT_EQ(level->henEye(1)->getImageName(), "phase1_hen2_close.png");
   // The farmer snores big, the hens small; the stars twinkle; the shines wait for their timer.
-  EXPECT_NE(level->particles(Obj::Snore1)->getStartSize(), 3);
-  EXPECT_EQ(level->particles(Obj::Snore2)->getStartSize(), 3);
-  EXPECT_EQ(level->particles(Obj::Snore3)->getEndSize(), 3);
-  EXPECT_TRUE(level->particles(Obj::Stars)->isActive());
-  EXPECT_EQ(level->particles(Obj::Stars)->getPositionType(), engine::PositionType::Grouped);
-  EXPECT_FALSE(level->particles(Obj::ShineA)->isActive());
-  EXPECT_FALSE(level->particles(Obj::ShineB)->isActive());
+  EXPECT_NE(snores()[0]->getStartSize(), 3);
+  EXPECT_EQ(snores()[1]->getStartSize(), 3);
+  EXPECT_EQ(snores()[2]->getEndSize(), 3);
+  EXPECT_TRUE(stars()->isActive());
+  EXPECT_EQ(stars()->getPositionType(), engine::PositionType::Grouped);
+  EXPECT_FALSE(shines()[0]->isActive());
+  EXPECT_FALSE(shines()[1]->isActive());
 }
 
-TEST(Phase1WakeupShines, TwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
+TEST_F(WakeupTest, ShinesTwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
   for (uint64_t seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    WakeupRun run(seed);
-    ASSERT_TRUE(run.started);
-    ASSERT_TRUE(run.run("goto Phase1_Wakeup"));
-    Phase1_Wakeup* level = run.level();
-    ASSERT_NE(level, nullptr);
+    open(seed);
     std::vector<Vec2> before;
-    for (Obj shine : {Obj::ShineA, Obj::ShineB}) {
-      const Vec2 at = level->particles(shine)->getPosition();
+    for (engine::ParticleSystem* shine : shines()) {
+      const Vec2 at = shine->getPosition();
       EXPECT_GE(at.x, 0);
       EXPECT_LT(at.x, 1000);
       EXPECT_GE(at.y, 500);
@@ -122,9 +110,9 @@ TEST(Phase1WakeupShines, TwinkleAtRandomPlacesInTheSkyEveryThreeSeconds) {
     }
     EXPECT_NE(before[0], before[1]);
     for (int round = 0; round < 2; ++round) {
-      ASSERT_TRUE(run.wait(3.0));
+      wait(3.0);
       for (size_t i = 0; i < 2; ++i) {
-        engine::ParticleSystem* shine = level->particles(i == 0 ? Obj::ShineA : Obj::ShineB);
+        engine::ParticleSystem* shine = shines()[i];
         EXPECT_TRUE(shine->isActive());
         const Vec2 at = shine->getPosition();
         EXPECT_GE(at.y, 550);
@@ -152,38 +140,38 @@ TEST_F(WakeupTest, FourTapsAtLeastOneAndAHalfSecondsApartWakeTheFarmer) {
   };
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE("tap " + std::to_string(i + 1));
-    const size_t from = run->mark();
-    ASSERT_TRUE(run->tap(farmer()));
+    const size_t from = mark();
+    tap(farmer());
     EXPECT_EQ(level->stage(), i + 1);
     EXPECT_TRUE(level->isBusy());
-    ASSERT_TRUE(run->wait(1.1));
-    std::vector<std::string> played = run->played(from);
-    if (i == 3) played.resize(2);  // the completion follows the morning
-    EXPECT_EQ(played, stages[i].lines);
+    wait(1.1);
+    std::vector<std::string> heard = played(from);
+    if (i == 3) heard.resize(2);  // the completion follows the morning
+    EXPECT_EQ(heard, stages[i].lines);
     // The moon has arrived and goes on pulsing and drifting.
-    expectNear(level->sprite(Obj::Moon)->getPosition(), stages[i].moon);
-    EXPECT_EQ(level->sprite(Obj::Moon)->getNumberOfRunningActions(), 2u);
-    ASSERT_TRUE(run->wait(0.5));
+    expectNear(shown("phase1_moon.png")->getPosition(), stages[i].moon, kNear);
+    EXPECT_EQ(shown("phase1_moon.png")->getNumberOfRunningActions(), 2u);
+    wait(0.5);
     EXPECT_FALSE(level->isBusy());
   }
-  EXPECT_EQ(level->stage(), Phase1_Wakeup::kLastStage);
+  EXPECT_EQ(level->stage(), 4) << "four accepted taps";
 }
 
 TEST_F(WakeupTest, QuickTapsWithinTheBusyTimeCountAsOne) {
-  const size_t from = run->mark();
+  const size_t from = mark();
   for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(run->tap(farmer()));
-    ASSERT_TRUE(run->wait(0.3));
+    tap(farmer());
+    wait(0.3);
   }
   // Taps at 0, 0.33, 0.67 and 1.0 s: only the first counts.
   EXPECT_EQ(level->stage(), 1);
-  EXPECT_EQ(run->played(from), (std::vector<std::string>{kLazy, kEmotion1}));
-  ASSERT_TRUE(run->wait(0.2));  // 1.53 s after the first: still busy for a frame or so
-  ASSERT_TRUE(run->wait(0.1));
-  const size_t later = run->mark();
-  ASSERT_TRUE(run->tap(farmer()));
+  EXPECT_EQ(played(from), (std::vector<std::string>{kLazy, kEmotion1}));
+  wait(0.2);  // 1.53 s after the first: still busy for a frame or so
+  wait(0.1);
+  const size_t later = mark();
+  tap(farmer());
   EXPECT_EQ(level->stage(), 2);
-  EXPECT_EQ(run->played(later), (std::vector<std::string>{kEmotion2}));
+  EXPECT_EQ(played(later), (std::vector<std::string>{kEmotion2}));
 }
 
 TEST_F(WakeupTest, EachTapShakesTheHeadAndSometimesTheHands) {
@@ -194,140 +182,142 @@ TEST_F(WakeupTest, EachTapShakesTheHeadAndSometimesTheHands) {
   const Shake shakes[] = {{2, 0, true}, {2, -2, false}, {2, -2, true}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE("tap " + std::to_string(i + 1));
-    ASSERT_TRUE(run->tap(farmer()));  // the tap's second frame has run
+    tap(farmer());  // the tap's second frame has run
     // 0.2 s after the touch began.
-    run->frames(11);
-    EXPECT_NEAR(level->headGroup()->getRotation(), shakes[i].headAt02, 0.3);
+    frames(11);
+    EXPECT_NEAR(headGroup()->getRotation(), shakes[i].headAt02, 0.3);
     if (shakes[i].hands) {
-      EXPECT_LT(level->leftHand()->getRotation(), -13);
-      EXPECT_GT(level->rightHand()->getRotation(), 13);
+      EXPECT_LT(leftHand()->getRotation(), -13);
+      EXPECT_GT(rightHand()->getRotation(), 13);
     } else {
-      EXPECT_GE(level->leftHand()->getRotation(), -2.01f);
-      EXPECT_LE(level->rightHand()->getRotation(), 2.01f);
+      EXPECT_GE(leftHand()->getRotation(), -2.01f);
+      EXPECT_LE(rightHand()->getRotation(), 2.01f);
     }
-    run->frames(12);
-    EXPECT_NEAR(level->headGroup()->getRotation(), shakes[i].headAt04, 0.3);
+    frames(12);
+    EXPECT_NEAR(headGroup()->getRotation(), shakes[i].headAt04, 0.3);
     // The head's breathing was stopped with the first shake.
-    ASSERT_TRUE(run->wait(1.2));
-    EXPECT_EQ(level->headGroup()->getNumberOfRunningActions(), 0u);
-    EXPECT_NEAR(level->headGroup()->getRotation(), 0, 0.01);
+    wait(1.2);
+    EXPECT_EQ(headGroup()->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(headGroup()->getRotation(), 0, 0.01);
   }
 }
 
 TEST_F(WakeupTest, TheHintHidesOnATapAndReturnsFourSecondsAfterTheLastOne) {
-  engine::Sprite* hand = level->hintHand();
-  ASSERT_TRUE(run->tap(farmer()));
+  engine::Sprite* hand = hintHand();
+  tap(farmer());
   EXPECT_FALSE(hand->isVisible());
-  ASSERT_TRUE(run->wait(2.0));
-  ASSERT_TRUE(run->tap(farmer()));  // the pending hint starts over
-  ASSERT_TRUE(run->wait(3.0));      // 5 s after the first tap, 3 s after the second
+  wait(2.0);
+  tap(farmer());  // the pending hint starts over
+  wait(3.0);      // 5 s after the first tap, 3 s after the second
   EXPECT_FALSE(hand->isVisible());
-  ASSERT_TRUE(run->wait(1.1));
+  wait(1.1);
   EXPECT_TRUE(hand->isVisible());
 
   // After the fourth tap it does not come back.
-  ASSERT_TRUE(wakeOnce());
-  ASSERT_TRUE(run->tap(farmer()));
+  wakeOnce();
+  tap(farmer());
   EXPECT_EQ(level->stage(), 4);
   EXPECT_FALSE(hand->isVisible());
   EXPECT_FALSE(level->isScheduled(&Phase1_Wakeup::ShowHint));
 }
 
 TEST_F(WakeupTest, TouchEndLogsThePoint) {
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap({300, 150}));
-  EXPECT_TRUE(run->logged("POSX*300,POSY*150", from));
-  EXPECT_EQ(level->lastTouch(), Vec2(300, 150));
+  const size_t from = mark();
+  tap({300, 150});
+  EXPECT_TRUE(session->logged("POSX*300,POSY*150", from));
 }
 
 // --- trees ---
 
 TEST_F(WakeupTest, TreesWobbleWhenTapped) {
-  for (Obj which : {Obj::Tree1, Obj::Tree2, Obj::Tree3}) {
-    engine::Sprite* tree = level->sprite(which);
+  for (const char* image :
+       {"Phase1_tree_obj-01.png", "Phase1_tree_obj-02.png", "Phase1_tree_obj-03.png"}) {
+    engine::Sprite* tree = shown(image);
     SCOPED_TRACE(tree->getImageName());
     const engine::Rect box = tree->boundingBox();
-    const size_t from = run->mark();
-    ASSERT_TRUE(run->tap({box.midX(), box.minY() + box.size.height * 0.3f}));
+    const size_t from = mark();
+    tap({box.midX(), box.minY() + box.size.height * 0.3f});
     EXPECT_EQ(tree->getNumberOfRunningActions(), 1u);
-    run->frames(6);  // 0.1 s: on its way to the uniform 1.06
+    frames(6);  // 0.1 s: on its way to the uniform 1.06
     EXPECT_GT(tree->getScaleX(), 1.03f);
     EXPECT_GT(tree->getScaleY(), 1.03f);
-    ASSERT_TRUE(run->wait(0.5));
+    wait(0.5);
     EXPECT_EQ(tree->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(tree->getScaleX(), 1);
     EXPECT_FLOAT_EQ(tree->getScaleY(), 1);
-    EXPECT_TRUE(run->played(from).empty());
+    EXPECT_TRUE(played(from).empty());
     EXPECT_EQ(level->stage(), 0);
   }
 }
 
 TEST_F(WakeupTest, ATreeOverTheFarmerTakesTheTapUntilItIsWobbling) {
-  engine::Sprite* tree = level->sprite(Obj::Tree3);
+  engine::Sprite* tree = shown("Phase1_tree_obj-03.png");
   const Vec2 spot = farmer();
   tree->setPosition(spot.x, spot.y - 20);  // anchored at its foot: it now covers the farmer
   ASSERT_TRUE(tree->boundingBox().containsPoint(spot));
 
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap(spot));
+  const size_t from = mark();
+  tap(spot);
   EXPECT_EQ(tree->getNumberOfRunningActions(), 1u);
   EXPECT_EQ(level->stage(), 0);
-  EXPECT_TRUE(run->played(from).empty());
+  EXPECT_TRUE(played(from).empty());
 
   // Still wobbling: the tree is passed over and the farmer gets the tap.
-  ASSERT_TRUE(run->tap(spot));
+  tap(spot);
   EXPECT_EQ(level->stage(), 1);
-  EXPECT_EQ(run->played(from), (std::vector<std::string>{kLazy, kEmotion1}));
+  EXPECT_EQ(played(from), (std::vector<std::string>{kLazy, kEmotion1}));
 }
 
 // --- the morning ---
 
 TEST_F(WakeupTest, TheFourthTapBringsTheMorning) {
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(wakeOnce());
+  for (int i = 0; i < 3; ++i) wakeOnce();
   EXPECT_TRUE(level->isScheduled(&Phase1_Wakeup::shineParticle));
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap(farmer()));
+  const size_t from = mark();
+  tap(farmer());
 
   // At once: eyes open, hands up, snoring particles off, blinking on, the shines' timer gone.
   EXPECT_EQ(level->henEye(0)->getImageName(), "Phase1_eye_open.png");
   EXPECT_EQ(level->henEye(1)->getImageName(), "phase1_hen2_open.png");
-  EXPECT_TRUE(level->leftRaisedHand()->isVisible());
-  EXPECT_TRUE(level->rightRaisedHand()->isVisible());
-  EXPECT_FALSE(level->leftHand()->isVisible());
-  EXPECT_FALSE(level->rightHand()->isVisible());
-  for (Obj snore : {Obj::Snore1, Obj::Snore2, Obj::Snore3})
-    EXPECT_FALSE(level->particles(snore)->isActive());
+  EXPECT_TRUE(leftRaisedHand()->isVisible());
+  EXPECT_TRUE(rightRaisedHand()->isVisible());
+  EXPECT_FALSE(leftHand()->isVisible());
+  EXPECT_FALSE(rightHand()->isVisible());
+  ASSERT_EQ(snores().size(), 3u);
+  for (engine::ParticleSystem* snore : snores()) EXPECT_FALSE(snore->isActive());
   EXPECT_FALSE(level->isScheduled(&Phase1_Wakeup::shineParticle));
   EXPECT_TRUE(level->isScheduled(&Phase1_Wakeup::EyeBlinking));
-  EXPECT_TRUE(level->sprite(Obj::DaySky)->isVisible());
+  EXPECT_TRUE(shown("phase1_day_bg03.png")->isVisible());
 
   // The snoring loop was stopped by its id.
+  const nlohmann::json snoring = session->playOf(kSnoring);
+  ASSERT_TRUE(snoring.is_object());
   bool snoringStopped = false;
-  for (const auto& e : run->since(from, "sound"))
-    snoringStopped = snoringStopped || (e["op"] == "stop" && e["id"] == level->snoringId());
+  for (const auto& e : session->since(from, "sound"))
+    snoringStopped = snoringStopped || (e["op"] == "stop" && e["id"] == snoring["id"]);
   EXPECT_TRUE(snoringStopped);
 
   // A second later the sun is up and the day has replaced the night; the double blink is over.
-  ASSERT_TRUE(run->wait(1.1));
-  expectNear(level->sprite(Obj::Sun)->getPosition(), {233, 622}, 0.01f);
-  expectNear(level->sprite(Obj::SunRays)->getPosition(), {233, 622}, 0.01f);
-  EXPECT_EQ(level->sprite(Obj::DaySky)->getOpacity(), 255);
-  EXPECT_EQ(level->sprite(Obj::NightSky)->getOpacity(), 0);
+  wait(1.1);
+  expectNear(shown("phase1_sun.png")->getPosition(), {233, 622}, 0.01f);
+  expectNear(shown("phase1_sun-ray.png")->getPosition(), {233, 622}, 0.01f);
+  EXPECT_EQ(shown("phase1_day_bg03.png")->getOpacity(), 255);
+  EXPECT_EQ(shown("phase1_ipad_bg-01.png")->getOpacity(), 0);
   EXPECT_EQ(level->leftEye()->getImageName(), "phase1_char1_eyeop_L.png");
   EXPECT_EQ(level->rightEye()->getImageName(), "phase1_char1_eyeop_R.png");
 }
 
 TEST_F(WakeupTest, AfterTheMorningTheFarmerIsSilentButTreesStillWobble) {
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(wakeOnce());  // 1.6 s after the morning
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap(farmer()));
-  EXPECT_TRUE(run->played(from).empty());
+  for (int i = 0; i < 4; ++i) wakeOnce();  // 1.6 s after the morning
+  const size_t from = mark();
+  tap(farmer());
+  EXPECT_TRUE(played(from).empty());
   EXPECT_EQ(level->stage(), 4);
 
-  engine::Sprite* tree = level->sprite(Obj::Tree2);
-  ASSERT_TRUE(run->tap(middleOf(tree)));
+  engine::Sprite* tree = shown("Phase1_tree_obj-02.png");
+  tap(middleOf(tree));
   EXPECT_EQ(tree->getNumberOfRunningActions(), 1u);
-  EXPECT_TRUE(run->played(from).empty());
+  EXPECT_TRUE(played(from).empty());
 }
 
 // --- the completion ---
@@ -345,34 +335,34 @@ int completionBursts(const engine::Node* level) {
 }
 
 TEST_F(WakeupTest, TheCompletionRunsOnceAndTheMapFollowsTwoSecondsLater) {
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(wakeOnce());
-  const size_t from = run->mark();
-  ASSERT_TRUE(run->tap(farmer()));
-  ASSERT_TRUE(run->wait(0.6));
-  const nlohmann::json sparkle = run->playOf(kSparkle, from);
+  for (int i = 0; i < 3; ++i) wakeOnce();
+  const size_t from = mark();
+  tap(farmer());
+  wait(0.6);
+  const nlohmann::json sparkle = session->playOf(kSparkle, from);
   ASSERT_TRUE(sparkle.is_object());
-  EXPECT_NEAR(sparkle["t"].get<double>() - run->playOf(kRooster, from)["t"].get<double>(), 0.5,
+  EXPECT_NEAR(sparkle["t"].get<double>() - session->playOf(kRooster, from)["t"].get<double>(), 0.5,
               0.02);
   EXPECT_EQ(completionBursts(level), 1);
-  EXPECT_EQ(run->played(from),
+  EXPECT_EQ(played(from),
             (std::vector<std::string>{kVeryGood, kRooster, kSparkle}));  // no "weldone.mp3"
 
   // A second call changes nothing: no sound, no burst, no earlier or second way out.
   level->ViewDone();
   EXPECT_EQ(completionBursts(level), 1);
-  EXPECT_EQ(run->played(from).size(), 3u);
+  EXPECT_EQ(played(from).size(), 3u);
 
   const double done = sparkle["t"].get<double>();
-  ASSERT_TRUE(run->run("at " + std::to_string(done + 1.95)));
-  EXPECT_EQ(run->level(), level);
-  EXPECT_TRUE(run->scenes(from).empty());
-  ASSERT_TRUE(run->run("at " + std::to_string(done + 2.05)));
-  const auto scenes = run->since(from, "scene");
+  run("at " + std::to_string(done + 1.95));
+  EXPECT_EQ(session->screen<Phase1_Wakeup>(), level);
+  EXPECT_TRUE(session->scenes(from).empty());
+  run("at " + std::to_string(done + 2.05));
+  const auto scenes = session->since(from, "scene");
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0]["name"], "LevelScreen");
   EXPECT_NEAR(scenes[0]["t"].get<double>() - done, 2.0, 0.02);
-  ASSERT_TRUE(run->wait(3.0));
-  EXPECT_EQ(run->scenes(from).size(), 1u);
+  wait(3.0);
+  EXPECT_EQ(session->scenes(from).size(), 1u);
 }
 
 TEST_F(WakeupTest, LeavingThroughTheSettingsPanelStopsNothingByItself) {
@@ -381,23 +371,22 @@ TEST_F(WakeupTest, LeavingThroughTheSettingsPanelStopsNothingByItself) {
     if (auto* p = dynamic_cast<SettingPanal*>(child.get())) panel = p;
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->getZOrder(), 10000);
-  const size_t from = run->mark();
+  const size_t from = mark();
   panel->Menu();
-  run->frames(2);
-  EXPECT_EQ(run->scenes(from), std::vector<std::string>{"LevelScreen"});
+  frames(2);
+  EXPECT_EQ(session->scenes(from), std::vector<std::string>{"LevelScreen"});
   std::vector<std::string> ops;
-  for (const auto& e : run->since(from, "sound")) ops.push_back(e.value("op", ""));
+  for (const auto& e : session->since(from, "sound")) ops.push_back(e.value("op", ""));
   ASSERT_FALSE(ops.empty());
   EXPECT_EQ(ops.front(), "stopAll");  // the level map's, not a stop of the snoring by the level
 }
 
 // The level map's first button opens the level.
-TEST(Phase1WakeupFromTheMap, TheFirstLevelButtonOpensTheLevel) {
-  WakeupRun run(1);
-  ASSERT_TRUE(run.started);
+TEST_F(WakeupTest, TheFirstLevelButtonOfTheMapOpensTheLevel) {
+  startRunner(1);
   Current_Level = 1;    // the map opens on the page of the level played last
   First_Scroll = true;  // without its first-visit scroll
-  ASSERT_TRUE(run.run("goto LevelScreen\nwait 1.5"));
+  run("goto LevelScreen\nwait 1.5");
   std::optional<engine::Rect> button;
   std::function<void(const engine::Node*)> find = [&](const engine::Node* node) {
     nlohmann::json fields = nlohmann::json::object();
@@ -407,11 +396,11 @@ TEST(Phase1WakeupFromTheMap, TheFirstLevelButtonOpensTheLevel) {
   };
   find(engine::Director::instance().getRunningScene());
   ASSERT_TRUE(button.has_value());
-  const size_t from = run.mark();
-  ASSERT_TRUE(run.tap({button->midX(), button->midY()}));
-  ASSERT_TRUE(run.wait(0.6));
-  EXPECT_EQ(run.scenes(from), std::vector<std::string>{"Phase1_Wakeup"});
-  EXPECT_NE(run.level(), nullptr);
+  const size_t from = mark();
+  tap({button->midX(), button->midY()});
+  wait(0.6);
+  EXPECT_EQ(session->scenes(from), std::vector<std::string>{"Phase1_Wakeup"});
+  EXPECT_NE(session->screen<Phase1_Wakeup>(), nullptr);
 }
 
 }  // namespace

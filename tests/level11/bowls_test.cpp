@@ -11,21 +11,21 @@ using Bowls = CatTest;
 TEST_F(Bowls, ABowlLetGoAwayFromTheSpotsJumpsBackHomeAndCanBeTakenAgain) {
   Phase11_Cat* l = open();
   wait(1.0);
-  engine::Sprite* bowl = l->bowl(1);
+  engine::Sprite* bowl = this->bowl(1);
   const size_t from = mark();
   down(centre(bowl));
   EXPECT_EQ(countPlayed("Lv11_tap button.mp3", from), 1u);
   EXPECT_EQ(bowl->getZOrder(), 100);
-  EXPECT_GT(l->hand()->getPositionX(), 10000) << "the hint is parked";
+  EXPECT_GT(hintHand()->getPositionX(), 10000) << "the hint is parked";
   move({500, 500});
   EXPECT_EQ(bowl->getPosition(), Vec2(500, 420));
   up({500, 500});
   EXPECT_EQ(bowl->getZOrder(), 5);
-  EXPECT_GT(l->bowlShadow(1)->getPositionX(), 10000);
+  EXPECT_GT(bowlShadow(1)->getPositionX(), 10000);
   wait(0.25);
   EXPECT_EQ(bowl->getPosition(), kBowlHomes[1]);
   EXPECT_FALSE(l->isPlaced(1));
-  EXPECT_EQ(l->hand()->getNumberOfRunningActions(), 0u) << "the hint does not come back";
+  EXPECT_EQ(hintHand()->getNumberOfRunningActions(), 0u) << "the hint does not come back";
 
   feed(1, 2);
   EXPECT_TRUE(l->isPlaced(1));
@@ -42,11 +42,11 @@ class ShadowHeights : public CatTest, public ::testing::WithParamInterface<Heigh
 
 TEST_P(ShadowHeights, TheCarriedBowlsShadowFadesAndNarrowsWithHeight) {
   const Height& h = GetParam();
-  Phase11_Cat* l = open();
+  ASSERT_NE(open(), nullptr);
   wait(1.0);
-  down(centre(l->bowl(0)));
+  down(centre(bowl(0)));
   move({950, 450});  // a first height: 270 above the floor line
-  engine::Sprite* shadow = l->bowlShadow(0);
+  engine::Sprite* shadow = bowlShadow(0);
   const uint8_t opacityBefore = shadow->getOpacity();
   const float scaleBefore = shadow->getScaleX();
   move({950, h.bowlY + kBelowFinger});
@@ -73,7 +73,7 @@ TEST_F(Bowls, ASpotTakesOneBowlOnly) {
   EXPECT_FALSE(l->isPlaced(1));
   EXPECT_EQ(countPlayed("Ph11_Cat_eat.mp3", from), 0u);
   wait(0.3);
-  EXPECT_EQ(l->bowl(1)->getPosition(), kBowlHomes[1]) << "back on the shelf";
+  EXPECT_EQ(bowl(1)->getPosition(), kBowlHomes[1]) << "back on the shelf";
 }
 
 struct Drop {
@@ -88,12 +88,12 @@ TEST_P(Drops, ABowlOnASpotFeedsThatSpotsCat) {
   wait(5.0);  // past the opening lines
   const size_t from = mark();
   feed(d.bowl, d.spot);
-  engine::Sprite* bowl = l->bowl(d.bowl);
+  engine::Sprite* bowl = this->bowl(d.bowl);
   ASSERT_TRUE(l->isPlaced(d.bowl));
   EXPECT_EQ(bowl->getPosition(), kSpots[d.spot]);
   EXPECT_EQ(bowl->getZOrder(), d.z);
-  EXPECT_EQ(l->bowlShadow(d.bowl)->getPosition(), kSpots[d.spot] - Vec2(0, 25));
-  EXPECT_GT(l->spot(d.spot)->getPositionX(), 10000) << "the spot is gone";
+  EXPECT_EQ(bowlShadow(d.bowl)->getPosition(), kSpots[d.spot] - Vec2(0, 25));
+  EXPECT_GT(spot(d.spot)->getPositionX(), 10000) << "the spot is gone";
   EXPECT_EQ(countPlayed("Ph11_cup & plates drag down sparkle.mp3", from), 1u);
   const nlohmann::json eat = session->playOf("Ph11_Cat_eat.mp3", from);
   ASSERT_FALSE(eat.is_null());
@@ -113,7 +113,7 @@ TEST_F(Bowls, TouchingABowlOverACatTakesTheBowlAndTheCatReacts) {
   wait(1.0);
   const Vec2 overCat{430, 300};
   ASSERT_TRUE(l->cat(2).body->worldBoundingBox().containsPoint(overCat));
-  drag(centre(l->bowl(0)), overCat + Vec2(0, kBelowFinger));
+  drag(centre(bowl(0)), overCat + Vec2(0, kBelowFinger));
   ASSERT_FALSE(l->isPlaced(0));
   const size_t from = mark();
   down(overCat);
@@ -127,10 +127,10 @@ TEST_F(Bowls, TouchingABowlOverACatTakesTheBowlAndTheCatReacts) {
 TEST_F(Bowls, ASecondFingerTakesNoSecondBowl) {
   Phase11_Cat* l = open();
   wait(1.0);
-  down(centre(l->bowl(0)));
-  run("down 2 " + point(centre(l->bowl(2))));
+  down(centre(bowl(0)));
+  run("down 2 " + point(centre(bowl(2))));
   EXPECT_EQ(l->currentBowl(), 0);
-  EXPECT_EQ(l->bowl(2)->getZOrder(), 5);
+  EXPECT_EQ(bowl(2)->getZOrder(), 5);
   move(kSpots[1] + Vec2(0, kBelowFinger));
   EXPECT_TRUE(l->isPlaced(0));
   EXPECT_FALSE(l->isPlaced(2));

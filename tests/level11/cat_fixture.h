@@ -39,9 +39,29 @@ class CatTest : public pmtest::LevelTest {
     return l;
   }
   Phase11_Cat* level() const { return session->screen<Phase11_Cat>(); }
+  engine::Sprite* hintHand() const { return theSprite(level(), "Little-Kids_Indication_Hand.png"); }
+  // Bowl b (0 to 2) shows "ph11_Bowl_<b + 1>.png" and its shadow "ph11_Bowl_<b + 1>_Shedow.png";
+  // the three spots show bowl 1's picture too, but are never shown.
+  engine::Sprite* bowl(int b) const {
+    if (b > 0) return theSprite(level(), "ph11_Bowl_" + std::to_string(b + 1) + ".png");
+    return theShownSprite(level(), "ph11_Bowl_1.png");
+  }
+  engine::Sprite* bowlShadow(int b) const {
+    return theSprite(level(), "ph11_Bowl_" + std::to_string(b + 1) + "_Shedow.png");
+  }
+  engine::Sprite* spot(int k) const {
+    std::vector<engine::Sprite*> spots;
+    for (engine::Sprite* s : pmtest::spritesShowing(level(), "ph11_Bowl_1.png"))
+      if (!s->isVisible()) spots.push_back(s);
+    EXPECT_EQ(spots.size(), 3u) << "three spots";
+    return size_t(k) < spots.size() ? spots[size_t(k)] : nullptr;
+  }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(level(), "Particle_Task_Complete.plist");
+  }
 
   // Brings bowl b (0 to 2) down onto spot k: the finger ends 80 above the spot.
-  void feed(int b, int k) { drag(centre(level()->bowl(b)), kSpots[k] + Vec2(0, kBelowFinger)); }
+  void feed(int b, int k) { drag(centre(bowl(b)), kSpots[k] + Vec2(0, kBelowFinger)); }
   // A tap on the cat's body that misses its face and the bowls.
   Vec2 onCat(int i) const {
     const Rect box = level()->cat(i).body->worldBoundingBox();

@@ -58,7 +58,7 @@ TEST_P(AfterDrinking, CatsOneAndThreeHopAwayAndCatTwoStays) {
   EXPECT_TRUE(stopped) << "the eating sound stops";
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 1u);
   EXPECT_EQ(l->fedCount(), 1);
-  EXPECT_TRUE(l->smallBurst()->isActive());
+  EXPECT_TRUE(smallBurst()->isActive());
 
   wait(3.0);
   const Phase11_Cat::Cat& c = l->cat(a.cat);
@@ -95,9 +95,9 @@ TEST_F(CatTest, ABreathDueAfterATapDoesNotTakeTheHeadFromTheBowl) {
 }
 
 TEST_F(CatTest, TheOpeningLinesFollowEachOtherAndTheHintShowsTheWay) {
-  Phase11_Cat* l = open();
+  ASSERT_NE(open(), nullptr);
   wait(0.6);
-  EXPECT_GT(l->hand()->getNumberOfRunningActions(), 0u);
+  EXPECT_GT(hintHand()->getNumberOfRunningActions(), 0u);
   wait(4.5);
   const double first = timeOf("Ph11_aww the cats are hungry.mp3");
   const double second = timeOf("Ph11_let's help them.mp3");

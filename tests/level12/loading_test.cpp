@@ -58,7 +58,7 @@ TEST_F(TruckTest, AnyPieceCanBePickedButOnlyTheWantedKindDropsIntoTheTruck) {
   EXPECT_EQ(level->wantedCount(), count - 1);
   EXPECT_EQ(level->numberLabel()->getString(), std::to_string(count - 1));
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
-  EXPECT_TRUE(level->smallBurst()->isActive());
+  EXPECT_TRUE(smallBurst()->isActive());
   EXPECT_EQ(level->numberLabel()->getParent()->getNumberOfRunningActions(), 1u)
       << "the plate squashes";
   // A loaded piece lies in the bed, between the cargo's back and front.

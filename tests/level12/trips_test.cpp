@@ -133,7 +133,7 @@ TEST_F(TruckTest, AFullTruckDrivesAwayWithItsLoadAndComesBackEmptyForTheNextKind
 }
 
 TEST_F(TruckTest, TheFifthDepartureEndsTheLevelOnceWithTheCompletionBurst) {
-  Phase12_Car* level = openAndArrive();
+  ASSERT_NE(openAndArrive(), nullptr);
   double lastDeparture = 0;
   for (int trip = 0; trip < 5; ++trip) {
     lastDeparture = loadTripAndLeave();
@@ -144,7 +144,7 @@ TEST_F(TruckTest, TheFifthDepartureEndsTheLevelOnceWithTheCompletionBurst) {
   EXPECT_NEAR(completion - lastDeparture, 1.0, 1.5 / 60);
   wait(0.05);
   EXPECT_EQ(countPlayed("particle_Big1.mp3", from), 1u);
-  EXPECT_TRUE(level->completionBurst()->isActive());
+  EXPECT_TRUE(completionBurst()->isActive());
   EXPECT_EQ(countPlayed(kArrivalEngine, from), 0u) << "no sixth trip";
 
   wait(2.1);

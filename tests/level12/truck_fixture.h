@@ -96,6 +96,12 @@ class TruckTest : public pmtest::LevelTest {
     return level;
   }
   Phase12_Car* car() const { return session->screen<Phase12_Car>(); }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(car(), "Particle_Task_Complete.plist");
+  }
+  engine::ParticleSystem* completionBurst() const {
+    return theParticles(car(), "View_Done_Particle.plist");
+  }
   std::string runningScreen() const { return session->runningScreen(); }
 
   static void expectNear(Vec2 actual, Vec2 expected, float within = 0.5f) {

@@ -1,18 +1,16 @@
-// Level 2 on the headless runtime: the runner's recording services and the generated asset pack,
-// an application that starts on an empty scene, and Phase2_Egg opened with `goto`. Tests drive the
-// level with script lines or by placing eggs, then read the event log and the level's state.
+// Level 2 on the shared level fixture, opened with `goto`. Tests drive the level with script lines
+// or by placing eggs, then read the event log and the level's state.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "levels/Phase2_Egg.h"
 #include "levels/autoplay/Phase2_Egg_autoplay.h"
-#include "tests/fixtures/game_session.h"
+#include "tests/fixtures/level_test.h"
 
 namespace eggtest {
 
@@ -29,28 +27,27 @@ inline const std::vector<std::string> kPraiseLines = {"Ph2_aha that's perfect.mp
 inline const std::vector<std::string> kCarefulLines = {"Ph2_be careful or it will break.mp3",
                                                        "Ph2_be careful.mp3"};
 
-// One run of the runner with its own seed.
-class EggRun : public pmtest::GameSession {
- public:
-  explicit EggRun(uint64_t seed) : GameSession(seed) {}
-
-  Phase2_Egg* level() const { return screen<Phase2_Egg>(); }
-
-  size_t count(const std::string& file, size_t from = 0) const {
-    return plays({file}, from).size();
-  }
-};
-
-class EggTest : public ::testing::Test {
+class EggTest : public pmtest::LevelTest {
  protected:
   void SetUp() override {
-    run = std::make_unique<EggRun>(1);
-    ASSERT_TRUE(run->started) << run->runner->lastError();
-    ASSERT_TRUE(run->run("goto Phase2_Egg"));
-    egg = run->level();
+    startRunner(1);
+    run("goto Phase2_Egg");
+    egg = session->screen<Phase2_Egg>();
     ASSERT_NE(egg, nullptr);
   }
-  void TearDown() override { run.reset(); }
+
+  // The basket, its catch strip and the two hint arrows, by their pictures.
+  engine::Sprite* basketFront() const { return theSprite(egg, "Ph2_basket_front.png"); }
+  engine::Sprite* basketBack() const { return theSprite(egg, "Ph2_basket_back.png"); }
+  engine::Sprite* catchStrip() const { return theSprite(egg, "Ph2_basket_Touch.png"); }
+  engine::Sprite* leftArrow() const { return theSprite(egg, "Ph2_Hint_L.png"); }
+  engine::Sprite* rightArrow() const { return theSprite(egg, "Ph2_Hint_R.png"); }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(egg, "Particle_Task_Complete.plist");
+  }
+  engine::ParticleSystem* completionBurst() const {
+    return theParticles(egg, "View_Done_Particle.plist");
+  }
 
   // No hens of their own: the next hen and the drops of the hen already walking are called off,
   // so that only the eggs a test drops fall.
@@ -73,7 +70,7 @@ class EggTest : public ::testing::Test {
   // Runs frames until the egg is in a basket slot (at most `seconds`); the slot, or -1.
   int waitForCatch(int tag, double seconds = 2.0) {
     for (int i = 0; i < int(seconds * 60); ++i) {
-      run->frames(1);
+      frames(1);
       const auto& tags = egg->caughtTags();
       for (size_t slot = 0; slot < tags.size(); ++slot)
         if (tags[slot] == tag) return int(slot);
@@ -82,15 +79,14 @@ class EggTest : public ::testing::Test {
   }
   // Five eggs dropped one after another straight into the basket; false when one is not caught.
   bool catchFive() {
-    for (int i = 0; i < Phase2_Egg::kSlotCount; ++i)
+    for (int i = 0; i < 5; ++i)
       if (waitForCatch(dropEggAt({stripX(), 420})->getTag()) != i) return false;
     return true;
   }
   // The basket's catch strip centre x and the y above which an egg counts.
-  float stripX() const { return egg->catchStrip()->getPositionX(); }
-  float catchLine() const { return egg->catchStrip()->getPositionY() + 10; }
+  float stripX() const { return catchStrip()->getPositionX(); }
+  float catchLine() const { return catchStrip()->getPositionY() + 10; }
 
-  std::unique_ptr<EggRun> run;
   Phase2_Egg* egg = nullptr;
 };
 

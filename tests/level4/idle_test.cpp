@@ -4,6 +4,7 @@
 // "Sheep sound 2.mp3" and flaps its ears without a sound.
 #include <ostream>
 #include <set>
+#include <string>
 
 #include "sheep_fixture.h"
 
@@ -38,8 +39,12 @@ TEST_P(Expressions, EachMotionComesWithItsSound) {
   for (auto member : {&Phase4_SheepHairCut::MainExp, &Phase4_SheepHairCut::Sheep1Exp,
                       &Phase4_SheepHairCut::Sheep2Exp, &Phase4_SheepHairCut::Sheep3Exp})
     level->unschedule(member);
-  engine::Node* part = e.face >= 0 ? static_cast<engine::Node*>(level->smallSheepFace(e.face))
-                                   : static_cast<engine::Node*>(level->headLayer());
+  // A small sheep's face (its open-eyed picture, before its first blink), or the big sheep's
+  // head: the layer that holds its ears.
+  engine::Node* part = e.face >= 0
+                           ? static_cast<engine::Node*>(theSprite(
+                                 level, "phase4_sheep" + std::to_string(e.face + 1) + "_face.png"))
+                           : theSprite(level, "phase4_mainsheep_ear-L.png")->getParent();
   const Vec2 rest = part->getPosition();
 
   std::set<Motion> seen;

@@ -19,10 +19,10 @@ TEST_F(SheepTest, ATuftUnderTheTrimmerFliesOffOnceAndLandsInTheGrass) {
 
   move(finger);
   EXPECT_EQ(level->removedCount(), int32_t(reached.size()));
-  for (int i : reached) EXPECT_TRUE(level->isRemoved(i)) << i;
+  for (int i : reached) EXPECT_TRUE(isRemoved(i)) << i;
   EXPECT_EQ(removedCount(), int(reached.size()));
   EXPECT_EQ(puffs(), reached.size());
-  EXPECT_EQ(level->tuft(kTuft)->getNumberOfRunningActions(), 2u);
+  EXPECT_EQ(tuft(kTuft)->getNumberOfRunningActions(), 2u);
 
   // Over the same place again, and away and back: nothing more goes.
   move(finger + Vec2(1, 1));
@@ -32,15 +32,15 @@ TEST_F(SheepTest, ATuftUnderTheTrimmerFliesOffOnceAndLandsInTheGrass) {
   EXPECT_EQ(puffs(), reached.size());
 
   wait(3.1);
-  engine::Sprite* tuft = level->tuft(kTuft);
-  EXPECT_EQ(tuft->getNumberOfRunningActions(), 0u);
-  EXPECT_GE(tuft->getPositionY(), 100.0f);
-  EXPECT_LE(tuft->getPositionY(), 150.0f);
-  EXPECT_GE(tuft->getPositionX(), start.x - 250);
-  EXPECT_LE(tuft->getPositionX(), start.x + 250);
-  EXPECT_GE(tuft->getRotation(), 60.0f);
-  EXPECT_LE(tuft->getRotation(), 360.0f);
-  EXPECT_FALSE(level->hintHand()->isVisible());
+  engine::Sprite* landed = tuft(kTuft);
+  EXPECT_EQ(landed->getNumberOfRunningActions(), 0u);
+  EXPECT_GE(landed->getPositionY(), 100.0f);
+  EXPECT_LE(landed->getPositionY(), 150.0f);
+  EXPECT_GE(landed->getPositionX(), start.x - 250);
+  EXPECT_LE(landed->getPositionX(), start.x + 250);
+  EXPECT_GE(landed->getRotation(), 60.0f);
+  EXPECT_LE(landed->getRotation(), 360.0f);
+  EXPECT_FALSE(hintHand()->isVisible());
 }
 
 TEST_F(SheepTest, TuftFifteenIsPraisedWhateverTheCount) {
@@ -50,7 +50,7 @@ TEST_F(SheepTest, TuftFifteenIsPraisedWhateverTheCount) {
   // Tuft 15 first, with whatever lies under the trimmer beside it.
   const Vec2 finger = fingerOver(tuftAt(15));
   move(finger);
-  ASSERT_TRUE(level->isRemoved(15));
+  ASSERT_TRUE(isRemoved(15));
   EXPECT_LT(level->removedCount(), 10);
   EXPECT_EQ(countPlayed(kGoodJob, from), 1u);
   // The rest of the sheep: no second praise.
@@ -65,16 +65,16 @@ TEST_F(SheepTest, TheTwentiethTuftEndsTheLevelWithTheFingerStillDown) {
   const size_t from = mark();
   shearAll();
 
-  EXPECT_EQ(level->removedCount(), Phase4_SheepHairCut::kTuftCount);
-  EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kFinished);
-  EXPECT_FALSE(level->isTrimmerSoundOn());
+  EXPECT_EQ(level->removedCount(), 20);
+  EXPECT_EQ(level->trimState(), -200);
+  EXPECT_FALSE(buzzing());
   const std::vector<nlohmann::json> stopped = stops(from);
   ASSERT_EQ(stopped.size(), 1u);
   EXPECT_EQ(stopped[0].value("id", 0u), buzz.value("id", 1u));
-  EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
-  EXPECT_EQ(level->trimmerShadow()->getPosition(), kShadowRest);
-  EXPECT_EQ(level->trimmerShadow()->getOpacity(), 255);
-  EXPECT_EQ(level->trimmerShadow()->getScaleX(), 1.0f);
+  EXPECT_EQ(trimmer()->getPosition(), kTrimmerRest);
+  EXPECT_EQ(trimmerShadow()->getPosition(), kShadowRest);
+  EXPECT_EQ(trimmerShadow()->getOpacity(), 255);
+  EXPECT_EQ(trimmerShadow()->getScaleX(), 1.0f);
   // The trimmer stopped buzzing the moment the twentieth tuft went.
   const double finished = stopped[0].value("t", 0.0);
 
@@ -85,8 +85,8 @@ TEST_F(SheepTest, TheTwentiethTuftEndsTheLevelWithTheFingerStillDown) {
   down(onTrimmer());
   move({500, 500});
   up({500, 500});
-  EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kFinished);
-  EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
+  EXPECT_EQ(level->trimState(), -200);
+  EXPECT_EQ(trimmer()->getPosition(), kTrimmerRest);
   EXPECT_TRUE(stops(after).empty());
   EXPECT_EQ(countPlayed(kTrimmerSound, after), 0u);
 
@@ -116,13 +116,13 @@ TEST_F(SheepTest, ShearingInSeveralStrokesKeepsTheCount) {
     for (int i = stroke * 5; i < stroke * 5 + 5; ++i) move(fingerOver(tuftAt(i)));
     expected = removedCount();
     EXPECT_EQ(level->removedCount(), expected);
-    if (level->trimState() == Phase4_SheepHairCut::kFinished) break;
+    if (level->trimState() == -200) break;
     up({200, 400});
-    EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
+    EXPECT_EQ(trimmer()->getPosition(), kTrimmerRest);
   }
-  EXPECT_EQ(expected, Phase4_SheepHairCut::kTuftCount);
-  EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kFinished);
-  EXPECT_EQ(puffs(), size_t(Phase4_SheepHairCut::kTuftCount));
+  EXPECT_EQ(expected, 20);
+  EXPECT_EQ(level->trimState(), -200);
+  EXPECT_EQ(puffs(), 20u);
   EXPECT_EQ(countPlayed(kCareful, from), 1u);
   EXPECT_GE(strokes, 2u);
   EXPECT_EQ(countPlayed(kTrimmerSound, from), strokes) << "one buzz for each pick-up";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ inline constexpr const char* kTrimmerSound = "trimmer.mp3";
 inline constexpr const char* kCareful = "be careful.mp3";
 inline constexpr const char* kGoodJob = "good job.mp3";
 inline constexpr const char* kPuff = "food_particle_left1.plist";
+// Where each of the twenty tufts stands on the sheep, by index.
+inline constexpr Vec2 kTuftHomes[20] = {{583, 393}, {567, 426}, {661, 398}, {725, 374}, {497, 326},
+                                        {737, 317}, {453, 362}, {504, 297}, {664, 270}, {475, 308},
+                                        {550, 255}, {492, 280}, {598, 379}, {480, 404}, {676, 339},
+                                        {597, 389}, {603, 294}, {725, 275}, {595, 382}, {730, 349}};
 
 class SheepTest : public pmtest::LevelTest {
  public:
@@ -34,6 +40,19 @@ class SheepTest : public pmtest::LevelTest {
     return level;
   }
   Phase4_SheepHairCut* sheep() const { return session->screen<Phase4_SheepHairCut>(); }
+  // The level's sprite showing the image (the first, in scene order), or null.
+  engine::Sprite* shown(std::string_view image) const {
+    const std::vector<engine::Sprite*> all = pmtest::spritesShowing(sheep(), image);
+    return all.empty() ? nullptr : all.front();
+  }
+  engine::Sprite* trimmer() const { return shown("phase4_hair-remover.png"); }
+  engine::Sprite* trimmerShadow() const { return shown("phase4_hair-remover-sadow.png"); }
+  engine::Sprite* hintHand() const { return shown("General_Indication Hand.png"); }
+  // Whether the trimmer's buzz plays now: started looped and not stopped since.
+  bool buzzing() const {
+    const std::vector<std::string> loops = pmtest::loopsOn(sounds());
+    return std::find(loops.begin(), loops.end(), "trimmer.mp3") != loops.end();
+  }
 
   // A point on the trimmer at rest, clear of its shadow.
   Vec2 onTrimmer() const { return kTrimmerRest + Vec2(90, 20); }
@@ -41,22 +60,39 @@ class SheepTest : public pmtest::LevelTest {
 
   // Where the finger goes so that the held trimmer's box is centred on a point.
   Vec2 fingerOver(Vec2 p) const {
-    const Rect box = sheep()->trimmer()->boundingBox();
+    const Rect box = trimmer()->boundingBox();
     return p - Vec2(box.size.width / 2, 0);
   }
-  Vec2 tuftAt(int i) const { return sheep()->tuft(i)->getPosition(); }
+  Vec2 tuftAt(int i) const { return kTuftHomes[i]; }
+  // Tuft i: the wool pictures stand in index order.
+  engine::Sprite* tuft(int i) const {
+    std::vector<engine::Sprite*> wool;
+    for (const char* image : {"phase4_mainsheep_wool01.png", "phase4_mainsheep_wool02.png",
+                              "phase4_mainsheep_wool03.png"})
+      for (engine::Sprite* s : pmtest::spritesShowing(sheep(), image)) wool.push_back(s);
+    std::sort(wool.begin(), wool.end(), [](const engine::Sprite* a, const engine::Sprite* b) {
+      return a->orderOfArrival() < b->orderOfArrival();
+    });
+    EXPECT_EQ(wool.size(), 20u);
+    return size_t(i) < wool.size() ? wool[size_t(i)] : nullptr;
+  }
+  // A removed tuft flies off: it spins and jumps, or has landed away from its place.
+  bool isRemoved(int i) const {
+    const engine::Sprite* t = tuft(i);
+    return t->getNumberOfRunningActions() > 0 || t->getPosition() != kTuftHomes[i];
+  }
   // The tufts the trimmer's box would take with the finger at the point.
   std::vector<int> reachedFrom(Vec2 finger) const {
-    const Rect box = sheep()->trimmer()->boundingBox();
+    const Rect box = trimmer()->boundingBox();
     const Rect there(finger.x, finger.y - box.size.height / 2, box.size.width, box.size.height);
     std::vector<int> out;
-    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i)
+    for (int i = 0; i < 20; ++i)
       if (there.containsPoint(tuftAt(i))) out.push_back(i);
     return out;
   }
   int removedCount() const {
     int n = 0;
-    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) n += sheep()->isRemoved(i);
+    for (int i = 0; i < 20; ++i) n += isRemoved(i);
     return n;
   }
   size_t puffs() const {
@@ -68,7 +104,7 @@ class SheepTest : public pmtest::LevelTest {
   }
   // Holds the trimmer over every tuft in index order.
   void shearAll() {
-    for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) move(fingerOver(tuftAt(i)));
+    for (int i = 0; i < 20; ++i) move(fingerOver(tuftAt(i)));
   }
 
   std::vector<nlohmann::json> stops(size_t from = 0) const {

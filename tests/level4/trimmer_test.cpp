@@ -14,15 +14,15 @@ TEST_F(SheepTest, ATouchThatBeginsAwayFromTheTrimmerDoesNothingOverTheSheep) {
   wait(0.5);
   const size_t from = mark();
   down({400, 600});
-  for (int i = 0; i < Phase4_SheepHairCut::kTuftCount; ++i) move(fingerOver(tuftAt(i)));
+  for (int i = 0; i < 20; ++i) move(fingerOver(tuftAt(i)));
   up({600, 300});
   wait(0.5);
 
-  EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kIdle);
+  EXPECT_EQ(level->trimState(), 0);
   EXPECT_EQ(removedCount(), 0);
   EXPECT_EQ(puffs(), 0u);
-  EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
-  EXPECT_TRUE(level->hintHand()->isVisible());
+  EXPECT_EQ(trimmer()->getPosition(), kTrimmerRest);
+  EXPECT_TRUE(hintHand()->isVisible());
   EXPECT_EQ(countPlayed(kTrimmerSound, from), 0u);
   EXPECT_EQ(countPlayed(kCareful, from), 0u);
 }
@@ -43,36 +43,36 @@ TEST_P(PickUp, WarnsOnceBuzzesWhileHeldAndSnapsBackOnRelease) {
     SCOPED_TRACE(round);
     const size_t roundFrom = mark();
     down(GetParam().at);
-    EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kHeld);
-    EXPECT_FALSE(level->hintHand()->isVisible());
-    EXPECT_TRUE(level->isTrimmerSoundOn());
+    EXPECT_EQ(level->trimState(), 1);
+    EXPECT_FALSE(hintHand()->isVisible());
+    EXPECT_TRUE(buzzing());
     const nlohmann::json buzz = session->playOf(kTrimmerSound, roundFrom);
     ASSERT_FALSE(buzz.is_null());
     EXPECT_TRUE(buzz.value("loop", false));
 
     move({300, 600});
     move({320, 650});
-    EXPECT_EQ(level->trimmer()->getPosition(), Vec2(320, 650));
-    EXPECT_NE(level->trimmerShadow()->getOpacity(), 255);
+    EXPECT_EQ(trimmer()->getPosition(), Vec2(320, 650));
+    EXPECT_NE(trimmerShadow()->getOpacity(), 255);
 
     up({320, 650});
-    EXPECT_EQ(level->trimState(), Phase4_SheepHairCut::kIdle);
-    EXPECT_FALSE(level->isTrimmerSoundOn());
+    EXPECT_EQ(level->trimState(), 0);
+    EXPECT_FALSE(buzzing());
     const std::vector<nlohmann::json> stopped = stops(roundFrom);
     ASSERT_EQ(stopped.size(), 1u);
     EXPECT_EQ(stopped[0].value("id", 0u), buzz.value("id", 1u));
-    EXPECT_EQ(level->trimmer()->getPosition(), kTrimmerRest);
-    EXPECT_EQ(level->trimmerShadow()->getPosition(), kShadowRest);
-    EXPECT_EQ(level->trimmerShadow()->getScaleX(), 1.0f);
-    EXPECT_EQ(level->trimmerShadow()->getScaleY(), 1.0f);
-    EXPECT_EQ(level->trimmerShadow()->getOpacity(), 255);
+    EXPECT_EQ(trimmer()->getPosition(), kTrimmerRest);
+    EXPECT_EQ(trimmerShadow()->getPosition(), kShadowRest);
+    EXPECT_EQ(trimmerShadow()->getScaleX(), 1.0f);
+    EXPECT_EQ(trimmerShadow()->getScaleY(), 1.0f);
+    EXPECT_EQ(trimmerShadow()->getOpacity(), 255);
     wait(0.3);
   }
   EXPECT_EQ(countPlayed(kCareful, from), 1u) << "the warning comes with the first pick-up only";
   EXPECT_EQ(countPlayed(kTrimmerSound, from), 3u);
   // The hint stays hidden once the trimmer has been taken.
   wait(3);
-  EXPECT_FALSE(level->hintHand()->isVisible());
+  EXPECT_FALSE(hintHand()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(TrimmerOrShadow, PickUp,
@@ -89,11 +89,11 @@ struct Height {
 class ShadowHeight : public SheepTest, public ::testing::WithParamInterface<Height> {};
 
 TEST_P(ShadowHeight, FadesFrom80AndNarrowsFrom100) {
-  Phase4_SheepHairCut* level = open();
+  ASSERT_NE(open(), nullptr);
   pickUp();
   const float x = 300;
   move({x, 143 + GetParam().above});
-  engine::Sprite* shadow = level->trimmerShadow();
+  engine::Sprite* shadow = trimmerShadow();
   EXPECT_EQ(shadow->getPosition(), Vec2(x, 143)) << "the shadow lies on the ground under it";
   EXPECT_EQ(shadow->getOpacity(), GetParam().opacity);
   EXPECT_NEAR(shadow->getScaleX(), GetParam().scaleX, 1e-5f);
@@ -109,19 +109,19 @@ INSTANTIATE_TEST_SUITE_P(Heights, ShadowHeight,
                          });
 
 TEST_F(SheepTest, TheShadowKeepsUnderATrimmerNearTheGround) {
-  Phase4_SheepHairCut* level = open();
+  ASSERT_NE(open(), nullptr);
   pickUp();
   // From high up (a faded, narrow shadow) down below the ground line: the shadow keeps 25 below
   // the trimmer and keeps the look it had.
   move({300, 343});
-  const uint8_t opacity = level->trimmerShadow()->getOpacity();
-  const float scaleX = level->trimmerShadow()->getScaleX();
+  const uint8_t opacity = trimmerShadow()->getOpacity();
+  const float scaleX = trimmerShadow()->getScaleX();
   for (float y : {160.0f, 143.0f, 100.0f}) {
     SCOPED_TRACE(y);
     move({300, y});
-    EXPECT_EQ(level->trimmerShadow()->getPosition(), Vec2(300, y - 25));
-    EXPECT_EQ(level->trimmerShadow()->getOpacity(), opacity);
-    EXPECT_EQ(level->trimmerShadow()->getScaleX(), scaleX);
+    EXPECT_EQ(trimmerShadow()->getPosition(), Vec2(300, y - 25));
+    EXPECT_EQ(trimmerShadow()->getOpacity(), opacity);
+    EXPECT_EQ(trimmerShadow()->getScaleX(), scaleX);
   }
 }
 

@@ -99,9 +99,7 @@ class BathTest : public pmtest::LevelTest {
     }
     wait(1.0);
   }
-  static int32_t stageOf(int t) {
-    return t == 1 ? Phase5::kSoapStage : t == 2 ? Phase5::kShowerStage : Phase5::kTowelStage;
-  }
+  static int32_t stageOf(int t) { return t == 1 ? 3 : t == 2 ? 1 : 2; }
   // Washes pig n from its row to its jump away.
   void washPig(int n) {
     pigIntoTub(n);

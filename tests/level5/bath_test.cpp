@@ -120,8 +120,8 @@ TEST_F(Pigs, APigDroppedAboveTheTubJumpsIn) {
   EXPECT_EQ(countPlayed("apply the nice soap.mp3", from), 1u);
   // The bubbles and drops now belong to the pig in the tub, hidden.
   for (engine::Sprite* b : bubbles()) EXPECT_EQ(b->getParent(), pig);
-  EXPECT_EQ(int(bubbles().size()), Phase5::kBubbleCount);
-  EXPECT_EQ(int(drops().size()), Phase5::kBubbleCount);
+  EXPECT_EQ(int(bubbles().size()), 20);
+  EXPECT_EQ(int(drops().size()), 20);
   EXPECT_EQ(count(bubbles(), shown), 0);
   EXPECT_EQ(count(drops(), shown), 0);
 }
@@ -171,8 +171,7 @@ TEST_F(Tools, OnlyTheToolOfTheStageIsTakenUp) {
     int32_t stage;
     int tool;  // the one that may be taken
   };
-  for (const Stage& s : {Stage{Phase5::kSoapStage, 1}, Stage{Phase5::kShowerStage, 2},
-                         Stage{Phase5::kTowelStage, 3}}) {
+  for (const Stage& s : {Stage{3, 1}, Stage{1, 2}, Stage{2, 3}}) {
     ASSERT_EQ(bath()->toolStage(), s.stage);
     for (int t = 1; t <= 3; ++t) {
       const size_t from = mark();
@@ -204,7 +203,7 @@ TEST_F(Tools, AToolLetGoGoesBackToItsStandAndKeepsItsProgress) {
   EXPECT_TRUE(stopped);
   const int shownBefore = count(bubbles(), shown);
   ASSERT_GT(shownBefore, 0);
-  ASSERT_LT(shownBefore, Phase5::kBubbleCount);
+  ASSERT_LT(shownBefore, 20);
   EXPECT_EQ(bath()->stepCount(), shownBefore);
   EXPECT_FALSE(bath()->isTouchEnabled());
   wait(0.55);
@@ -214,8 +213,8 @@ TEST_F(Tools, AToolLetGoGoesBackToItsStandAndKeepsItsProgress) {
   EXPECT_TRUE(bath()->isTouchEnabled());
   // The next rub goes on from there.
   finishStage(1);
-  EXPECT_EQ(bath()->toolStage(), Phase5::kShowerStage);
-  EXPECT_EQ(count(bubbles(), shown), Phase5::kBubbleCount);
+  EXPECT_EQ(bath()->toolStage(), 1);
+  EXPECT_EQ(count(bubbles(), shown), 20);
 }
 
 TEST_F(Tools, TheSoapDoesNothingWithoutAPigInTheTub) {
@@ -245,7 +244,7 @@ TEST_F(Tools, EachStageNeedsAllTwentyAndEndsOnce) {
   from = mark();
   finishStage(2);
   EXPECT_EQ(countPlayed("very good.mp3", from), 1u);
-  EXPECT_EQ(bath()->toolStage(), Phase5::kTowelStage);
+  EXPECT_EQ(bath()->toolStage(), 2);
   for (engine::Sprite* b : bubbles()) EXPECT_EQ(b->getOpacity(), 0);
   for (engine::Sprite* d : drops()) EXPECT_GT(d->getNumberOfRunningActions(), 0u);
   for (engine::Sprite* dust : sprites("phs5_dust1.png")) {
@@ -260,7 +259,7 @@ TEST_F(Tools, EachStageNeedsAllTwentyAndEndsOnce) {
   finishStage(3);
   EXPECT_EQ(countPlayed("here you go.mp3", from), 1u);
   EXPECT_EQ(count(drops(), shown), 0);
-  EXPECT_EQ(bath()->toolStage(), Phase5::kSoapStage);
+  EXPECT_EQ(bath()->toolStage(), 3);
   wait(1.5);
   EXPECT_EQ(bath()->pigsDone(), 1);
   EXPECT_EQ(bath()->tubPig(), 0);

@@ -25,21 +25,21 @@ TEST_F(Collect, AFruitGoesIntoItsBoxOnceAndJumpsToItsOwnPlace) {
   engine::Sprite* box = level->box(0);
   const size_t from = mark();
   down(centre(fruit));
-  EXPECT_EQ(fruit->getTag(), Level::kHeld);
+  EXPECT_EQ(fruit->getTag(), 10);
   EXPECT_EQ(fruit->getAnchorPoint(), Vec2(0, 0));
   EXPECT_EQ(count(kTap, from), 1u);
 
   // Held by its lower-left corner, 10 right of and 10 below the finger.
   move({500, 600});
   EXPECT_EQ(onScreen(fruit), Vec2(510, 590));
-  EXPECT_FALSE(level->hintHand()->isVisible()) << "the hint goes once something is dragged";
+  EXPECT_FALSE(hintHand()->isVisible()) << "the hint goes once something is dragged";
   EXPECT_EQ(level->boxCount(0), 0);
 
   const Vec2 finger = fingerFor(box);
   move(finger);
   up(finger);
   EXPECT_EQ(level->boxCount(0), 1);
-  EXPECT_EQ(fruit->getTag(), Level::kPlaced);
+  EXPECT_EQ(fruit->getTag(), 20);
   EXPECT_EQ(fruit->getAnchorPoint(), Vec2(0.5f, 0.5f));
   EXPECT_EQ(count(kBurst, from), 1u);
   ASSERT_NE(level->lastBurst(), nullptr);
@@ -62,11 +62,11 @@ TEST_F(Collect, AFruitLetGoOutsideItsBoxFliesHome) {
   const Vec2 home = fruit->getPosition();
   // Box 2 brought beside tree 1: a fruit of tree 1 is not placed in it.
   engine::Sprite* other = level->box(1);
-  other->setPosition(level->worldLayer()->convertToNodeSpace({400, 150}));
+  other->setPosition(worldLayer()->convertToNodeSpace({400, 150}));
   drag(centre(fruit), fingerFor(other));
   EXPECT_EQ(level->boxCount(0), 0);
   EXPECT_EQ(level->boxCount(1), 0);
-  EXPECT_EQ(fruit->getTag(), Level::kLetGo);
+  EXPECT_EQ(fruit->getTag(), 0);
   EXPECT_EQ(fruit->getAnchorPoint(), Vec2(0.5f, 0.5f));
   wait(0.25);
   EXPECT_NE(fruit->getPosition(), home);
@@ -105,15 +105,15 @@ TEST_F(Collect, WhatIsTakenAgainOnItsWayBackStaysWithTheFinger) {
     }
     engine::Sprite* s = c.sprite();
     drag(centre(s), {600, 650});
-    ASSERT_EQ(s->getTag(), Level::kLetGo);
+    ASSERT_EQ(s->getTag(), 0);
     wait(0.15);
     ASSERT_GT(s->getNumberOfRunningActions(), 0u) << "on its way back";
     const Vec2 finger{500, 600};
     down(centre(s));
-    ASSERT_EQ(s->getTag(), Level::kHeld);
+    ASSERT_EQ(s->getTag(), 10);
     move(finger);
     wait(0.6);  // past the end of the flight
-    const Vec2 expected = level->worldLayer()->convertToNodeSpace(finger) + c.held;
+    const Vec2 expected = worldLayer()->convertToNodeSpace(finger) + c.held;
     EXPECT_NEAR(s->getPositionX(), expected.x, 0.01f);
     EXPECT_NEAR(s->getPositionY(), expected.y, 0.01f);
     up(finger);
@@ -143,7 +143,7 @@ TEST_F(Collect, WhatIsLetGoOrDroppedInTheMiddleOfItsJellyKeepsItsShape) {
       {"a full box tapped", [&] { return level->box(0); },
        [&](engine::Sprite* s) {
          for (int i = 0; i < 7; ++i)
-           if (level->fruit(0, i)->getTag() != Level::kPlaced) {
+           if (level->fruit(0, i)->getTag() != 20) {
              drag(centre(level->fruit(0, i)), fingerFor(level->box(0)));
              wait(0.2);
            }
@@ -174,12 +174,12 @@ TEST_F(Collect, AFullBoxAsksForTheTrailerAndIsDeliveredOnce) {
   EXPECT_EQ(level->boxCount(0), 7);
   EXPECT_EQ(count(kBoxFull, from), 1u);
   EXPECT_EQ(count(kBurst, from), 7u);
-  EXPECT_TRUE(level->hintHand()->isVisible());
-  EXPECT_EQ(level->hintHand()->getPosition(), Vec2(821, 171)) << "box 1 to the trailer";
+  EXPECT_TRUE(hintHand()->isVisible());
+  EXPECT_EQ(hintHand()->getPosition(), Vec2(821, 171)) << "box 1 to the trailer";
 
   const size_t delivery = mark();
   deliver(0);
-  EXPECT_EQ(box->getTag(), Level::kPlaced);
+  EXPECT_EQ(box->getTag(), 20);
   EXPECT_FALSE(box->isVisible());
   EXPECT_TRUE(level->loadedBox(0)->isVisible());
   for (int i = 0; i < 7; ++i) EXPECT_FALSE(level->fruit(0, i)->isVisible()) << i;
@@ -201,13 +201,13 @@ TEST_F(Collect, ABoxLetGoOffTheTrailerGoesToItsReturnPointStillFull) {
   fillBox(0);
   deliver(0);
   ASSERT_TRUE(driveToNextStage());
-  ASSERT_EQ(level->stageTag(), Level::kAtTree2);
+  ASSERT_EQ(stageTag(), 30);
   wait(1.0);
   fillBox(1);
   engine::Sprite* box = level->box(1);
   drag(centre(box), {600, 650});
   EXPECT_EQ(box->getImageName(), "phase6_fruit2_demo.png");
-  EXPECT_EQ(box->getTag(), Level::kLetGo);
+  EXPECT_EQ(box->getTag(), 0);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(level->fruit(1, i)->isVisible()) << i;
   wait(0.55);
   EXPECT_EQ(box->getPosition(), Vec2(2267, 167)) << "10 above where it started";
@@ -225,11 +225,11 @@ TEST_F(Collect, TheEndOfTheDriveCompletesOnceAndTheMapFollowsTwoSecondsLater) {
     fillBox(group);
     deliver(group);
   }
-  ASSERT_EQ(level->stageTag(), Level::kAtTree3);
+  ASSERT_EQ(stageTag(), 40);
   const size_t from = mark();
   ASSERT_TRUE(driveToNextStage());
-  EXPECT_EQ(level->stageTag(), Level::kComplete);
-  EXPECT_LT(level->worldLayer()->getPositionX(), -3072.0f);
+  EXPECT_EQ(stageTag(), 50);
+  EXPECT_LT(worldLayer()->getPositionX(), -3072.0f);
   const std::vector<nlohmann::json> done = session->plays({kBurst}, from);
   ASSERT_EQ(done.size(), 1u);
   size_t bursts = 0;
@@ -244,11 +244,11 @@ TEST_F(Collect, TheEndOfTheDriveCompletesOnceAndTheMapFollowsTwoSecondsLater) {
 
   // Further touches do nothing: no drive, no second completion.
   wait(1.1);
-  const float worldX = level->worldLayer()->getPositionX();
+  const float worldX = worldLayer()->getPositionX();
   const size_t later = mark();
   tap();
   tap();
-  EXPECT_EQ(level->worldLayer()->getPositionX(), worldX);
+  EXPECT_EQ(worldLayer()->getPositionX(), worldX);
   EXPECT_EQ(count(kBurst, later), 0u);
   EXPECT_EQ(count(kRun, later), 0u);
 

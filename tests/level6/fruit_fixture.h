@@ -40,6 +40,18 @@ class FruitTest : public pmtest::LevelTest {
     level = session->screen<Level>();
     ASSERT_NE(level, nullptr);
   }
+  engine::Sprite* hintHand() const { return theSprite(level, "Little-Kids_Indication_Hand.png"); }
+  engine::Sprite* indicator() const { return theSprite(level, "Ph6_Indicator.png"); }
+  engine::Sprite* leftLeg() const { return theSprite(level, "phase6_char_leg_L.png"); }
+  // The four scrolling layers, each found by a picture it holds; the world layer's tag is the stage
+  // tag.
+  engine::Node* skyLayer() const { return theSprite(level, "phase6_SkyBg1.png")->getParent(); }
+  engine::Node* upperLayer() const { return theSprite(level, "phase6_UpBg1.png")->getParent(); }
+  engine::Node* worldLayer() const { return theSprite(level, "phase6_DowenBg1.png")->getParent(); }
+  engine::Node* tractorLayer() const {
+    return pmtest::spritesShowing(level, "Phase6_tire.png").front()->getParent();
+  }
+  int stageTag() const { return worldLayer()->getTag(); }
 
   using LevelTest::drag;
   using LevelTest::tap;
@@ -49,12 +61,12 @@ class FruitTest : public pmtest::LevelTest {
   // Taps the sky, a few a second, until the stage tag changes; false when it did not within the
   // number of taps.
   bool driveToNextStage(int taps = 400) {
-    const int from = level->stageTag();
-    for (int i = 0; i < taps && level->stageTag() == from; ++i) {
+    const int from = stageTag();
+    for (int i = 0; i < taps && stageTag() == from; ++i) {
       tap();
       wait(0.1);
     }
-    return level->stageTag() != from;
+    return stageTag() != from;
   }
 
   // Where a node stands on the screen.

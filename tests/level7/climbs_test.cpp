@@ -17,38 +17,38 @@ TEST_P(Climbs, TheTreeSlidesDownForTenSecondsWithTouchesOff) {
   const Climb& c = GetParam();
   Phase7_Mango* l = open();
   if (c.firstMango > 0) reachMiddle();
-  const float startY = l->world()->getPositionY();
+  const float startY = world()->getPositionY();
   for (int i = c.firstMango; i < c.lastMango; ++i) bagMango(i);
   const size_t last = mark();
   bagMango(c.lastMango);
   const double bagged = timeOf("Ph7_apple in bag sparkle.mp3", last);
   ASSERT_GT(bagged, 0);
   wait(bagged + 0.9 - now());
-  EXPECT_EQ(l->world()->getPositionY(), startY) << "the climb waits 1 s";
+  EXPECT_EQ(world()->getPositionY(), startY) << "the climb waits 1 s";
   EXPECT_TRUE(l->isTouchEnabled());
   wait(bagged + 1.05 - now());
   EXPECT_FALSE(l->isTouchEnabled());
-  EXPECT_GT(l->farmer()->getChildren().front()->getNumberOfRunningActions(), 0u)
+  EXPECT_GT(farmer()->getChildren().front()->getNumberOfRunningActions(), 0u)
       << "the farmer walks on the spot";
 
   // Half way: the world is between, and touches on the sleeper, the bird or a mango do nothing.
   wait(4.0);
-  const float midY = l->world()->getPositionY();
+  const float midY = world()->getPositionY();
   EXPECT_LT(midY, startY);
   EXPECT_GT(midY, c.worldY);
   const size_t from = mark();
-  for (int i = 0; i < Phase7_Mango::kMangoCount; ++i)
+  for (int i = 0; i < 10; ++i)
     if (!l->isBagged(i)) drag(centre(l->mango(i)), kIntoBag);
-  tap(centre(l->sleeperFace()));
+  tap(centre(sleeperFace()));
   EXPECT_EQ(played(from), std::vector<std::string>{});
   EXPECT_FALSE(l->sleeperAwake());
-  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
+  EXPECT_EQ(l->dragMode(), 0);
 
   // At the end of the 10 s the world stands at its place and touches are back.
   wait(bagged + 1 + 10 + 0.05 - now());
-  EXPECT_FLOAT_EQ(l->world()->getPositionY(), c.worldY);
+  EXPECT_FLOAT_EQ(world()->getPositionY(), c.worldY);
   EXPECT_TRUE(l->isTouchEnabled());
-  EXPECT_EQ(l->farmer()->getChildren().front()->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(farmer()->getChildren().front()->getNumberOfRunningActions(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterMangoes, Climbs,

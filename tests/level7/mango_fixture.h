@@ -42,6 +42,26 @@ class MangoTest : public pmtest::LevelTest {
     return l;
   }
   Phase7_Mango* level() const { return session->screen<Phase7_Mango>(); }
+  engine::Sprite* hintHand() const { return theSprite(level(), "Little-Kids_Indication_Hand.png"); }
+  // The puppy in the tree (body and face) and the one a finger carries, by their pictures.
+  engine::Sprite* puppyBody() const { return theSprite(level(), "Dog_Body.png"); }
+  engine::Sprite* puppyFace() const { return theSprite(level(), "Dog_face.png"); }
+  engine::Sprite* carriedPuppy() const { return theSprite(level(), "Ph7_Dog_Move.png"); }
+  // The tree's world layer (it holds the sleeper) and the farmer's layer (it holds his body).
+  engine::Node* world() const { return sleeperShirt()->getParent(); }
+  engine::Node* farmer() const { return theSprite(level(), "Char1_body.png")->getParent(); }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(level(), "Particle_Task_Complete.plist");
+  }
+  engine::ParticleSystem* leafBurst() const {
+    return theParticles(level(), "Leaf_Particle_Small.plist");
+  }
+  engine::ParticleSystem* sleepParticle() const {
+    return theParticles(level(), "Char_Sleep_Particle.plist");
+  }
+  // The sleeper in the tree, by its pictures.
+  engine::Sprite* sleeperShirt() const { return theSprite(level(), "Char2_shirt.png"); }
+  engine::Sprite* sleeperFace() const { return theSprite(level(), "Char2_face.png"); }
 
   // Where a finger takes mango i on the screen: its middle.
   Vec2 onMango(int i) const {
@@ -59,7 +79,7 @@ class MangoTest : public pmtest::LevelTest {
     reachMiddle();
     bagAndClimb(3, 5);
   }
-  void savePuppy() { drag(centre(level()->puppyBody()), kIntoBag); }
+  void savePuppy() { drag(centre(puppyBody()), kIntoBag); }
 
   // --- events ---
 

@@ -21,11 +21,11 @@ TEST_F(Picking, AMangoDroppedOffTheBagGoesHomeWithALeafPuffAndCanBeTakenAgain) {
   const size_t from = mark();
   up({500, 400});
 
-  EXPECT_EQ(m->getParent(), l->world());
+  EXPECT_EQ(m->getParent(), world());
   EXPECT_EQ(m->getZOrder(), 10);
   EXPECT_EQ(m->getPosition(), home);
-  EXPECT_EQ(l->leafBurst()->getPosition(), home);
-  EXPECT_TRUE(l->leafBurst()->isActive());
+  EXPECT_EQ(leafBurst()->getPosition(), home);
+  EXPECT_TRUE(leafBurst()->isActive());
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
   EXPECT_GT(m->getNumberOfRunningActions(), 0u) << "its idle squash again";
   EXPECT_EQ(l->mangoCount(), 0);
@@ -42,7 +42,7 @@ TEST_F(Picking, ABaggedMangoCountsOnceAndLiesBetweenTheBagWalls) {
   bagMango(0);
   ASSERT_EQ(l->mangoCount(), 1);
   EXPECT_EQ(countPlayed("Ph7_apple in bag sparkle.mp3", from), 1u);
-  EXPECT_EQ(l->smallBurst()->getPosition(), Vec2(107, 163));
+  EXPECT_EQ(smallBurst()->getPosition(), Vec2(107, 163));
   wait(0.5);
   engine::Sprite* m = l->mango(0);
   EXPECT_EQ(m->getZOrder(), 20) << "above the bag back, under the bag front (21)";
@@ -55,7 +55,7 @@ TEST_F(Picking, ABaggedMangoCountsOnceAndLiesBetweenTheBagWalls) {
   drag(centre(m), {600, 300});
   EXPECT_EQ(countPlayed("Ph7_apple drag.mp3", again), 0u);
   EXPECT_EQ(l->mangoCount(), 1);
-  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
+  EXPECT_EQ(l->dragMode(), 0);
 }
 
 TEST_F(Picking, AMangoTakenRightAfterABaggedOneLeavesThatOneUnderTheBagFront) {
@@ -79,7 +79,7 @@ TEST_F(Picking, ASecondFingerTakesNothingWhileAMangoIsCarried) {
   down(onMango(0));
   run("down 2 " + point(onMango(1)));
   EXPECT_EQ(l->currentMango(), 0);
-  EXPECT_EQ(l->mango(1)->getParent(), l->world()) << "mango 1 stays in the tree";
+  EXPECT_EQ(l->mango(1)->getParent(), world()) << "mango 1 stays in the tree";
   move(kIntoBag);
   EXPECT_TRUE(l->isBagged(0));
   EXPECT_FALSE(l->isBagged(1));

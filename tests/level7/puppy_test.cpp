@@ -12,21 +12,21 @@ using Puppy = MangoTest;
 TEST_F(Puppy, ReleasedOffTheBagThePuppyIsWholeInTheTreeAgain) {
   Phase7_Mango* l = open();
   reachTop();
-  const Vec2 body = l->puppyBody()->getPosition();
+  const Vec2 body = puppyBody()->getPosition();
   const size_t from = mark();
-  down(centre(l->puppyBody()));
+  down(centre(puppyBody()));
   EXPECT_EQ(countPlayed("Ph7_dog yell.mp3", from), 1u);
-  EXPECT_FALSE(l->puppyBody()->isVisible());
-  EXPECT_FALSE(l->puppyFace()->isVisible());
+  EXPECT_FALSE(puppyBody()->isVisible());
+  EXPECT_FALSE(puppyFace()->isVisible());
   move({600, 300});
-  EXPECT_EQ(l->carriedPuppy()->getPosition(), Vec2(600, 300));
+  EXPECT_EQ(carriedPuppy()->getPosition(), Vec2(600, 300));
   up({600, 300});
 
-  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
-  EXPECT_TRUE(l->puppyBody()->isVisible());
-  EXPECT_TRUE(l->puppyFace()->isVisible());
-  EXPECT_EQ(l->puppyBody()->getPosition(), body);
-  EXPECT_GT(l->carriedPuppy()->getPositionX(), 10000) << "the carried puppy is parked";
+  EXPECT_EQ(l->dragMode(), 0);
+  EXPECT_TRUE(puppyBody()->isVisible());
+  EXPECT_TRUE(puppyFace()->isVisible());
+  EXPECT_EQ(puppyBody()->getPosition(), body);
+  EXPECT_GT(carriedPuppy()->getPositionX(), 10000) << "the carried puppy is parked";
   EXPECT_FALSE(l->puppySaved());
 }
 
@@ -47,11 +47,11 @@ TEST_F(Puppy, CannotBeTouchedBeforeTheSecondClimb) {
   reachMiddle();
   ASSERT_EQ(l->mangoCount(), 3);
   EXPECT_EQ(tapEverywhere(), 0u) << "after the first climb";
-  EXPECT_EQ(l->dragMode(), Phase7_Mango::kDragNone);
+  EXPECT_EQ(l->dragMode(), 0);
 
   bagAndClimb(3, 5);
   const size_t from = mark();
-  tap(centre(l->puppyBody()));
+  tap(centre(puppyBody()));
   EXPECT_EQ(countPlayed("Ph7_dog yell.mp3", from), 1u) << "after the second climb";
 }
 
@@ -63,11 +63,11 @@ TEST_F(Puppy, SavedItsHeadPeeksOutOfTheBagAndTheLineIsProtected) {
   savePuppy();
   ASSERT_TRUE(l->puppySaved());
   EXPECT_EQ(countPlayed("PH7_amazing you save the puppy yippie.mp3", from), 1u);
-  EXPECT_EQ(l->puppyFace()->getParent(), l);
-  EXPECT_EQ(l->puppyFace()->getZOrder(), 20);
-  EXPECT_EQ(l->puppyFace()->getPosition(), Vec2(185, 190));
-  EXPECT_TRUE(l->puppyFace()->isVisible());
-  EXPECT_GT(l->puppyBody()->getPositionX(), 10000);
+  EXPECT_EQ(puppyFace()->getParent(), l);
+  EXPECT_EQ(puppyFace()->getZOrder(), 20);
+  EXPECT_EQ(puppyFace()->getPosition(), Vec2(185, 190));
+  EXPECT_TRUE(puppyFace()->isVisible());
+  EXPECT_GT(puppyBody()->getPositionX(), 10000);
   // A mango bagged within 1.5 s does not cut the line.
   bagMango(6);
   EXPECT_EQ(countPraise(from), 0u);
@@ -91,11 +91,11 @@ TEST_P(Completion, TenMangoesAndThePuppyInEitherOrderEndTheLevelOnce) {
   if (GetParam().puppyFirst) savePuppy();
   for (int i = 6; i <= 9; ++i) bagMango(i);
   if (GetParam().puppyFirst) {
-    EXPECT_GT(l->hand()->getPositionX(), 10000) << "no puppy hint once the puppy is saved";
+    EXPECT_GT(hintHand()->getPositionX(), 10000) << "no puppy hint once the puppy is saved";
   } else {
     EXPECT_FALSE(session->logged("view Done"));
-    EXPECT_GT(l->hand()->getNumberOfRunningActions(), 0u) << "the puppy hint";
-    EXPECT_LT(l->hand()->getPositionX(), 1024);
+    EXPECT_GT(hintHand()->getNumberOfRunningActions(), 0u) << "the puppy hint";
+    EXPECT_LT(hintHand()->getPositionX(), 1024);
     wait(0.5);
     savePuppy();
   }
@@ -107,9 +107,9 @@ TEST_P(Completion, TenMangoesAndThePuppyInEitherOrderEndTheLevelOnce) {
   EXPECT_FALSE(l->isTouchEnabled());
 
   const size_t from = mark();
-  const Vec2 farmerAt = l->farmer()->getPosition();
+  const Vec2 farmerAt = farmer()->getPosition();
   wait(done + 1.0 + 5.0 + 0.05 - now());
-  EXPECT_FLOAT_EQ(l->farmer()->getPositionY(), farmerAt.y - 500) << "the farmer climbs down";
+  EXPECT_FLOAT_EQ(farmer()->getPositionY(), farmerAt.y - 500) << "the farmer climbs down";
   l->Check_ViewDone();  // a late check does not start it again
   wait(3.0);
   EXPECT_EQ(session->runningScreen(), "LevelScreen");

@@ -11,19 +11,19 @@ using TreeLife = MangoTest;
 TEST_F(TreeLife, TheSleeperWakesForTwoSecondsFromTheFirstTouch) {
   Phase7_Mango* l = open();
   reachMiddle();
-  tap(centre(l->sleeperShirt()));
+  tap(centre(sleeperShirt()));
   const double woke = now();
   ASSERT_TRUE(l->sleeperAwake());
   EXPECT_EQ(l->sleeperEye(0)->getImageName(), "Char2_eye_open_L.png");
   EXPECT_EQ(l->sleeperEye(1)->getImageName(), "Char2_eye_open_R.png");
-  EXPECT_FALSE(l->sleepParticle()->isActive());
+  EXPECT_FALSE(sleepParticle()->isActive());
   wait(1.0);
-  tap(centre(l->sleeperFace()));  // ignored while awake
+  tap(centre(sleeperFace()));  // ignored while awake
   wait(woke + 2.0 + 0.05 - now());
   EXPECT_FALSE(l->sleeperAwake());
   EXPECT_EQ(l->sleeperEye(0)->getImageName(), "Char2_eye_close_L.png");
   EXPECT_EQ(l->sleeperEye(1)->getImageName(), "Char2_eye_close_R.png");
-  EXPECT_TRUE(l->sleepParticle()->isActive());
+  EXPECT_TRUE(sleepParticle()->isActive());
 }
 
 TEST_F(TreeLife, TheFirstPromptIsNotCutAndPraiseIsThrottled) {

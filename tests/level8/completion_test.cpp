@@ -12,7 +12,7 @@ namespace {
 class FillOrder : public CowTest, public ::testing::WithParamInterface<std::array<int, 4>> {};
 
 TEST_P(FillOrder, CompletesOnceAfterTheLastBottle) {
-  Phase8_CowMilk* level = openAndSettle();
+  ASSERT_NE(openAndSettle(), nullptr);
   const size_t from = mark();
   const std::array<int, 4> order = GetParam();
   for (size_t k = 0; k < order.size(); ++k) {
@@ -23,7 +23,7 @@ TEST_P(FillOrder, CompletesOnceAfterTheLastBottle) {
     wait(0.8);
     EXPECT_EQ(countPlayed("particle_small.mp3", bottle), 1u);
     EXPECT_EQ(countLogged("View Done Call", bottle), 1u);
-    EXPECT_EQ(level->smallBurst()->getPosition(), level->bottleMilk(order[k])->getPosition())
+    EXPECT_EQ(smallBurst()->getPosition(), kBottles[order[k]])
         << "the burst goes to the bottle that became full";
     EXPECT_EQ(countPlayed(kAllFull, bottle), k + 1 == order.size() ? 1u : 0u);
   }
@@ -32,7 +32,7 @@ TEST_P(FillOrder, CompletesOnceAfterTheLastBottle) {
 
   // Taps on the full teats change nothing while the level ends.
   const size_t late = mark();
-  for (int i = 0; i < Phase8_CowMilk::kTeatCount; ++i) tapTeat(i);
+  for (int i = 0; i < 4; ++i) tapTeat(i);
   EXPECT_EQ(countPlayed(kMilkSound, late), 0u);
 
   wait(3.5);
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, FillOrder,
                                            std::array<int, 4>{2, 0, 3, 1}));
 
 TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) {
-  Phase8_CowMilk* level = openAndSettle();
-  for (int n = 1; n < Phase8_CowMilk::kFull; ++n) {
+  ASSERT_NE(openAndSettle(), nullptr);
+  for (int n = 1; n < 5; ++n) {
     tapTeat(0);
     tapTeat(1);
   }
@@ -67,10 +67,10 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   wait(1.0);
   EXPECT_EQ(countPlayed("particle_small.mp3", from), 1u);
   EXPECT_EQ(countLogged("View Done Call", from), 1u);
-  EXPECT_EQ(level->smallBurst()->getPosition(), level->bottleMilk(1)->getPosition());
+  EXPECT_EQ(smallBurst()->getPosition(), kBottles[1]);
 
   // The last two bottles, also close together, complete the level with one more check.
-  for (int n = 1; n < Phase8_CowMilk::kFull; ++n) {
+  for (int n = 1; n < 5; ++n) {
     tapTeat(2);
     tapTeat(3);
   }
@@ -79,7 +79,7 @@ TEST_F(CowTest, TwoBottlesFullWithinTheBurstDelayShareOneBurstAtTheLaterBottle) 
   wait(1.0);
   EXPECT_EQ(countLogged("View Done Call", from), 2u);
   EXPECT_EQ(countPlayed(kAllFull, from), 1u);
-  EXPECT_EQ(level->smallBurst()->getPosition(), level->bottleMilk(2)->getPosition());
+  EXPECT_EQ(smallBurst()->getPosition(), kBottles[2]);
 }
 
 TEST_F(CowTest, PraiseComesAtMostOnceInAThrottleAndNeverCutsTheVoiceBefore) {
@@ -112,23 +112,23 @@ TEST_F(CowTest, PraiseComesAtMostOnceInAThrottleAndNeverCutsTheVoiceBefore) {
 }
 
 TEST_F(CowTest, TheBackCowMoosEveryTenSecondsAndWandersBack) {
-  Phase8_CowMilk* level = open();
+  ASSERT_NE(open(), nullptr);
   const size_t from = mark();
   wait(10.05);
   EXPECT_EQ(countPlayed("Ph8_cow sound.mp3", from), 1u);
   // The face nods from its place: down 5 and back, twice.
-  EXPECT_EQ(level->backCowFace()->getPositionX(), 501);
-  EXPECT_LT(level->backCowFace()->getPositionY(), 570);
-  EXPECT_GE(level->backCowFace()->getPositionY(), 565);
-  EXPECT_GT(level->backCowFace()->getNumberOfRunningActions(), 0u);
-  EXPECT_GT(level->backCowTail()->getNumberOfRunningActions(), 0u);
-  EXPECT_GT(level->backCowBody()->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(backCowFace()->getPositionX(), 501);
+  EXPECT_LT(backCowFace()->getPositionY(), 570);
+  EXPECT_GE(backCowFace()->getPositionY(), 565);
+  EXPECT_GT(backCowFace()->getNumberOfRunningActions(), 0u);
+  EXPECT_GT(backCowTail()->getNumberOfRunningActions(), 0u);
+  EXPECT_GT(backCowBody()->getNumberOfRunningActions(), 0u);
   wait(0.8);
-  EXPECT_EQ(level->backCowFace()->getPosition(), Vec2(501, 570));
-  EXPECT_EQ(level->backCowFace()->getRotation(), 0.0f);
-  EXPECT_EQ(level->backCowTail()->getRotation(), 0.0f);
-  EXPECT_EQ(level->backCowBody()->getScaleY(), 1.0f);
-  EXPECT_EQ(level->backCowFace()->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(backCowFace()->getPosition(), Vec2(501, 570));
+  EXPECT_EQ(backCowFace()->getRotation(), 0.0f);
+  EXPECT_EQ(backCowTail()->getRotation(), 0.0f);
+  EXPECT_EQ(backCowBody()->getScaleY(), 1.0f);
+  EXPECT_EQ(backCowFace()->getNumberOfRunningActions(), 0u);
   wait(9.2);
   EXPECT_EQ(countPlayed("Ph8_cow sound.mp3", from), 2u);
 
@@ -136,7 +136,7 @@ TEST_F(CowTest, TheBackCowMoosEveryTenSecondsAndWandersBack) {
   float leftmost = 0;
   for (int k = 0; k < 60 * 50; ++k) {
     frames(1);
-    leftmost = std::min(leftmost, level->backCowGroup()->getPositionX());
+    leftmost = std::min(leftmost, backCowBody()->getParent()->getPositionX());
   }
   EXPECT_FLOAT_EQ(leftmost, -100.0f);
 }

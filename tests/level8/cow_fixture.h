@@ -24,6 +24,8 @@ inline constexpr const char* kFirstLine = "Ph8_hey you need to milk the cow.mp3"
 inline constexpr const char* kAllFull = "Ph8_wow all the bottles are full.mp3";
 inline constexpr const char* kPraiseLines[] = {"Ph8_doing very nicely.mp3", "Ph8_keep going.mp3",
                                                "Ph8_smart work.mp3", "Ph8_you very smart.mp3"};
+// Where the four bottles (and their milk) stand, in teat order.
+inline constexpr Vec2 kBottles[] = {{883, 304}, {778, 299}, {712, 304}, {832, 296}};
 // The milk's height after each tap.
 inline constexpr float kFill[] = {0, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f};
 
@@ -47,16 +49,35 @@ class CowTest : public pmtest::LevelTest {
     return level;
   }
   Phase8_CowMilk* cow() const { return session->screen<Phase8_CowMilk>(); }
+  engine::Sprite* hintHand() const { return theSprite(cow(), "Little-Kids_Indication_Hand.png"); }
+  engine::Sprite* backCowBody() const { return theSprite(cow(), "backCow_body.png"); }
+  engine::Sprite* backCowFace() const { return theSprite(cow(), "backCow_face.png"); }
+  engine::ParticleSystem* smallBurst() const {
+    return theParticles(cow(), "Particle_Task_Complete.plist");
+  }
+  // Teat i (0 to 3) shows "Cow_MIlk_Obj_<i + 1>.png"; the four streams and the four bottles' milk
+  // show one picture each, in teat order.
+  engine::Sprite* teat(int i) const {
+    return theSprite(cow(), "Cow_MIlk_Obj_" + std::to_string(i + 1) + ".png");
+  }
+  engine::Sprite* stream(int i) const { return fourth("Cow_MIlk.png", i); }
+  engine::Sprite* bottleMilk(int i) const { return fourth("ph8_Milk_Bottle_Milk.png", i); }
+  engine::Sprite* fourth(std::string_view image, int i) const {
+    const std::vector<engine::Sprite*> all = pmtest::spritesShowing(cow(), image);
+    EXPECT_EQ(all.size(), 4u) << image;
+    return size_t(i) < all.size() ? all[size_t(i)] : nullptr;
+  }
+  engine::Sprite* backCowTail() const { return theSprite(cow(), "backCow_tail.png"); }
 
   // Low on the teat (0-based), where it hangs free of the udder.
   Vec2 onTeat(int i) const {
-    const Rect box = cow()->teat(i)->worldBoundingBox();
+    const Rect box = teat(i)->worldBoundingBox();
     return {box.midX(), box.minY() + 0.25f * box.size.height};
   }
   void tapTeat(int i) { tap(onTeat(i)); }
   // Taps the teat until its bottle is full, a little slower than the praise throttle allows.
   void fill(int i, double pause = 0.2) {
-    while (cow()->tapCount(i) < Phase8_CowMilk::kFull) {
+    while (cow()->tapCount(i) < 5) {
       tapTeat(i);
       wait(pause);
     }

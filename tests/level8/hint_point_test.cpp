@@ -29,15 +29,15 @@ Vec2 fingertipOf(const engine::Sprite* hand) {
 TEST_F(CowTest, TheHintHandPressesTheFirstTeatWhereAChildTapsToMilk) {
   Phase8_CowMilk* level = open();
   wait(0.55 + 0.35 + 0.42);  // pressed in
-  const Vec2 tip = fingertipOf(level->hintHand());
-  EXPECT_TRUE(level->teat(0)->worldBoundingBox().containsPoint(tip))
+  const Vec2 tip = fingertipOf(hintHand());
+  EXPECT_TRUE(teat(0)->worldBoundingBox().containsPoint(tip))
       << "the fingertip at (" << tip.x << ", " << tip.y << ")";
   // Under the hand, the teat is seen there.
-  level->hintHand()->setVisible(false);
+  hintHand()->setVisible(false);
   const autoplay::ScreenView view(engine::Director::instance().getRunningScene());
-  level->hintHand()->setVisible(true);
+  hintHand()->setVisible(true);
   const autoplay::Shown* seen = view.topmostAt(tip);
-  EXPECT_TRUE(seen && seen->node == level->teat(0))
+  EXPECT_TRUE(seen && seen->node == teat(0))
       << "shows " << (seen ? std::string(seen->image) : "nothing");
   tap(tip);
   EXPECT_EQ(level->tapCount(0), 1);

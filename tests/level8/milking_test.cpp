@@ -11,12 +11,15 @@ class OneTeat : public CowTest, public ::testing::WithParamInterface<int> {};
 TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
   const int i = GetParam();
   Phase8_CowMilk* level = openAndSettle();
-  engine::Sprite* milk = level->bottleMilk(i);
-  engine::Sprite* stream = level->stream(i);
+  engine::Sprite* milk = bottleMilk(i);
+  engine::Sprite* squirt = this->stream(i);
+  // The bottle and its milk stand under their teat.
+  EXPECT_EQ(milk->getPosition(), kBottles[i]);
+  EXPECT_EQ(fourth("ph8_Milk_Bottle.png", i)->getPosition(), kBottles[i]);
   EXPECT_EQ(milk->getScaleY(), 0.0f);
-  EXPECT_EQ(stream->getScaleY(), 0.0f);
+  EXPECT_EQ(squirt->getScaleY(), 0.0f);
 
-  for (int n = 1; n <= Phase8_CowMilk::kFull; ++n) {
+  for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE(n);
     const size_t from = mark();
     tapTeat(i);
@@ -25,16 +28,16 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
     // The stream squirts out to 1.2 at once and is gone again 0.7 s later; the milk rises from
     // 0.2 s to 0.7 s after the tap; the teat squashes and comes back to its size.
     wait(0.25);
-    EXPECT_TRUE(stream->isVisible());
-    EXPECT_NEAR(stream->getScaleY(), 1.2f, 1e-5f);
+    EXPECT_TRUE(squirt->isVisible());
+    EXPECT_NEAR(squirt->getScaleY(), 1.2f, 1e-5f);
     EXPECT_GT(milk->getScaleY(), kFill[n - 1] - 1e-5f);
     wait(0.5);
-    EXPECT_FALSE(stream->isVisible());
-    EXPECT_EQ(stream->getScaleY(), 0.0f);
+    EXPECT_FALSE(squirt->isVisible());
+    EXPECT_EQ(squirt->getScaleY(), 0.0f);
     EXPECT_NEAR(milk->getScaleY(), kFill[n], 1e-5f);
-    EXPECT_EQ(level->teat(i)->getScaleX(), 1.0f);
-    EXPECT_EQ(level->teat(i)->getScaleY(), 1.0f);
-    for (int other = 0; other < Phase8_CowMilk::kTeatCount; ++other)
+    EXPECT_EQ(teat(i)->getScaleX(), 1.0f);
+    EXPECT_EQ(teat(i)->getScaleY(), 1.0f);
+    for (int other = 0; other < 4; ++other)
       if (other != i) {
         EXPECT_EQ(level->tapCount(other), 0) << other;
       }
@@ -45,47 +48,47 @@ TEST_P(OneTeat, FiveTapsFillItsBottleStepByStepAndASixthDoesNothing) {
   const size_t from = mark();
   tapTeat(i);
   wait(0.25);
-  EXPECT_EQ(level->tapCount(i), Phase8_CowMilk::kFull);
+  EXPECT_EQ(level->tapCount(i), 5);
   EXPECT_EQ(countPlayed(kMilkSound, from), 0u);
   EXPECT_EQ(countPraise(from), 0u);
-  EXPECT_EQ(stream->getScaleY(), 0.0f);
+  EXPECT_EQ(squirt->getScaleY(), 0.0f);
   EXPECT_EQ(milk->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(milk->getScaleY(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Teats, OneTeat, ::testing::Range(0, Phase8_CowMilk::kTeatCount));
+INSTANTIATE_TEST_SUITE_P(Teats, OneTeat, ::testing::Range(0, 4));
 
 TEST_F(CowTest, TeatsAreTakenInOrderAndAFullOnePassesTheTapOn) {
   Phase8_CowMilk* level = openAndSettle();
   // Hang teat 2 over teat 1, so that one touch lands on both.
-  level->teat(1)->setPosition(level->teat(0)->getPosition());
+  teat(1)->setPosition(teat(0)->getPosition());
   const Vec2 both = onTeat(0);
-  ASSERT_TRUE(level->teat(1)->boundingBox().containsPoint(both));
+  ASSERT_TRUE(teat(1)->boundingBox().containsPoint(both));
 
-  for (int n = 1; n <= Phase8_CowMilk::kFull; ++n) {
+  for (int n = 1; n <= 5; ++n) {
     tap(both);
     wait(0.1);
   }
-  EXPECT_EQ(level->tapCount(0), Phase8_CowMilk::kFull) << "teat 1 comes first";
+  EXPECT_EQ(level->tapCount(0), 5) << "teat 1 comes first";
   EXPECT_EQ(level->tapCount(1), 0);
 
   const size_t from = mark();
   tap(both);
-  EXPECT_EQ(level->tapCount(0), Phase8_CowMilk::kFull);
+  EXPECT_EQ(level->tapCount(0), 5);
   EXPECT_EQ(level->tapCount(1), 1) << "the full teat passes the tap to the next one under it";
   EXPECT_EQ(countPlayed(kMilkSound, from), 1u);
 }
 
 TEST_F(CowTest, ATapBesideTheTeatsDoesNothingAndTheHintKeepsRunning) {
   Phase8_CowMilk* level = openAndSettle();
-  engine::Sprite* hand = level->hintHand();
+  engine::Sprite* hand = hintHand();
   ASSERT_FALSE(isParked(hand));
   EXPECT_GT(hand->getNumberOfRunningActions(), 0u);
 
   const size_t from = mark();
   for (Vec2 p : {Vec2{600, 300}, Vec2{820, 600}, Vec2{100, 100}, Vec2{799, 250}}) tap(p);
   wait(1.0);
-  for (int i = 0; i < Phase8_CowMilk::kTeatCount; ++i) EXPECT_EQ(level->tapCount(i), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(level->tapCount(i), 0);
   EXPECT_EQ(countPlayed(kMilkSound, from), 0u);
   EXPECT_FALSE(isParked(hand));
   EXPECT_GT(hand->getNumberOfRunningActions(), 0u);
@@ -105,13 +108,13 @@ TEST_F(CowTest, ATapBeforeTheHintStartsKeepsTheHandAway) {
   tapTeat(0);
   ASSERT_EQ(level->tapCount(0), 1);
   wait(1.0);  // past the moment the hint would start
-  EXPECT_TRUE(isParked(level->hintHand()));
-  EXPECT_EQ(level->hintHand()->getNumberOfRunningActions(), 0u);
+  EXPECT_TRUE(isParked(hintHand()));
+  EXPECT_EQ(hintHand()->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(CowTest, TheHintPullsTheFirstTeatUntilTheFirstMilking) {
-  Phase8_CowMilk* level = open();
-  engine::Sprite* hand = level->hintHand();
+  ASSERT_NE(open(), nullptr);
+  engine::Sprite* hand = hintHand();
   EXPECT_TRUE(isParked(hand));
   wait(0.55);
   // The hand waits at the start point, invisible until it squashes in, turned to 100°.
