@@ -134,6 +134,7 @@ class Player {
   std::string sceneShown_;  // the scene that became the running scene in this turn's frames
   const engine::Scene* fadingTo_ = nullptr;  // compared only, never used
   Clock::time_point stepStart_, switchStart_;
+  Clock::time_point drawStart_, drawEnd_;  // the last drawn frame's submission
 };
 
 Player::~Player() {
@@ -474,12 +475,20 @@ void Player::afterFrames() {
     // From the start of the frame that built and entered the scene to that frame on the screen:
     // the time a scene switch costs. A fade draws the old scene first, so its figure is only the
     // cost of building the new scene, not of its first drawing.
+    // Split into the frames' updates up to the drawn one, its submission, and the swap (where the
+    // driver finishes drawing).
+    const double update = msBetween(switchStart_, drawStart_);
+    const double submit = msBetween(drawStart_, drawEnd_), swap = msBetween(drawEnd_, shown);
     if (fadingTo_)
-      engine::log("desktop: %s began on the screen %.1f ms after the start of its frame",
-                  sceneShown_.c_str(), msBetween(switchStart_, shown));
+      engine::log(
+          "desktop: %s began on the screen %.1f ms after the start of its frame (update %.1f, "
+          "submission %.1f, swap %.1f)",
+          sceneShown_.c_str(), msBetween(switchStart_, shown), update, submit, swap);
     else
-      engine::log("desktop: %s on the screen %.1f ms after the start of its frame",
-                  sceneShown_.c_str(), msBetween(switchStart_, shown));
+      engine::log(
+          "desktop: %s on the screen %.1f ms after the start of its frame (update %.1f, "
+          "submission %.1f, swap %.1f)",
+          sceneShown_.c_str(), msBetween(switchStart_, shown), update, submit, swap);
     sceneShown_.clear();
   }
   // A screenshot due no later than the quit is taken first (the quit comes after its frame).
@@ -577,7 +586,9 @@ int Player::run() {
   engine::Director& director = engine::Director::instance();
   director.renderHook = [this] {
     if (!renderFrame_) return;
+    drawStart_ = Clock::now();
     engine::Renderer::instance().render();
+    drawEnd_ = Clock::now();
     drew_ = true;
   };
   director.onSceneChanged = [this](engine::Scene* scene) {
