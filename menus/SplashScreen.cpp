@@ -2,7 +2,9 @@
 
 #include "engine/core/director.h"
 #include "engine/services/services.h"
+#include "engine/texture/texture_cache.h"
 #include "menus/StartScreen.h"
+#include "menus/screen_images.h"
 
 bool SplashScreen::init() {
   if (!engine::Layer::init()) return false;
@@ -13,6 +15,7 @@ bool SplashScreen::init() {
   picture_ = addChild(engine::Sprite::create(kPicture));
   picture_->setPosition(scaffold::designPoint(512, 384));
   picture_->setScale(sx, sy);
+  startScreenAhead_ = engine::TextureCache::instance().decodeAhead(screenImages("StartScreen"));
 
   scheduleOnce(&SplashScreen::RunMyScene, kShowSeconds);
   return true;

@@ -6,6 +6,7 @@
 #include "app/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/texture_cache.h"
 
 class SplashScreen : public engine::Layer {
  public:
@@ -34,4 +35,5 @@ class SplashScreen : public engine::Layer {
   void Log_Touch(const engine::TouchSet& touches);
 
   engine::Sprite* picture_ = nullptr;
+  engine::ImagesAhead startScreenAhead_;  // the start screen's pictures, decoded while we show
 };

@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_player.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -466,7 +467,14 @@ void Player::afterFrames() {
     writeScreenshot(pendingShot_);
     pendingShot_.clear();
   }
-  if (drew_) SDL_GL_SwapWindow(window_);
+  if (drew_) {
+    SDL_GL_SwapWindow(window_);
+    // A frame is on the screen once the GPU has drawn it. Waiting for that also keeps the loop
+    // from running frames ahead of the drawing where the swap does not block (SDL's offscreen
+    // driver, some compositors): frames queued behind one another would make the next texture
+    // upload wait for all of them.
+    glFinish();
+  }
   const Clock::time_point shown = Clock::now();
 
   if (firstDrawn)
@@ -475,8 +483,8 @@ void Player::afterFrames() {
     // From the start of the frame that built and entered the scene to that frame on the screen:
     // the time a scene switch costs. A fade draws the old scene first, so its figure is only the
     // cost of building the new scene, not of its first drawing.
-    // Split into the frames' updates up to the drawn one, its submission, and the swap (where the
-    // driver finishes drawing).
+    // Split into the frames' updates up to the drawn one, its submission, and the swap with the
+    // GPU's drawing of the frame.
     const double update = msBetween(switchStart_, drawStart_);
     const double submit = msBetween(drawStart_, drawEnd_), swap = msBetween(drawEnd_, shown);
     if (fadingTo_)
