@@ -196,12 +196,16 @@ class CoverageSink final : public engine::QuadSink {
       occluders_.push_back(o);
     }
     quads_.push_back(trimmed);
+    // As the renderer decides it: the image's own texture and the surface a pixel a unit (the
+    // bench's surface is the design size), so that a picture drawn a texel to a pixel may be cut.
+    cuttable_.push_back(texture && engine::drawsTexelPerPixel(trimmed, texture->pixelsWide(),
+                                                              texture->pixelsHigh(), 1, 1));
   }
   // Sums the areas once the frame's quads are all in.
   void finish() {
     const engine::Size s = engine::Director::instance().getWinSize();
     for (const engine::Quad& q : quads_) unculled += areaOnScreen(q, s.width, s.height);
-    engine::cullHidden(quads_, occluders_, s.width, s.height, seen_, sources_);
+    engine::cullHidden(quads_, cuttable_, occluders_, s.width, s.height, seen_, sources_);
     for (const engine::Quad& q : seen_) drawn += areaOnScreen(q, s.width, s.height);
   }
   double drawn = 0, untrimmed = 0, unculled = 0;
@@ -211,6 +215,7 @@ class CoverageSink final : public engine::QuadSink {
   std::vector<engine::Occluder> occluders_;
   std::vector<engine::Quad> seen_;
   std::vector<int> sources_;
+  std::vector<uint8_t> cuttable_;
 };
 
 long runningActions(const engine::Node* node) {

@@ -1,6 +1,7 @@
 #include "engine/render/quad_cull.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/texture/texture.h"
@@ -121,8 +122,27 @@ bool occluderOf(const Texture* texture, BlendFunc blend, const Quad& q, float wi
   return true;
 }
 
-size_t cullHidden(std::span<const Quad> quads, std::span<const Occluder> occluders, float width,
-                  float height, std::vector<Quad>& out, std::vector<int>& sources) {
+bool drawsTexelPerPixel(const Quad& q, int texelsWide, int texelsHigh, float pixelsPerUnitX,
+                        float pixelsPerUnitY) {
+  if (!isUprightImageQuad(q)) return false;
+  const QuadVertex &bl = q.v[0], &br = q.v[1], &tl = q.v[2];
+  // Along each axis: as many texels as pixels, and the texel coordinate at a pixel edge whole.
+  const auto oneToOne = [](float p0, float p1, float t0, float t1) {
+    constexpr double kSlack = 1e-3;  // of a texel
+    const double pixels = double(p1) - double(p0), texels = double(t1) - double(t0);
+    if (std::fabs(std::fabs(pixels) - std::fabs(texels)) > kSlack) return false;
+    const double offset = double(t0) - double(p0) * (texels / pixels);
+    return std::fabs(offset - std::round(offset)) <= kSlack;
+  };
+  return oneToOne(bl.x * pixelsPerUnitX, br.x * pixelsPerUnitX, bl.u * float(texelsWide),
+                  br.u * float(texelsWide)) &&
+         oneToOne(bl.y * pixelsPerUnitY, tl.y * pixelsPerUnitY, bl.v * float(texelsHigh),
+                  tl.v * float(texelsHigh));
+}
+
+size_t cullHidden(std::span<const Quad> quads, std::span<const uint8_t> cuttable,
+                  std::span<const Occluder> occluders, float width, float height,
+                  std::vector<Quad>& out, std::vector<int>& sources) {
   out.clear();
   sources.clear();
   size_t changed = 0;
@@ -138,7 +158,7 @@ size_t cullHidden(std::span<const Quad> quads, std::span<const Occluder> occlude
       continue;
     }
     pieces.assign(1, q);
-    const bool cuttable = isUprightImageQuad(q);
+    const bool mayCut = i < cuttable.size() && cuttable[i];
     bool touched = false;
     for (size_t k = first; k < occluders.size() && !pieces.empty(); ++k) {
       const Box o{occluders[k].x0, occluders[k].y0, occluders[k].x1, occluders[k].y1};
@@ -152,7 +172,7 @@ size_t cullHidden(std::span<const Quad> quads, std::span<const Occluder> occlude
         const Box in = clipped({std::max(b.x0, o.x0), std::max(b.y0, o.y0), std::min(b.x1, o.x1),
                                 std::min(b.y1, o.y1)},
                                width, height);
-        if (cuttable && in.area() >= minCut && pieces.size() + 3 <= kMostPieces) {
+        if (mayCut && in.area() >= minCut && pieces.size() + 3 <= kMostPieces) {
           const size_t before = pieces.size();
           cutAround(pieces, p, o);
           touched = true;

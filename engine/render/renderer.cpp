@@ -337,8 +337,20 @@ void Renderer::cullHidden() {
     occluders_.clear();
     return;
   }
-  const size_t n =
-      engine::cullHidden(quadData_, occluders_, designW_, designH_, culledQuads_, culledSources_);
+  // Which of the quads before the last occluder may be cut: those drawn a texel to a pixel.
+  const TextureAtlas& atlas = TextureAtlas::instance();
+  const float ppuX = float(surfaceW_) / designW_, ppuY = float(surfaceH_) / designH_;
+  cuttable_.assign(size_t(occluders_.back().index), 0);
+  for (const Batch& b : batches_) {
+    if (!b.texture || b.first >= occluders_.back().index) continue;
+    const AtlasPage* page = atlas.pageOf(b.texture);
+    const int w = page ? page->size() : b.texture->pixelsWide();
+    const int h = page ? page->size() : b.texture->pixelsHigh();
+    for (int i = b.first; i < b.first + b.count && i < occluders_.back().index; ++i)
+      cuttable_[size_t(i)] = drawsTexelPerPixel(quadData_[size_t(i)], w, h, ppuX, ppuY);
+  }
+  const size_t n = engine::cullHidden(quadData_, cuttable_, occluders_, designW_, designH_,
+                                      culledQuads_, culledSources_);
   occluders_.clear();
   if (n == 0) return;
   // What is left, in its order, batched again: a batch whose quads are all hidden goes, and its

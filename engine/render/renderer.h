@@ -143,6 +143,7 @@ class Renderer {
   std::vector<Occluder> occluders_;  // of the batched quads, in their order
   std::vector<Quad> culledQuads_;
   std::vector<int> culledSources_;
+  std::vector<uint8_t> cuttable_;
   std::vector<Texture*> hiddenTextures_;  // textures whose every batched quad is hidden
   std::vector<Resident> resident_;
   std::vector<uint8_t> scratch_;

@@ -91,9 +91,12 @@ std::vector<Quad> seen(const std::vector<Drawn>& frame, std::vector<int>* source
     }
     quads.push_back(d.quad);
   }
+  // On a surface of the design size, where a full-screen picture of 1024 x 768 texels may be cut.
+  std::vector<uint8_t> cuttable;
+  for (const Quad& q : quads) cuttable.push_back(engine::drawsTexelPerPixel(q, 1024, 768, 1, 1));
   std::vector<Quad> out;
   std::vector<int> from;
-  engine::cullHidden(quads, occluders, kW, kH, out, from);
+  engine::cullHidden(quads, cuttable, occluders, kW, kH, out, from);
   if (sources) *sources = from;
   return out;
 }
@@ -154,6 +157,33 @@ TEST(CullHidden, CutsAQuadPartlyCoveredIntoThePiecesAroundTheCover) {
   EXPECT_EQ(seen({{turned}, {rect(0, 0, kW, kH)}}).size(), 1u);
 }
 
+TEST(CullHidden, CutsOnlyQuadsDrawnATexelToAPixelOnThePixelGrid) {
+  struct Case {
+    const char* name;
+    Quad quad;
+    int texelsWide, texelsHigh;
+    float pixelsPerUnit;
+    bool want;
+  } cases[] = {
+      {"the whole screen", rect(0, 0, 1024, 768), 1024, 768, 1, true},
+      {"a picture at a whole pixel", rect(17, 40, 117, 90), 100, 50, 1, true},
+      {"flipped", rect(117, 40, 17, 90), 100, 50, 1, true},
+      {"two pixels a unit", rect(0, 0, 512, 384), 1024, 768, 2, true},
+      {"scaled up", rect(0, 0, 1024, 768), 512, 384, 1, false},
+      {"half a pixel off", rect(17.5f, 40, 117.5f, 90), 100, 50, 1, false},
+      {"one texel short", rect(0, 0, 1024, 768), 1023, 768, 1, false},
+      {"two colours", rect(0, 0, 1024, 768, {255, 255, 255, 128}), 1024, 768, 1, true},
+  };
+  cases[7].quad.v[0].color = {10, 10, 10, 255};
+  cases[7].want = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine::drawsTexelPerPixel(c.quad, c.texelsWide, c.texelsHigh, c.pixelsPerUnit,
+                                         c.pixelsPerUnit),
+              c.want);
+  }
+}
+
 TEST(CullHidden, AnImageHidesOnlyItsOpaqueRectangleLessATexel) {
   // 64 x 48 pixels drawn on the whole screen (16 design units a texel): opaque in rows 24..47,
   // the lower half. Less a texel, it covers y 0..368: the quad at y 360..380 is only partly
@@ -166,53 +196,78 @@ TEST(CullHidden, AnImageHidesOnlyItsOpaqueRectangleLessATexel) {
 
 // --- frames ---
 
+// On a surface of the design size, so that a picture drawn at its own size is a texel to a pixel.
 class CulledFrames : public RenderTest {
  protected:
+  int surfaceWidth() const override { return 1024; }
+  int surfaceHeight() const override { return 768; }
   void TearDown() override {
     engine::Renderer::instance().setQuadCull(true);
     RenderTest::TearDown();
   }
-};
-
-TEST_F(CulledFrames, ASceneDrawsTheSameFrameWithOrWithoutTheHiddenFill) {
-  if (!out_) GTEST_SKIP() << surfaceError();
-  // A sky, a translucent veil over everything, a box with rounded corners and an opaque middle,
-  // and hills whose lower part is solid: the sky and the veil are cut around both.
-  writeImage("sky.png", 64, 48, [](int x, int y) {
-    return Color4B{uint8_t(4 * x), uint8_t(5 * y), 200, 255};
-  });
-  writeImage("veil.png", 32, 24, [](int x, int y) {
-    return Color4B{uint8_t(7 * x), 30, uint8_t(9 * y), 140};
-  });
-  writeImage("box.png", 60, 60, [](int x, int y) {
-    const bool corner = (x < 4 || x > 55) && (y < 4 || y > 55);
-    return Color4B{200, uint8_t(3 * x), uint8_t(3 * y), uint8_t(corner ? 0 : 255)};
-  });
-  writeImage("hills.png", 64, 48, [](int x, int y) {
-    const bool solid = y > 30 + int(6 * std::sin(x * 0.3));
-    return Color4B{40, uint8_t(120 + x), 60, uint8_t(solid ? 255 : 0)};
-  });
-  const auto add = [&](const char* file, float x, float y, float sx, float sy) {
+  void add(const char* file, float x, float y, float sx, float sy) {
     auto* s = scene()->addChild(engine::Sprite::create(file));
     s->setPosition(x, y);
     s->setScale(sx, sy);
-    return s;
-  };
+  }
+  // The frame with the hidden fill and without: the same bytes, and something was left out.
+  void expectTheSameFrameCulledOrNot() {
+    engine::Renderer& renderer = engine::Renderer::instance();
+    renderer.setQuadCull(false);
+    const Frame plain = render();
+    renderer.setQuadCull(true);
+    const Frame culled = render();
+    EXPECT_GT(renderer.culledLastFrame(), 0);
+    ASSERT_EQ(plain.rgba.size(), culled.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < plain.rgba.size(); ++i) differ += plain.rgba[i] != culled.rgba[i];
+    EXPECT_EQ(differ, 0u);
+  }
+  // A sky, a translucent veil over everything, a box with rounded corners and an opaque middle,
+  // and hills whose lower part is solid, each `texels` texels a side for `units` design units.
+  void writePictures(int wide, int high) {
+    writeImage("sky.png", wide, high, [&](int x, int y) {
+      return Color4B{uint8_t(x * 255 / wide), uint8_t(y * 255 / high), uint8_t(x ^ y), 255};
+    });
+    writeImage("veil.png", wide, high, [&](int x, int y) {
+      return Color4B{uint8_t((7 * x) & 255), 30, uint8_t((9 * y) & 255), 140};
+    });
+    writeImage("hills.png", wide, high, [&](int x, int y) {
+      const bool solid = y > high * 5 / 8 + int(high / 12 * std::sin(x * 0.05));
+      return Color4B{40, uint8_t((120 + x) & 255), 60, uint8_t(solid ? 255 : 0)};
+    });
+    writeImage("box.png", 300, 240, [](int x, int y) {
+      const bool corner = (x < 6 || x > 293) && (y < 6 || y > 233);
+      return Color4B{200, uint8_t(x & 255), uint8_t(y & 255), uint8_t(corner ? 0 : 255)};
+    });
+  }
+};
+
+TEST_F(CulledFrames, PicturesATexelToAPixelAreCutAroundWhatCoversThemAndDrawTheSameFrame) {
+  if (!out_) GTEST_SKIP() << surfaceError();
+  writePictures(1024, 768);
+  add("sky.png", 512, 384, 1, 1);
+  add("hills.png", 512, 384, 1, 1);
+  add("veil.png", 512, 384, 1, 1);
+  add("box.png", 530, 400, 1, 1);
+  expectTheSameFrameCulledOrNot();
+  // The sky and the veil cut around the box and under the hills, the hills around the box.
+  EXPECT_GT(engine::Renderer::instance().quadsLastFrame(), 4);
+}
+
+TEST_F(CulledFrames, ScaledPicturesAreOnlyLeftOutWhereWhollyCoveredAndDrawTheSameFrame) {
+  if (!out_) GTEST_SKIP() << surfaceError();
+  writePictures(64, 48);
   add("sky.png", 512, 384, 16, 16);
   add("hills.png", 512, 384, 16, 16);
-  add("veil.png", 512, 384, 32, 32);
-  add("box.png", 530, 400, 6.3f, 5.1f);
-
-  engine::Renderer& renderer = engine::Renderer::instance();
-  renderer.setQuadCull(false);
-  const Frame plain = render();
-  renderer.setQuadCull(true);
-  const Frame culled = render();
-  EXPECT_GT(renderer.culledLastFrame(), 0);
-  ASSERT_EQ(plain.rgba.size(), culled.rgba.size());
-  size_t differ = 0;
-  for (size_t i = 0; i < plain.rgba.size(); ++i) differ += plain.rgba[i] != culled.rgba[i];
-  EXPECT_EQ(differ, 0u);
+  add("veil.png", 512, 384, 16, 16);
+  writeImage("spot.png", 20, 20, [](int x, int y) {
+    return Color4B{uint8_t(9 * x), 0, uint8_t(9 * y), 255};
+  });
+  add("spot.png", 400, 300, 3.3f, 2.1f);  // under the box
+  add("box.png", 530, 400, 1.3f, 1.7f);
+  expectTheSameFrameCulledOrNot();
+  EXPECT_EQ(engine::Renderer::instance().quadsLastFrame(), 4);
 }
 
 }  // namespace
