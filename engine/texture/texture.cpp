@@ -62,6 +62,11 @@ Texture::PixelBounds opaquePixelBounds(int width, int height, const uint8_t* rgb
   // Row by row, the run of opaque pixels ending at each column is a histogram; the largest
   // rectangle under it, found with a stack of rising bars, is the largest ending at that row.
   if (width <= 0 || height <= 0) return {};
+  // Most backgrounds are opaque throughout: one pass that stops at the first translucent pixel.
+  const size_t count = size_t(width) * size_t(height);
+  size_t first = 0;
+  while (first < count && rgba[first * 4 + 3] == 255) ++first;
+  if (first == count) return {0, 0, width, height};
   std::vector<int> run(size_t(width) + 1, 0);  // one bar of height 0 past the end closes the row
   std::vector<int> stack;
   stack.reserve(size_t(width) + 1);
