@@ -15,10 +15,14 @@ bool SplashScreen::init() {
   picture_ = addChild(engine::Sprite::create(kPicture));
   picture_->setPosition(scaffold::designPoint(512, 384));
   picture_->setScale(sx, sy);
-  startScreenAhead_ = engine::TextureCache::instance().decodeAhead(screenImages("StartScreen"));
 
   scheduleOnce(&SplashScreen::RunMyScene, kShowSeconds);
+  scheduleOnce(&SplashScreen::Decode_Ahead, kDecodeAheadAt);
   return true;
+}
+
+void SplashScreen::Decode_Ahead() {
+  startScreenAhead_ = engine::TextureCache::instance().decodeAhead(screenImages("StartScreen"));
 }
 
 void SplashScreen::RunMyScene() {

@@ -76,7 +76,7 @@ TEST(ScreenImages, TheNextScreensPicturesAreDecodedBeforeItIsBuilt) {
     std::function<engine::Vec2(engine::Node*)> tap;  // then tapped, if set
     const char* next;                                // the screen whose pictures are looked for
   } cases[] = {
-      {"the splash, the start screen's", "goto SplashScreen", {}, "StartScreen"},
+      {"the splash, the start screen's", "goto SplashScreen\nwait 0.3", {}, "StartScreen"},
       {"the map, once level 3 is chosen", "goto LevelScreen\nwait 1.05",
        [](engine::Node* screen) {
          const engine::Rect box =
