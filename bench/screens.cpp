@@ -9,15 +9,16 @@
 //   1. without drawing, the whole span of the screen, counting for every frame what moves and what
 //      is drawn (running actions plus quads); the busiest window of kWindow frames is where that
 //      sum is largest;
-//   2. with drawing, up to that window (the last kWarmUp frames before it drawn, so that the
-//      screen's images are uploaded as they would have been), then every frame of the window:
-//      the update (the director's main loop) and the submission (the renderer's frame: traversal,
-//      batching, vertex upload, draw calls) each timed on their own. The rasteriser then finishes
-//      the frame outside the timed region.
+//   2. with drawing, up to that window (every frame before it drawn, the script's as well, so
+//      that the screen's images are uploaded as they would have been), then every frame of the
+//      window: the update (the director's main loop) and the submission (the renderer's frame:
+//      traversal, batching, vertex upload, draw calls) each timed on their own. The rasteriser
+//      then finishes the frame outside the timed region.
 //
 // Counters: median and 99th percentile of update, submission and their sum in microseconds, the
 // worst frame of the window (total_max_us), the overdraw (the screen area the quads cover over
-// the screen's area: median and largest, and the largest for the quads untrimmed) (and
+// the screen's area: median and largest, and the largest for the quads untrimmed, and for them
+// trimmed but with the hidden ones counted) (and
 // the median of the engine's own share of the submission, the scene's traversal, visit_med_us), the
 // largest number of draw calls in a frame of the window, the textures (atlas pages or images of
 // their own) the busiest frame drew with and their size in GL, every texture resident in GL, and
@@ -38,6 +39,7 @@
 
 #include "app/globals.h"
 #include "engine/core/director.h"
+#include "engine/render/quad_cull.h"
 #include "engine/render/quad_sink.h"
 #include "engine/render/quad_trim.h"
 #include "engine/render/renderer.h"
@@ -55,7 +57,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kWindow = 240;  // frames measured: 4 s
-constexpr int64_t kWarmUp = 60;   // frames drawn before the window
 
 // How a screen is reached and what is then run: either its play-through (to the end of the
 // screen) or `idleSeconds` of frames without input.
@@ -178,7 +179,8 @@ double areaOnScreen(const engine::Quad& q, double w, double h) {
 }
 
 // Overdraw: the screen area the frame's quads cover, over the screen's area, for the quads as
-// the renderer draws them (trimmed to their images' visible pixels) and as they were emitted.
+// the renderer draws them (trimmed to their images' visible pixels, those hidden under a later
+// opaque quad left out), as they were emitted, and trimmed but not culled.
 class CoverageSink final : public engine::QuadSink {
  public:
   void addQuad(engine::Texture* texture, engine::BlendFunc blend, const engine::Quad& q) override {
@@ -189,9 +191,31 @@ class CoverageSink final : public engine::QuadSink {
       if (!texture->visibleBoundsKnown()) texture->pixels();
       if (!engine::trimToVisible(*texture, blend, trimmed)) return;
     }
-    drawn += areaOnScreen(trimmed, s.width, s.height);
+    if (engine::Occluder o; engine::occluderOf(texture, blend, trimmed, s.width, s.height, o)) {
+      o.index = int(quads_.size());
+      occluders_.push_back(o);
+    }
+    quads_.push_back(trimmed);
+    // As the renderer decides it: the image's own texture and the surface a pixel a unit (the
+    // bench's surface is the design size), so that a picture drawn a texel to a pixel may be cut.
+    cuttable_.push_back(texture && engine::drawsTexelPerPixel(trimmed, texture->pixelsWide(),
+                                                              texture->pixelsHigh(), 1, 1));
   }
-  double drawn = 0, untrimmed = 0;
+  // Sums the areas once the frame's quads are all in.
+  void finish() {
+    const engine::Size s = engine::Director::instance().getWinSize();
+    for (const engine::Quad& q : quads_) unculled += areaOnScreen(q, s.width, s.height);
+    engine::cullHidden(quads_, cuttable_, occluders_, s.width, s.height, seen_, sources_);
+    for (const engine::Quad& q : seen_) drawn += areaOnScreen(q, s.width, s.height);
+  }
+  double drawn = 0, untrimmed = 0, unculled = 0;
+
+ private:
+  std::vector<engine::Quad> quads_;
+  std::vector<engine::Occluder> occluders_;
+  std::vector<engine::Quad> seen_;
+  std::vector<int> sources_;
+  std::vector<uint8_t> cuttable_;
 };
 
 long runningActions(const engine::Node* node) {
@@ -255,26 +279,29 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
   }
 
   // Pass 2: the same frames again, the window timed.
+  // Every frame before the window is drawn, as a device draws it, so that the window finds the
+  // pictures decoded and uploaded as a player's frames would have left them.
   Session s(true);
   headless::Offscreen* gl = s.runner->offscreen();
+  if (gl) {
+    s.runner->afterFrame = [gl] {
+      gl->renderFrame();
+      gl->finishFrame();
+    };
+  }
   if (!s.started || !gl || !s.run(screen.prelude)) {
     state.SkipWithError("no offscreen context, or the screen cannot be reached");
     return;
   }
+  for (int64_t f = 0; f < start; ++f) s.step(screen);
   engine::Renderer& renderer = engine::Renderer::instance();
   Clock::time_point updateStart;
   Clock::duration update{};
   s.runner->beforeFrame = [&] { updateStart = Clock::now(); };
   s.runner->afterFrame = [&] { update = Clock::now() - updateStart; };
-  for (int64_t f = 0; f < start; ++f) {
-    s.step(screen);
-    if (f >= start - kWarmUp) {
-      gl->renderFrame();
-      gl->finishFrame();
-    }
-  }
 
-  std::vector<double> updates, submits, totals, visits, overdraws, untrimmedOverdraws;
+  std::vector<double> updates, submits, totals, visits, overdraws, untrimmedOverdraws,
+      unculledOverdraws;
   int maxDrawCalls = 0, busiestDrawCalls = 0, textures = 0;
   size_t textureBytes = 0;
   long busiest = -1;
@@ -292,9 +319,11 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
     visits.push_back(microseconds(Clock::now() - v0));
     CoverageSink coverage;
     engine::Director::instance().visitScene(coverage);
+    coverage.finish();
     const engine::Size win = engine::Director::instance().getWinSize();
     overdraws.push_back(coverage.drawn / (double(win.width) * win.height));
     untrimmedOverdraws.push_back(coverage.untrimmed / (double(win.width) * win.height));
+    unculledOverdraws.push_back(coverage.unculled / (double(win.width) * win.height));
     updates.push_back(microseconds(update));
     submits.push_back(microseconds(submit));
     totals.push_back(microseconds(update + submit));
@@ -319,6 +348,7 @@ void BM_Screen(benchmark::State& state, const ScreenCase& screen) {
   state.counters["overdraw_med"] = percentile(overdraws, 0.5);
   state.counters["overdraw_max"] = percentile(overdraws, 1.0);
   state.counters["untrimmed_overdraw_max"] = percentile(untrimmedOverdraws, 1.0);
+  state.counters["unculled_overdraw_max"] = percentile(unculledOverdraws, 1.0);
   state.counters["draws_max"] = maxDrawCalls;
   state.counters["draws_busiest"] = busiestDrawCalls;
   state.counters["textures"] = textures;

@@ -30,6 +30,12 @@ constexpr float kRowY[] = {640, 490, 320, 170};
 
 }  // namespace
 
+std::vector<std::string> LanguageSelection::images() {
+  std::vector<std::string> files = {kBackground, kBox, kClose};
+  for (int id = 0; id < kLanguageCount; ++id) files.push_back(language::buttonImageOf(id));
+  return files;
+}
+
 LanguageSelection::~LanguageSelection() {
   if (multi == this) multi = nullptr;
   if (multi1 == this) multi1 = nullptr;

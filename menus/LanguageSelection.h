@@ -21,6 +21,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/screen.h"
 #include "engine/base/geometry.h"
@@ -43,6 +45,8 @@ class LanguageSelection : public engine::Layer {
   void Button_TouchMethod(engine::Node* item);
   // A new start screen, whichever screen opened the pop-up.
   void navigation();
+  // The images the pop-up shows, for decoding them ahead of it.
+  static std::vector<std::string> images();
 
   // The touches that land on the pop-up and that none of its buttons took.
   bool touchBegan(engine::Touch* touch, engine::Event* event) override;

@@ -13,6 +13,7 @@
 #include "engine/services/services.h"
 #include "menus/LanguageSelection.h"
 #include "menus/StartScreen.h"
+#include "menus/screen_images.h"
 #include "widgets/ScrollLayer.h"
 
 using namespace engine;
@@ -274,6 +275,7 @@ void LevelScreen::Level_Action(Node* item) {
 
   bursts_[slot(level)]->resetSystem();
   playEffect(kSparkle);
+  levelAhead_ = TextureCache::instance().decodeAhead(screenImages(levelClassName(level)));
 
   scheduleOnce(&LevelScreen::Navigation, kNavigationDelay);
 }

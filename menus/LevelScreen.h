@@ -21,6 +21,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/texture_cache.h"
 #include "menus/level_table.h"
 
 class ScrollLayer;
@@ -138,4 +139,5 @@ class LevelScreen : public engine::Layer {
   std::array<engine::Node*, 4> boats_{};
   engine::Sprite* rower_ = nullptr;
   engine::Sprite* flag_ = nullptr;
+  engine::ImagesAhead levelAhead_;  // the chosen level's pictures, decoded during the wait
 };

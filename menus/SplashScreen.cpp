@@ -2,7 +2,9 @@
 
 #include "engine/core/director.h"
 #include "engine/services/services.h"
+#include "engine/texture/texture_cache.h"
 #include "menus/StartScreen.h"
+#include "menus/screen_images.h"
 
 bool SplashScreen::init() {
   if (!engine::Layer::init()) return false;
@@ -15,7 +17,12 @@ bool SplashScreen::init() {
   picture_->setScale(sx, sy);
 
   scheduleOnce(&SplashScreen::RunMyScene, kShowSeconds);
+  scheduleOnce(&SplashScreen::Decode_Ahead, kDecodeAheadAt);
   return true;
+}
+
+void SplashScreen::Decode_Ahead() {
+  startScreenAhead_ = engine::TextureCache::instance().decodeAhead(screenImages("StartScreen"));
 }
 
 void SplashScreen::RunMyScene() {

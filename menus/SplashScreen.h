@@ -6,6 +6,7 @@
 #include "app/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/texture_cache.h"
 
 class SplashScreen : public engine::Layer {
  public:
@@ -16,6 +17,9 @@ class SplashScreen : public engine::Layer {
   static constexpr const char* kTitleMusic = "PM_MAIN SCREEN.mp3";
   static constexpr float kMusicVolume = 0.3f;
   static constexpr float kShowSeconds = 2.0f;
+  // When the start screen's pictures start decoding: once the splash's own is on the screen, so
+  // that the first frame of all does not share the worker threads with them.
+  static constexpr float kDecodeAheadAt = 0.25f;
 
   // Music at 0.3, looped, then a new start screen.
   void RunMyScene();
@@ -32,6 +36,8 @@ class SplashScreen : public engine::Layer {
 
  private:
   void Log_Touch(const engine::TouchSet& touches);
+  void Decode_Ahead();
 
   engine::Sprite* picture_ = nullptr;
+  engine::ImagesAhead startScreenAhead_;  // the start screen's pictures, decoded while we show
 };

@@ -13,6 +13,7 @@
 #include "engine/services/services.h"
 #include "menus/LanguageSelection.h"
 #include "menus/LevelScreen.h"
+#include "menus/screen_images.h"
 
 using namespace engine;
 
@@ -308,10 +309,12 @@ void StartScreen::xtTouchesBegan(const TouchSet& touches, Event*) {
       audio->playEffect(kPlayClick);
     }
     Press_Button(playButton_);
+    mapAhead_ = TextureCache::instance().decodeAhead(screenImages("LevelScreen"));
     runAction(seq(delay(kCallDelay), call(this, &StartScreen::PlayCall)));
   }
   if (languageButton_->boundingBox().containsPoint(p)) {
     if (audio) audio->playEffect(kPopupSound);
+    popupAhead_ = TextureCache::instance().decodeAhead(LanguageSelection::images());
     runAction(seq(delay(kCallDelay), call(this, &StartScreen::MultiCall)));
   }
   if (soundButton_->boundingBox().containsPoint(p)) {

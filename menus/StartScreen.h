@@ -19,6 +19,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/texture_cache.h"
 #include "widgets/EXZoomController1.h"
 #include "widgets/XTLayer.h"
 
@@ -102,4 +103,6 @@ class StartScreen : public XTLayer {
   engine::Sprite* playButton_ = nullptr;
   engine::Sprite* soundButton_ = nullptr;
   engine::Vec2 lastTouch_;
+  // Pictures of what a pressed button opens, decoded during the press's delay.
+  engine::ImagesAhead popupAhead_, mapAhead_;
 };

@@ -127,6 +127,7 @@ bool Renderer::init(int surfaceWidth, int surfaceHeight) {
   resident_.clear();
   quadData_.clear();
   batches_.clear();
+  occluders_.clear();
   setSurfaceSize(surfaceWidth, surfaceHeight);
   // Errors the platform left behind are not ours (bounded: a lost context may repeat one).
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
@@ -231,7 +232,7 @@ void Renderer::render(const std::function<void(QuadSink&)>& visit) {
   // A frame drawn from inside another would flush the outer frame's quads half-way and swap its
   // list of drawn textures.
   PM_ASSERT(!inFrame_);
-  drawCalls_ = quads_ = uploads_ = 0;
+  drawCalls_ = quads_ = uploads_ = culled_ = 0;
   previousFrameTextures_.swap(frameTextures_);
   frameTextures_.clear();
   if (!ready_) return;
@@ -339,6 +340,10 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
   Texture* drawn = page ? page->texture() : texture;
   if (batches_.empty() || batches_.back().texture != drawn || !(batches_.back().blend == blend))
     batches_.push_back({drawn, blend, int(quadData_.size()), 0});
+  if (Occluder o; cull_ && occluderOf(texture, blend, trimmed, designW_, designH_, o)) {
+    o.index = int(quadData_.size());
+    occluders_.push_back(o);
+  }
   quadData_.push_back(trimmed);
   if (page) {
     // The image's texture coordinates, mapped into its rectangle on the page.
@@ -355,12 +360,60 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
   ++quads_;
 }
 
+void Renderer::cullHidden() {
+  // Only an occluder with quads before it hides anything.
+  if (occluders_.empty() || occluders_.back().index == 0) {
+    occluders_.clear();
+    return;
+  }
+  // Which of the quads before the last occluder may be cut: those drawn a texel to a pixel.
+  const TextureAtlas& atlas = TextureAtlas::instance();
+  const float ppuX = float(surfaceW_) / designW_, ppuY = float(surfaceH_) / designH_;
+  cuttable_.assign(size_t(occluders_.back().index), 0);
+  for (const Batch& b : batches_) {
+    if (!b.texture || b.first >= occluders_.back().index) continue;
+    const AtlasPage* page = atlas.pageOf(b.texture);
+    const int w = page ? page->size() : b.texture->pixelsWide();
+    const int h = page ? page->size() : b.texture->pixelsHigh();
+    for (int i = b.first; i < b.first + b.count && i < occluders_.back().index; ++i)
+      cuttable_[size_t(i)] = drawsTexelPerPixel(quadData_[size_t(i)], w, h, ppuX, ppuY);
+  }
+  const size_t n = engine::cullHidden(quadData_, cuttable_, occluders_, designW_, designH_,
+                                      culledQuads_, culledSources_);
+  occluders_.clear();
+  if (n == 0) return;
+  // What is left, in its order, batched again: a batch whose quads are all hidden goes, and its
+  // neighbours may join.
+  keptBatches_.clear();
+  size_t j = 0;
+  for (const Batch& b : batches_) {
+    const size_t start = j;
+    for (; j < culledSources_.size() && culledSources_[j] < b.first + b.count; ++j) {
+      if (keptBatches_.empty() || keptBatches_.back().texture != b.texture ||
+          !(keptBatches_.back().blend == b.blend))
+        keptBatches_.push_back({b.texture, b.blend, int(j), 0});
+      ++keptBatches_.back().count;
+    }
+    if (j == start && b.texture) hiddenTextures_.push_back(b.texture);
+  }
+  quads_ += int(culledQuads_.size()) - int(quadData_.size());
+  quadData_.swap(culledQuads_);
+  batches_.swap(keptBatches_);
+  culled_ += int(n);
+}
+
 void Renderer::flush() {
   PM_ASSERT(batchesCoverQuads());
   if (quadData_.empty()) {
     batches_.clear();
+    occluders_.clear();
     return;
   }
+  cullHidden();
+  // A hidden texture is uploaded and counted as drawn all the same, so that nothing about its
+  // upload or its release changes with what covers it.
+  for (Texture* t : hiddenTextures_) useTexture(t);
+  hiddenTextures_.clear();
   // Respecifying the whole store each frame lets the driver hand out fresh memory instead of
   // waiting for the previous frame's draws to finish reading it.
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadData_.size() * sizeof(Quad)), quadData_.data(),

@@ -7,7 +7,9 @@
 // Design space (1024 x 768) is stretched onto the whole surface (exact fit). Textures and vertex
 // colours are premultiplied. Quads that lie wholly outside design space are dropped before
 // batching (parked nodes), as are fully transparent ones whose blend keeps the destination, and
-// image quads are trimmed to their image's visible pixels (engine/render/quad_trim.h).
+// image quads are trimmed to their image's visible pixels (engine/render/quad_trim.h). Quads wholly
+// under an opaque quad drawn later in the frame are left out (engine/render/quad_cull.h); their
+// textures are still uploaded and counted as the frame's, as if they had been drawn.
 //
 // Images of their own (not on atlas pages) that the texture cache decoded ahead of their first
 // draw are uploaded a share each frame as their decodes finish, before anything draws them, so
@@ -29,6 +31,7 @@
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
+#include "engine/render/quad_cull.h"
 #include "engine/render/quad_sink.h"
 
 namespace engine {
@@ -65,9 +68,16 @@ class Renderer {
   // the same either way, only the fill differs).
   void setQuadTrim(bool on) { trim_ = on; }
   bool quadTrim() const { return trim_; }
+  // Whether quads hidden under a later opaque quad are left out (on by default; the frame is the
+  // same either way).
+  void setQuadCull(bool on) { cull_ = on; }
+  bool quadCull() const { return cull_; }
 
   int drawCallsLastFrame() const { return drawCalls_; }
   int quadsLastFrame() const { return quads_; }
+  // Quads of the last frame left out or cut because a later opaque quad hides them in whole or in
+  // part (quadsLastFrame counts the pieces drawn).
+  int culledLastFrame() const { return culled_; }
   // Textures uploaded (or atlas pages filled) during the last frame.
   int uploadsLastFrame() const { return uploads_; }
   // The distinct textures (atlas pages or images of their own) the last frame drew with, and what
@@ -103,6 +113,8 @@ class Renderer {
   void beginFrame();
   void addQuad(Texture* texture, BlendFunc blend, const Quad& quad);
   void flush();
+  // Leaves out the batched quads that an occluder after them hides.
+  void cullHidden();
   void useTexture(Texture* texture);
   void ensureUploaded(Texture& texture);
   // Uploads images decoded ahead of their first draw, a share each frame.
@@ -131,14 +143,21 @@ class Renderer {
 
   std::vector<Quad> quadData_;
   std::vector<Batch> batches_;
+  std::vector<Batch> keptBatches_;
+  std::vector<Occluder> occluders_;  // of the batched quads, in their order
+  std::vector<Quad> culledQuads_;
+  std::vector<int> culledSources_;
+  std::vector<uint8_t> cuttable_;
+  std::vector<Texture*> hiddenTextures_;  // textures whose every batched quad is hidden
   std::vector<Resident> resident_;
   std::vector<uint8_t> scratch_;
   std::vector<WeakPtr<Texture>> frameTextures_, previousFrameTextures_;
   WeakPtr<Node> lastRoot_;               // the node the last frame drew from
   std::vector<WeakPtr<Texture>> ahead_;  // decoded ahead, waiting for their upload
-  int drawCalls_ = 0, quads_ = 0, uploads_ = 0;
+  int drawCalls_ = 0, quads_ = 0, uploads_ = 0, culled_ = 0;
   float designW_ = 1024, designH_ = 768;
   bool trim_ = true;
+  bool cull_ = true;
   bool inFrame_ = false;  // between the visit's start and the end of its flush
 };
 

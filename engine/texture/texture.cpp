@@ -13,7 +13,7 @@ namespace engine {
 // runs the decode (a worker, or the engine thread itself), read after the job's wait().
 struct Texture::Decode {
   std::vector<uint8_t> rgba;
-  PixelBounds bounds;
+  PixelBounds bounds, opaque;
   std::string error;
   bool ok = false;
 
@@ -24,6 +24,7 @@ struct Texture::Decode {
       if (auto img = decodePng(bytes->data(), bytes->size(), &error)) {
         if (img->width == width && img->height == height) {
           bounds = visiblePixelBounds(width, height, img->rgba.data());
+          opaque = opaquePixelBounds(width, height, img->rgba.data());
           rgba = std::move(img->rgba);
           ok = true;
           return;
@@ -57,6 +58,41 @@ Texture::PixelBounds visiblePixelBounds(int width, int height, const uint8_t* rg
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+Texture::PixelBounds opaquePixelBounds(int width, int height, const uint8_t* rgba) {
+  // Row by row, the run of opaque pixels ending at each column is a histogram; the largest
+  // rectangle under it, found with a stack of rising bars, is the largest ending at that row.
+  if (width <= 0 || height <= 0) return {};
+  // Most backgrounds are opaque throughout: one pass that stops at the first translucent pixel.
+  const size_t count = size_t(width) * size_t(height);
+  size_t first = 0;
+  while (first < count && rgba[first * 4 + 3] == 255) ++first;
+  if (first == count) return {0, 0, width, height};
+  std::vector<int> run(size_t(width) + 1, 0);  // one bar of height 0 past the end closes the row
+  std::vector<int> stack;
+  stack.reserve(size_t(width) + 1);
+  Texture::PixelBounds best;
+  long bestArea = 0;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
+    for (int x = 0; x < width; ++x)
+      run[size_t(x)] = row[size_t(x) * 4 + 3] == 255 ? run[size_t(x)] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= width; ++x) {
+      while (!stack.empty() && run[size_t(stack.back())] >= run[size_t(x)]) {
+        const int h = run[size_t(stack.back())];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        if (long(h) * (x - left) > bestArea) {
+          bestArea = long(h) * (x - left);
+          best = {left, y - h + 1, x - left, h};
+        }
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+
 Ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                  std::string name) {
   Ptr<Texture> t(new Texture);
@@ -67,6 +103,7 @@ Ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgb
   t->name_ = std::move(name);
   t->loaded_ = true;
   t->bounds_ = visiblePixelBounds(width, height, t->rgba_.data());
+  t->opaque_ = opaquePixelBounds(width, height, t->rgba_.data());
   t->boundsKnown_ = true;
   return t;
 }
@@ -101,12 +138,14 @@ void Texture::takeDecode(Decode& decode) {
   if (decode.ok) {
     rgba_ = std::move(decode.rgba);
     bounds_ = decode.bounds;
+    opaque_ = decode.opaque;
     boundsKnown_ = true;
     return;
   }
   log("image could not be decoded: %s (%s)", name_.c_str(), decode.error.c_str());
   rgba_.assign(size_t(width_) * size_t(height_) * 4, 0);
   bounds_ = {};
+  opaque_ = {};
   boundsKnown_ = true;
   decodeFailed_ = true;
 }

@@ -59,6 +59,13 @@ class Texture : public Ref {
   };
   bool visibleBoundsKnown() const { return boundsKnown_; }
   const PixelBounds& visibleBounds() const { return bounds_; }
+  // The largest rectangle of pixels that are all fully opaque (alpha 255): what the texture drawn
+  // with full vertex alpha hides of whatever lies beneath it. Known, and kept, with the visible
+  // bounds; empty before.
+  const PixelBounds& opaqueBounds() const { return opaque_; }
+  bool isOpaque() const {
+    return opaque_.width == width_ && opaque_.height == height_ && width_ > 0 && height_ > 0;
+  }
   // Bytes of decoded pixels held now.
   size_t pixelBytes() const { return loaded_ ? rgba_.capacity() : 0; }
   // A file texture whose file decoded frees its pixels; the next pixels() decodes the file again.
@@ -89,7 +96,7 @@ class Texture : public Ref {
   bool loaded_ = false;
   bool decodeFailed_ = false;
   bool boundsKnown_ = false;
-  PixelBounds bounds_;
+  PixelBounds bounds_, opaque_;
   // A decode on its way: what it leaves, and the job that runs it (which holds the decode, never
   // the other way round).
   std::shared_ptr<Decode> pending_;
@@ -98,6 +105,8 @@ class Texture : public Ref {
 
 // The bounds of the pixels that are not fully transparent in premultiplied RGBA8 (top row first).
 Texture::PixelBounds visiblePixelBounds(int width, int height, const uint8_t* rgba);
+// The largest rectangle of RGBA8 pixels (top row first) whose alpha is all 255; empty when none is.
+Texture::PixelBounds opaquePixelBounds(int width, int height, const uint8_t* rgba);
 
 // Part of a texture that a sprite shows: a rectangle of an image's own texture (the renderer may
 // draw it from an atlas page). Whoever holds the frame keeps the image in use.

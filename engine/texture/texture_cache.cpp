@@ -5,6 +5,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/render/texture_atlas.h"
+#include "engine/services/services.h"
 #include "engine/texture/png.h"
 
 namespace engine {
@@ -41,11 +42,8 @@ const TextureCache::Entry& TextureCache::placeholder() {
   return placeholder_;
 }
 
-ImageFrame TextureCache::frameForFile(std::string_view file) {
-  std::string key(file);
-  if (auto it = entries_.find(key); it != entries_.end()) return it->second.frame;
-
-  std::string path = assetPath(file);
+const TextureCache::Entry* TextureCache::load(const std::string& key) {
+  std::string path = assetPath(key);
   std::optional<std::pair<int, int>> size;
   if (!path.empty()) {
     // The header is in the first 24 bytes.
@@ -56,18 +54,37 @@ ImageFrame TextureCache::frameForFile(std::string_view file) {
       size = pngSize(head, n);
     }
   }
+  if (!size) return nullptr;
   Entry entry;
-  if (size) {
-    entry.frame = place(Texture::fromFile(size->first, size->second, path, key), false);
-    // Decoded ahead of the first draw where the platform offers background work.
-    entry.frame.texture->prefetch();
-    if (entry.frame.texture->prefetching()) ahead_.emplace_back(entry.frame.texture.get());
-  } else {
-    // Logged once: the failed lookup is cached like a found one.
-    log("image not found: %s", key.c_str());
-    entry = placeholder();
+  entry.frame = place(Texture::fromFile(size->first, size->second, path, key), false);
+  // Decoded ahead of the first draw where the platform offers background work.
+  entry.frame.texture->prefetch();
+  if (entry.frame.texture->prefetching()) ahead_.emplace_back(entry.frame.texture.get());
+  return &entries_.emplace(key, std::move(entry)).first->second;
+}
+
+ImageFrame TextureCache::frameForFile(std::string_view file) {
+  std::string key(file);
+  if (auto it = entries_.find(key); it != entries_.end()) return it->second.frame;
+  if (const Entry* entry = load(key)) return entry->frame;
+  // Logged once: the failed lookup is cached like a found one.
+  log("image not found: %s", key.c_str());
+  return entries_.emplace(std::move(key), placeholder()).first->second.frame;
+}
+
+ImagesAhead TextureCache::decodeAhead(const std::vector<std::string>& files) {
+  ImagesAhead set;
+  if (!services().work) return set;
+  set.images_.reserve(files.size());
+  for (const std::string& file : files) {
+    const Entry* entry = nullptr;
+    if (auto it = entries_.find(file); it != entries_.end())
+      entry = &it->second;
+    else
+      entry = load(file);
+    if (entry && !entry->frame.missing) set.images_.push_back(entry->frame.texture);
   }
-  return entries_.emplace(std::move(key), std::move(entry)).first->second.frame;
+  return set;
 }
 
 Ptr<Texture> TextureCache::textureForFile(std::string_view file) {

@@ -27,6 +27,18 @@
 
 namespace engine {
 
+// Images decoded ahead of a screen that is about to be shown (TextureCache::decodeAhead): the set
+// keeps them in the cache, with their decodes under way or done, for as long as it is held.
+class ImagesAhead {
+ public:
+  size_t size() const { return images_.size(); }
+  bool empty() const { return images_.empty(); }
+
+ private:
+  friend class TextureCache;
+  std::vector<Ptr<Texture>> images_;
+};
+
 class TextureCache {
  public:
   static TextureCache& instance();
@@ -36,6 +48,15 @@ class TextureCache {
   // The image's own texture, the whole of it between texture coordinates 0 and 1 (never an
   // atlas page); for nodes that draw a texture without a frame rectangle, and for reading pixels.
   Ptr<Texture> textureForFile(std::string_view file);
+
+  // --- decoding ahead of a screen ---
+  // Looks the images up as frameForFile does, so that their decodes start now on the platform's
+  // background work, and holds them in the returned set: a screen that knows what the next one
+  // shows asks for it while it is itself showing, and the next screen's first frame finds its
+  // pictures decoded (and those of their own uploaded; see engine/render/renderer.h). An image
+  // the asset root does not have is skipped without a word (the screen that shows it logs it
+  // when it asks), and nothing at all is done where there is no background work.
+  ImagesAhead decodeAhead(const std::vector<std::string>& files);
 
   // Placeholder shown for a missing image: kPlaceholderSize x kPlaceholderSize.
   static constexpr int kPlaceholderSize = 32;
@@ -62,6 +83,9 @@ class TextureCache {
     ImageFrame frame;
   };
   ImageFrame place(const Ptr<Texture>& image, bool missing);
+  // The entry of an image file found under the asset root, made (and its decode started), or
+  // null when the file is missing or unreadable.
+  const Entry* load(const std::string& key);
   const Entry& placeholder();
 
   std::unordered_map<std::string, Entry> entries_;

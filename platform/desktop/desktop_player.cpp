@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_player.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -134,6 +135,7 @@ class Player {
   std::string sceneShown_;  // the scene that became the running scene in this turn's frames
   const engine::Scene* fadingTo_ = nullptr;  // compared only, never used
   Clock::time_point stepStart_, switchStart_;
+  Clock::time_point drawStart_, drawEnd_;  // the last drawn frame's submission
 };
 
 Player::~Player() {
@@ -465,7 +467,14 @@ void Player::afterFrames() {
     writeScreenshot(pendingShot_);
     pendingShot_.clear();
   }
-  if (drew_) SDL_GL_SwapWindow(window_);
+  if (drew_) {
+    SDL_GL_SwapWindow(window_);
+    // A frame is on the screen once the GPU has drawn it. Waiting for that also keeps the loop
+    // from running frames ahead of the drawing where the swap does not block (SDL's offscreen
+    // driver, some compositors): frames queued behind one another would make the next texture
+    // upload wait for all of them.
+    glFinish();
+  }
   const Clock::time_point shown = Clock::now();
 
   if (firstDrawn)
@@ -474,12 +483,20 @@ void Player::afterFrames() {
     // From the start of the frame that built and entered the scene to that frame on the screen:
     // the time a scene switch costs. A fade draws the old scene first, so its figure is only the
     // cost of building the new scene, not of its first drawing.
+    // Split into the frames' updates up to the drawn one, its submission, and the swap with the
+    // GPU's drawing of the frame.
+    const double update = msBetween(switchStart_, drawStart_);
+    const double submit = msBetween(drawStart_, drawEnd_), swap = msBetween(drawEnd_, shown);
     if (fadingTo_)
-      engine::log("desktop: %s began on the screen %.1f ms after the start of its frame",
-                  sceneShown_.c_str(), msBetween(switchStart_, shown));
+      engine::log(
+          "desktop: %s began on the screen %.1f ms after the start of its frame (update %.1f, "
+          "submission %.1f, swap %.1f)",
+          sceneShown_.c_str(), msBetween(switchStart_, shown), update, submit, swap);
     else
-      engine::log("desktop: %s on the screen %.1f ms after the start of its frame",
-                  sceneShown_.c_str(), msBetween(switchStart_, shown));
+      engine::log(
+          "desktop: %s on the screen %.1f ms after the start of its frame (update %.1f, "
+          "submission %.1f, swap %.1f)",
+          sceneShown_.c_str(), msBetween(switchStart_, shown), update, submit, swap);
     sceneShown_.clear();
   }
   // A screenshot due no later than the quit is taken first (the quit comes after its frame).
@@ -577,7 +594,9 @@ int Player::run() {
   engine::Director& director = engine::Director::instance();
   director.renderHook = [this] {
     if (!renderFrame_) return;
+    drawStart_ = Clock::now();
     engine::Renderer::instance().render();
+    drawEnd_ = Clock::now();
     drew_ = true;
   };
   director.onSceneChanged = [this](engine::Scene* scene) {

@@ -168,4 +168,38 @@ TEST_F(PrefetchTest, WithoutBackgroundWorkNothingIsDecodedBeforeItIsNeeded) {
   EXPECT_EQ(t->visibleBounds(), (Texture::PixelBounds{2, 1, 3, 3}));
 }
 
+// --- decoding ahead of a screen ---
+
+TEST_F(PrefetchTest, ImagesAheadAreDecodedAndKeptWhileTheSetIsHeld) {
+  writeBlock("a.png");
+  writeBlock("b.png");
+  HeldWork work;
+  services().work = &work;
+  TextureCache& cache = TextureCache::instance();
+  Ptr<Texture> shown = cache.textureForFile("b.png");  // already asked for: held, not decoded again
+  {
+    ImagesAhead ahead = cache.decodeAhead({"a.png", "b.png", "missing.png"});
+    EXPECT_EQ(ahead.size(), 2u);
+    ASSERT_EQ(work.jobs.size(), 2u);  // b.png's own decode and a.png's
+    EXPECT_EQ(cache.releaseUnusedImages(), 0u);
+    work.jobs[1]->runNow();
+    // The screen that shows a.png finds it decoded, and the missing one is logged only now.
+    Ptr<Texture> a = cache.textureForFile("a.png");
+    EXPECT_TRUE(a->pixelsReady());
+    EXPECT_EQ(work.jobs.size(), 2u);
+    EXPECT_EQ(logs.count("image not found"), 0u);
+    cache.frameForFile("missing.png");
+    EXPECT_EQ(logs.count("image not found: missing.png"), 1u);
+  }
+  // Let go: a.png goes with the set, b.png stays with what shows it.
+  EXPECT_EQ(cache.releaseUnusedImages(), 1u);
+  EXPECT_EQ(cache.size(), 2u);  // b.png and the missing one, which stays known
+}
+
+TEST_F(PrefetchTest, WithoutBackgroundWorkNothingIsLookedUpAhead) {
+  writeBlock("a.png");
+  EXPECT_TRUE(TextureCache::instance().decodeAhead({"a.png"}).empty());
+  EXPECT_EQ(TextureCache::instance().size(), 0u);
+}
+
 }  // namespace
