@@ -8,6 +8,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/director.h"
+#include "engine/render/gl_extensions.h"
 #include "engine/render/quad_trim.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/texture/texture.h"
@@ -23,6 +24,8 @@ static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex));
 static_assert(Renderer::kMaxQuadsPerUpload * 4 <= 65536, "indices are 16-bit");
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+constexpr GLenum kEtc1Format = 0x8D64;  // GL_ETC1_RGB8_OES
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
@@ -113,6 +116,8 @@ bool Renderer::init(int surfaceWidth, int surfaceHeight) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
+  etc1_ = glHasExtension("GL_OES_compressed_ETC1_RGB8_texture");
+  Texture::setEtc1Uploads(etc1_);
   if (!buildProgram()) return false;
 
   glGenBuffers(1, &vbo_);  // filled each frame
@@ -312,14 +317,14 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
     batches_.push_back({drawn, blend, int(quadData_.size()), 0});
   quadData_.push_back(trimmed);
   if (page) {
-    // The image's texture coordinates, mapped into its rectangle on the page.
+    // The image's texture coordinates, mapped into its rectangle on the page: u at once, v in page
+    // rows until flush(), since a page placed on later in the frame may grow taller.
     const Rect& r = texture->atlasRect;
     const float scale = 1.0f / float(page->size());
     const float su = r.size.width * scale, ou = r.origin.x * scale;
-    const float sv = r.size.height * scale, ov = r.origin.y * scale;
     for (QuadVertex& v : quadData_.back().v) {
       v.u = ou + v.u * su;
-      v.v = ov + v.v * sv;
+      v.v = r.origin.y + v.v * r.size.height;
     }
   }
   ++batches_.back().count;
@@ -331,6 +336,14 @@ void Renderer::flush() {
     batches_.clear();
     return;
   }
+  // Page quads' v, from page rows to the page's texture height, which no quad of theirs changes
+  // any more.
+  for (const Batch& b : batches_)
+    if (const AtlasPage* page = TextureAtlas::instance().pageOf(b.texture)) {
+      const float rows = float(page->textureHeight());
+      for (int q = b.first; q < b.first + b.count; ++q)
+        for (QuadVertex& v : quadData_[size_t(q)].v) v.v /= rows;
+    }
   // Respecifying the whole store each frame lets the driver hand out fresh memory instead of
   // waiting for the previous frame's draws to finish reading it.
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadData_.size() * sizeof(Quad)), quadData_.data(),
@@ -352,13 +365,15 @@ void Renderer::flush() {
 void Renderer::ensureUploaded(Texture& texture) {
   if (texture.glGeneration != generation_ || texture.glName == 0) {
     uploadTexture(texture);
-  } else if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture);
-             page && page->uploadedEntries < page->entries().size()) {
-    // Images placed on the page since it was last drawn.
-    glBindTexture(GL_TEXTURE_2D, texture.glName);
-    boundTexture_ = texture.glName;
-    fillAtlasPage(*page);
-    ++uploads_;
+  } else if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture)) {
+    if (page->glHeight != page->textureHeight()) resizeAtlasPage(texture, *page);
+    if (page->uploadedEntries < page->entries().size()) {
+      // Images placed on the page since it was last drawn.
+      glBindTexture(GL_TEXTURE_2D, texture.glName);
+      boundTexture_ = texture.glName;
+      fillAtlasPage(*page);
+      ++uploads_;
+    }
   }
 }
 
@@ -374,8 +389,8 @@ void Renderer::uploadDecodedAhead() {
     Texture* texture = ahead_[done].get();
     if (!texture || texture->atlasEligible || texture->atlasPage) continue;
     if (texture->glGeneration == generation_ && texture->glName != 0) continue;
-    bytes += size_t(texture->pixelsWide()) * size_t(texture->pixelsHigh()) * 4;
     uploadTexture(*texture);
+    bytes += texture->glBytes;
   }
   ahead_.erase(ahead_.begin(), ahead_.begin() + long(done));
   if (boundTexture_ != white_) {
@@ -412,22 +427,82 @@ void Renderer::uploadTexture(Texture& texture) {
 
   const int w = texture.pixelsWide(), h = texture.pixelsHigh();
   if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture)) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const int rows = page->textureHeight();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->size(), rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    page->glHeight = rows;
     page->uploadedEntries = 0;
     fillAtlasPage(*page);
+    texture.glBytes = size_t(page->size()) * size_t(rows) * 4;
   } else if (w > maxTextureSize_ || h > maxTextureSize_ || w <= 0 || h <= 0) {
     log("renderer: texture %s is %dx%d, the GL limit is %d: drawn transparent",
         texture.name().c_str(), w, h, maxTextureSize_);
     const uint8_t none[4] = {0, 0, 0, 0};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
-  } else {
+    texture.glBytes = 4;
+  } else if (!(etc1_ && texture.hasEtc1Companion() && uploadEtc1(texture))) {
     const std::vector<uint8_t>& px = texture.pixels();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     texture.releasePixels();  // a file's pixels come from the file again after a context loss
+    texture.glBytes = size_t(w) * size_t(h) * 4;
   }
   texture.glName = name;
   texture.glGeneration = generation_;
   resident_.push_back({WeakPtr<Texture>(&texture), name});
+  ++uploads_;
+}
+
+bool Renderer::uploadEtc1(Texture& texture) {
+  // Expects the texture's name bound. The blocks are read from the companion file each time
+  // (after a context loss too): nothing of them is kept on the CPU side.
+  std::optional<Etc1Image> image = texture.readEtc1();
+  if (!image) return false;
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glCompressedTexImage2D(GL_TEXTURE_2D, 0, kEtc1Format, image->width, image->height, 0,
+                         GLsizei(image->blocks.size()), image->blocks.data());
+  if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+    log("renderer: ETC1 upload of %s failed with GL error 0x%04x: drawn from its PNG",
+        texture.name().c_str(), unsigned(err));
+    return false;
+  }
+  texture.glBytes = image->blocks.size();
+  return true;
+}
+
+void Renderer::resizeAtlasPage(Texture& texture, AtlasPage& page) {
+  // A texture of the page's new height, with the rows both have copied over through a
+  // framebuffer; where that cannot be, every image on the page is filled in again.
+  const int w = page.size(), rows = page.textureHeight();
+  const GLuint old = texture.glName;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  boundTexture_ = name;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+
+  GLint drawing = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+  const bool copied = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (copied) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, std::min(rows, page.glHeight));
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
+  glDeleteFramebuffers(1, &fbo);
+  if (!copied) page.uploadedEntries = 0;
+
+  glDeleteTextures(1, &old);
+  for (Resident& r : resident_)
+    if (r.name == old) r.name = name;
+  texture.glName = name;
+  texture.glBytes = size_t(w) * size_t(rows) * 4;
+  page.glHeight = rows;
   ++uploads_;
 }
 
@@ -457,8 +532,9 @@ void Renderer::fillAtlasPage(AtlasPage& page) {
 }
 
 namespace {
+// What the texture takes in GL (as uploaded in the current context).
 size_t bytesOf(const Texture& t) {
-  return size_t(t.pixelsWide()) * size_t(t.pixelsHigh()) * 4;
+  return t.glGeneration == Renderer::contextGeneration() && t.glName != 0 ? t.glBytes : 0;
 }
 }  // namespace
 

@@ -71,19 +71,41 @@ Ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgb
   return t;
 }
 
-Ptr<Texture> Texture::fromFile(int width, int height, std::string path, std::string name) {
+Ptr<Texture> Texture::fromFile(int width, int height, std::string path, std::string name,
+                               std::string etc1Path) {
   Ptr<Texture> t(new Texture);
   t->width_ = width;
   t->height_ = height;
   t->path_ = std::move(path);
   t->name_ = std::move(name);
+  t->etc1Path_ = std::move(etc1Path);
+  if (t->hasEtc1Companion()) {
+    // Opaque: every pixel is visible. (Were it not, the whole picture is still a safe bound.)
+    t->bounds_ = {0, 0, width, height};
+    t->boundsKnown_ = true;
+  }
   return t;
+}
+
+std::optional<Etc1Image> Texture::readEtc1() {
+  if (etc1Path_.empty() || etc1Failed_) return std::nullopt;
+  std::string error = "cannot read file";
+  if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(etc1Path_)) {
+    if (std::optional<Etc1Image> image = parsePkm(bytes->data(), bytes->size(), &error)) {
+      if (image->width == width_ && image->height == height_) return image;
+      error = "its size is not the picture's";
+    }
+  }
+  log("ETC1 companion not used: %s (%s)", name_.c_str(), error.c_str());
+  etc1Failed_ = true;
+  return std::nullopt;
 }
 
 Texture::~Texture() = default;
 
 void Texture::prefetch() {
   if (loaded_ || pending_ || path_.empty()) return;
+  if (hasEtc1Companion() && etc1Uploads_ && !etc1Failed_) return;  // the blocks are uploaded
   BackgroundWork* work = services().work;
   if (!work) return;
   auto decode = std::make_shared<Decode>();

@@ -5,6 +5,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/render/texture_atlas.h"
+#include "engine/texture/pkm.h"
 #include "engine/texture/png.h"
 
 namespace engine {
@@ -21,8 +22,9 @@ ImageFrame TextureCache::place(const Ptr<Texture>& image, bool missing) {
   frame.rect = Rect(0, 0, w, h);
   frame.size = Size(w, h);
   frame.missing = missing;
-  image->atlasEligible =
-      atlasEnabled_ && TextureAtlas::fits(image->pixelsWide(), image->pixelsHigh());
+  // An image with an ETC1 companion is a texture of its own: pages hold RGBA8.
+  image->atlasEligible = atlasEnabled_ && !image->hasEtc1Companion() &&
+                         TextureAtlas::fits(image->pixelsWide(), image->pixelsHigh());
   return frame;
 }
 
@@ -58,7 +60,9 @@ ImageFrame TextureCache::frameForFile(std::string_view file) {
   }
   Entry entry;
   if (size) {
-    entry.frame = place(Texture::fromFile(size->first, size->second, path, key), false);
+    std::string etc1 = etc1CompanionPath(path);
+    entry.frame =
+        place(Texture::fromFile(size->first, size->second, path, key, std::move(etc1)), false);
     // Decoded ahead of the first draw where the platform offers background work.
     entry.frame.texture->prefetch();
     if (entry.frame.texture->prefetching()) ahead_.emplace_back(entry.frame.texture.get());
