@@ -336,14 +336,26 @@ void Renderer::flush() {
     batches_.clear();
     return;
   }
-  // Page quads' v, from page rows to the page's texture height, which no quad of theirs changes
-  // any more.
+  // Every texture of the frame in GL first: what an upload leaves out decides the coordinates.
   for (const Batch& b : batches_)
+    if (b.texture) ensureUploaded(*b.texture);
+  for (const Batch& b : batches_) {
+    if (!b.texture) continue;
     if (const AtlasPage* page = TextureAtlas::instance().pageOf(b.texture)) {
+      // Page quads' v, from page rows to the page's texture height.
       const float rows = float(page->textureHeight());
       for (int q = b.first; q < b.first + b.count; ++q)
         for (QuadVertex& v : quadData_[size_t(q)].v) v.v /= rows;
+    } else if (const Rect& r = b.texture->glRect; r.size.width > 0) {
+      // The image's coordinates, mapped into the part of it that its texture holds.
+      const float w = float(b.texture->pixelsWide()), h = float(b.texture->pixelsHigh());
+      for (int q = b.first; q < b.first + b.count; ++q)
+        for (QuadVertex& v : quadData_[size_t(q)].v) {
+          v.u = (v.u * w - r.origin.x) / r.size.width;
+          v.v = (v.v * h - r.origin.y) / r.size.height;
+        }
     }
+  }
   // Respecifying the whole store each frame lets the driver hand out fresh memory instead of
   // waiting for the previous frame's draws to finish reading it.
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadData_.size() * sizeof(Quad)), quadData_.data(),
@@ -426,6 +438,7 @@ void Renderer::uploadTexture(Texture& texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
   const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+  texture.glRect = Rect();
   if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture)) {
     const int rows = page->textureHeight();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->size(), rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -441,15 +454,45 @@ void Renderer::uploadTexture(Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
     texture.glBytes = 4;
   } else if (!(etc1_ && texture.hasEtc1Companion() && uploadEtc1(texture))) {
-    const std::vector<uint8_t>& px = texture.pixels();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    uploadPixels(texture);
     texture.releasePixels();  // a file's pixels come from the file again after a context loss
-    texture.glBytes = size_t(w) * size_t(h) * 4;
   }
   texture.glName = name;
   texture.glGeneration = generation_;
   resident_.push_back({WeakPtr<Texture>(&texture), name});
   ++uploads_;
+}
+
+void Renderer::uploadPixels(Texture& texture) {
+  // Expects the texture's name bound. Only the visible pixels and one texel around them go to GL
+  // (glRect): outside them everything is transparent, and so is what clamping to the edge of
+  // the part uploaded gives, so the image samples the same. An image of a single colour is one
+  // texel.
+  const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+  const std::vector<uint8_t>& px = texture.pixels();
+  texture.glRect = Rect();
+  const auto* first = reinterpret_cast<const uint32_t*>(px.data());
+  if (std::all_of(first, first + size_t(w) * size_t(h), [&](uint32_t p) { return p == *first; })) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    texture.glBytes = 4;
+    return;
+  }
+  const Texture::PixelBounds& b = texture.visibleBounds();
+  const int x0 = std::max(b.x - 1, 0), y0 = std::max(b.y - 1, 0);
+  const int x1 = std::min(b.x + b.width + 1, w), y1 = std::min(b.y + b.height + 1, h);
+  if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    texture.glBytes = size_t(w) * size_t(h) * 4;
+    return;
+  }
+  const int cw = x1 - x0, ch = y1 - y0;
+  scratch_.resize(size_t(cw) * size_t(ch) * 4);
+  for (int row = 0; row < ch; ++row)
+    std::memcpy(&scratch_[size_t(row) * size_t(cw) * 4],
+                &px[(size_t(y0 + row) * size_t(w) + size_t(x0)) * 4], size_t(cw) * 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, cw, ch, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+  texture.glRect = Rect(float(x0), float(y0), float(cw), float(ch));
+  texture.glBytes = size_t(cw) * size_t(ch) * 4;
 }
 
 bool Renderer::uploadEtc1(Texture& texture) {

@@ -19,7 +19,9 @@
 //
 // Images with an ETC1 companion (engine/texture/pkm.h) are uploaded from its blocks where the GL
 // takes ETC1 (GL_OES_compressed_ETC1_RGB8_texture), and from their PNG elsewhere. Atlas pages are
-// textures only as high as the rows they hold (engine/render/texture_atlas.h).
+// textures only as high as the rows they hold (engine/render/texture_atlas.h), and an image of its
+// own in RGBA8 holds only its visible pixels and one transparent texel around them (or one texel,
+// for an image of a single colour), its texture coordinates mapped into that part at flush.
 //
 // A second init() means the context was lost and a new one made: every cached GL state is
 // forgotten, the shader and buffers are made again and every texture is uploaded again on its
@@ -116,6 +118,8 @@ class Renderer {
   // Uploads images decoded ahead of their first draw, a share each frame.
   void uploadDecodedAhead();
   void uploadTexture(Texture& texture);
+  // Uploads the texture's pixels into the bound name: their visible part (Texture::glRect).
+  void uploadPixels(Texture& texture);
   // Uploads the texture's ETC1 companion into the bound name; false (and a log line) when it
   // cannot, for the PNG to be uploaded instead.
   bool uploadEtc1(Texture& texture);

@@ -91,6 +91,9 @@ class Texture : public Ref {
   uint32_t glName = 0;
   uint32_t glGeneration = 0;
   size_t glBytes = 0;
+  // The part of the image the GL texture holds, in image pixels (origin top-left; empty: all of
+  // it): an image of its own is uploaded without the transparent border around its visible pixels.
+  Rect glRect;
   // Atlas bookkeeping (engine/render/texture_atlas.h): whether the renderer may draw this texture
   // from an atlas page, and where it is while it is on one (its rectangle in page pixels).
   bool atlasEligible = false;

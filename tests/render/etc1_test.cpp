@@ -60,7 +60,10 @@ class Etc1Test : public RenderTest {
   }
   // A 256 x 128 background: its PNG blue, its companion (if any) 4-bit (2, 10, 6) = (36, 172, 104).
   Sprite* background(const std::vector<uint8_t>* companion) {
-    writeImage("bg.png", 256, 128, [](int, int) { return kBlue; });
+    // Blue, but for one darker texel: not a picture of a single colour.
+    writeImage("bg.png", 256, 128, [](int x, int y) {
+      return x == 0 && y == 0 ? engine::Color4B{0, 0, 128, 255} : kBlue;
+    });
     std::remove(engine::assetPath("bg.pkm").c_str());
     if (companion) writeBytes("bg.pkm", *companion);
     auto* s = scene()->addChild(Sprite::create("bg.png"));
@@ -186,6 +189,46 @@ TEST_F(Etc1Test, AtlasPagesAreAsHighAsWhatTheyHoldGrowingAndShrinkingWithIt) {
   EXPECT_EQ(Renderer::instance().textureBytesLastFrame(), size_t(2048 * 64 * 4));
   EXPECT_TRUE(near(f.at(100, 100), kRed));
   EXPECT_TRUE(near(f.at(300, 600), kBlack));
+}
+
+TEST_F(RenderTest, AnImageOfItsOwnHoldsOnlyItsVisiblePartInGl) {
+  engine::TextureCache::instance().setAtlasEnabled(false);
+  struct Case {
+    const char* name;
+    engine::Color4B inside;  // at the image's centre
+    engine::Color4B corner;  // at its top-left corner
+    size_t bytes;
+  };
+  // 300 x 200: a 40 x 30 red block at (130, 90) with a green texel in it, clear around (42 x 32
+  // texels with the clear ring); the same all red but for that texel; all one translucent colour.
+  writeImage("block.png", 300, 200, [](int x, int y) {
+    if (x == 140 && y == 100) return kGreen;
+    return x >= 130 && x < 170 && y >= 90 && y < 120 ? kRed : engine::Color4B{0, 0, 0, 0};
+  });
+  writeImage("full.png", 300, 200,
+             [](int x, int y) { return x == 140 && y == 100 ? kGreen : kRed; });
+  writeImage("tint.png", 300, 200, [](int, int) { return engine::Color4B{0, 0, 255, 128}; });
+  const Case cases[] = {
+      {"block.png", kRed, kBlack, 42 * 32 * 4},
+      {"full.png", kRed, kRed, 300 * 200 * 4},
+      {"tint.png", {0, 0, 128, 255}, {0, 0, 128, 255}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene()->removeAllChildren();
+    auto* s = scene()->addChild(Sprite::create(c.name));
+    s->setPosition(512, 384);
+    s->setScale(2);
+    Frame f = render();
+    EXPECT_EQ(Renderer::instance().textureBytesLastFrame(), c.bytes);
+    EXPECT_TRUE(near(f.at(512 - 10, 384 + 10), c.inside, 2));
+    EXPECT_TRUE(near(f.at(512 - 290, 384 + 190), c.corner, 2));
+    // The block's edges (design x 512 - 40 and 512 + 40) fall where its texels do.
+    EXPECT_TRUE(near(f.at(512 - 36, 384), c.inside, 2));
+    EXPECT_TRUE(near(f.at(512 - 44, 384), c.corner, 2));
+    EXPECT_TRUE(near(f.at(512 + 36, 384), c.inside, 2));
+    EXPECT_TRUE(near(f.at(512 + 44, 384), c.corner, 2));
+  }
 }
 
 TEST(GlExtensionList, MatchesWholeNamesOnly) {
