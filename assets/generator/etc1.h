@@ -34,10 +34,20 @@ std::string etc1CompanionName(std::string_view pngName);
 // Whether the canvas gets a companion: every pixel opaque, and at least kEtc1MinSide on a side.
 bool wantsEtc1Companion(const Canvas& canvas);
 
+// The colour companion's file name: "NAME.png" gives "NAME.colour.pkm"; empty for a name that is
+// not a PNG.
+std::string etc1ColourCompanionName(std::string_view pngName);
+// Whether the canvas gets a colour companion: not opaque, at least kEtc1MinSide on a side, and the
+// bounds of its pixels that are not fully transparent cover at least a quarter of it.
+bool wantsEtc1ColourCompanion(const Canvas& canvas);
+
 // The PKM file of straight RGBA8 pixels (alpha ignored), top row first.
 std::vector<uint8_t> encodePkm(int width, int height, const std::vector<uint8_t>& rgba);
 
 // The companion of the canvas, when it gets one.
 std::optional<std::vector<uint8_t>> etc1Companion(const Canvas& canvas);
+// The colour companion of the canvas (its pixels premultiplied as the engine premultiplies the
+// PNG's), when it gets one.
+std::optional<std::vector<uint8_t>> etc1ColourCompanion(const Canvas& canvas);
 
 }  // namespace assetgen

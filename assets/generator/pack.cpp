@@ -179,15 +179,18 @@ GenerateReport generatePack(const Manifest& manifest, const GenerateOptions& opt
           // The picture, and its ETC1 companion when it gets one (a stale one goes).
           const Canvas canvas = renderImage(row.image);
           writeFile(part, encodePng(canvas));
-          const std::string companion = etc1CompanionName(row.name);
-          std::optional<std::vector<uint8_t>> pkm;
-          if (!companion.empty()) pkm = etc1Companion(canvas);
-          if (pkm) {
-            const fs::path companionPart = outDir / (".part-etc1-" + std::to_string(i));
-            writeFile(companionPart, *pkm);
-            fs::rename(companionPart, outDir / companion);
-          } else if (!companion.empty()) {
-            fs::remove(outDir / companion, e);
+          const std::string companions[2] = {etc1CompanionName(row.name),
+                                             etc1ColourCompanionName(row.name)};
+          for (int c = 0; c < 2 && !companions[c].empty(); ++c) {
+            std::optional<std::vector<uint8_t>> pkm =
+                c == 0 ? etc1Companion(canvas) : etc1ColourCompanion(canvas);
+            if (pkm) {
+              const fs::path companionPart = outDir / (".part-etc1-" + std::to_string(i));
+              writeFile(companionPart, *pkm);
+              fs::rename(companionPart, outDir / companions[c]);
+            } else {
+              fs::remove(outDir / companions[c], e);
+            }
           }
         } else {
           writeFile(part, generateFile(row, manifest, work.string(), options.cacheDir));
@@ -227,8 +230,8 @@ GenerateReport generatePack(const Manifest& manifest, const GenerateOptions& opt
         ++report.removed;
         log("removed " + name);
       }
-      if (const std::string companion = etc1CompanionName(name); !companion.empty())
-        fs::remove(outDir / companion, ec);
+      for (const std::string& companion : {etc1CompanionName(name), etc1ColourCompanionName(name)})
+        if (!companion.empty()) fs::remove(outDir / companion, ec);
     }
   }
 
@@ -244,7 +247,9 @@ GenerateReport generatePack(const Manifest& manifest, const GenerateOptions& opt
     auto size = fs::file_size(outDir / row.name, ec);
     if (!ec) report.packBytes += size;
     if (row.kind != Kind::Image) continue;
-    if (const std::string companion = etc1CompanionName(row.name); !companion.empty()) {
+    for (const std::string& companion :
+         {etc1CompanionName(row.name), etc1ColourCompanionName(row.name)}) {
+      if (companion.empty()) continue;
       size = fs::file_size(outDir / companion, ec);
       if (!ec) report.packBytes += size;
     }

@@ -51,6 +51,23 @@ void main() {
 }
 )";
 
+// Colour from an ETC1 texture (premultiplied), alpha from a texture of its own that holds part of
+// the image (u_alphaMap: scale and offset from the image's coordinates into it). Where the
+// compression lifted a colour above its alpha, the colour is held to it.
+const char* const kColourAlphaFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform sampler2D u_alpha;
+uniform vec4 u_alphaMap;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+  float a = texture2D(u_alpha, v_texCoord * u_alphaMap.xy + u_alphaMap.zw).a;
+  vec3 c = min(texture2D(u_texture, v_texCoord).rgb, vec3(a));
+  gl_FragColor = vec4(c, a) * v_color;
+}
+)";
+
 GLuint compileShader(GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -101,7 +118,8 @@ bool Renderer::init(int surfaceWidth, int surfaceHeight) {
   // Whatever was made before belongs to a context that is gone: forget it, delete nothing.
   ++generation_;
   ready_ = false;
-  program_ = vbo_ = ibo_ = white_ = 0;
+  plain_ = colourAlpha_ = {};
+  vbo_ = ibo_ = white_ = 0;
   boundTexture_ = 0;
   blend_ = {0, 0};
   resident_.clear();
@@ -118,7 +136,11 @@ bool Renderer::init(int surfaceWidth, int surfaceHeight) {
   maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
   etc1_ = glHasExtension("GL_OES_compressed_ETC1_RGB8_texture");
   Texture::setEtc1Uploads(etc1_);
-  if (!buildProgram()) return false;
+  if (!buildProgram(kFragmentShader, plain_) ||
+      !buildProgram(kColourAlphaFragmentShader, colourAlpha_))
+    return false;
+  glUseProgram(plain_.program);
+  usingColourAlpha_ = false;
 
   glGenBuffers(1, &vbo_);  // filled each frame
   // Two triangles per quad: bottom-left, bottom-right, top-left and top-left, bottom-right,
@@ -152,37 +174,38 @@ bool Renderer::init(int surfaceWidth, int surfaceHeight) {
   return true;
 }
 
-bool Renderer::buildProgram() {
+bool Renderer::buildProgram(const char* fragmentSource, Program& out) {
   GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glBindAttribLocation(program_, kPosition, "a_position");
-  glBindAttribLocation(program_, kTexCoord, "a_texCoord");
-  glBindAttribLocation(program_, kColor, "a_color");
-  glLinkProgram(program_);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glBindAttribLocation(program, kPosition, "a_position");
+  glBindAttribLocation(program, kTexCoord, "a_texCoord");
+  glBindAttribLocation(program, kColor, "a_color");
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char info[512] = {};
-    glGetProgramInfoLog(program_, sizeof info - 1, nullptr, info);
+    glGetProgramInfoLog(program, sizeof info - 1, nullptr, info);
     log("renderer: shader program does not link: %s", info);
-    glDeleteProgram(program_);
-    program_ = 0;
+    glDeleteProgram(program);
     return false;
   }
-  uScale_ = glGetUniformLocation(program_, "u_scale");
-  uTexture_ = glGetUniformLocation(program_, "u_texture");
-  glUseProgram(program_);
-  glUniform1i(uTexture_, 0);
+  out.program = program;
+  out.uScale = glGetUniformLocation(program, "u_scale");
+  out.uAlphaMap = glGetUniformLocation(program, "u_alphaMap");
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+  if (GLint alpha = glGetUniformLocation(program, "u_alpha"); alpha >= 0) glUniform1i(alpha, 1);
   return true;
 }
 
@@ -195,13 +218,15 @@ void Renderer::shutdown() {
   if (!ready_) return;
   for (const Resident& r : resident_) glDeleteTextures(1, &r.name);
   for (const Resident& r : resident_)
-    if (Texture* t = r.texture.get()) t->glName = 0;
+    if (Texture* t = r.texture.get()) t->glName = t->glAlphaName = 0;
   resident_.clear();
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
-  glDeleteProgram(program_);
-  program_ = vbo_ = ibo_ = white_ = 0;
+  glDeleteProgram(plain_.program);
+  glDeleteProgram(colourAlpha_.program);
+  plain_ = colourAlpha_ = {};
+  vbo_ = ibo_ = white_ = 0;
   ready_ = false;
 }
 
@@ -241,11 +266,14 @@ void Renderer::releaseUndrawnTextures() {
     if (!t || drawnNow(t) || TextureAtlas::instance().pageOf(t) || t->glGeneration != generation_ ||
         t->glName == 0)
       continue;
-    const uint32_t name = t->glName;
+    const uint32_t name = t->glName, alpha = t->glAlphaName;
     glDeleteTextures(1, &name);
     if (boundTexture_ == name) boundTexture_ = 0;
-    t->glName = 0;
-    std::erase_if(resident_, [&](const Resident& r) { return r.name == name; });
+    if (alpha) glDeleteTextures(1, &alpha);
+    if (boundAlpha_ == alpha) boundAlpha_ = 0;
+    t->glName = t->glAlphaName = 0;
+    std::erase_if(resident_,
+                  [&](const Resident& r) { return r.name == name || (alpha && r.name == alpha); });
   }
 }
 
@@ -263,8 +291,12 @@ void Renderer::beginFrame() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  glUseProgram(program_);
-  glUniform2f(uScale_, 2.0f / designW_, 2.0f / designH_);
+  glUseProgram(colourAlpha_.program);
+  glUniform2f(colourAlpha_.uScale, 2.0f / designW_, 2.0f / designH_);
+  glUseProgram(plain_.program);
+  glUniform2f(plain_.uScale, 2.0f / designW_, 2.0f / designH_);
+  usingColourAlpha_ = false;
+  boundAlpha_ = 0;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, white_);
   boundTexture_ = white_;
@@ -420,6 +452,22 @@ void Renderer::useTexture(Texture* texture) {
     ensureUploaded(*texture);
     name = texture->glName;
   }
+  const bool colourAlpha = texture && texture->glAlphaName != 0;
+  if (colourAlpha != usingColourAlpha_) {
+    glUseProgram(colourAlpha ? colourAlpha_.program : plain_.program);
+    usingColourAlpha_ = colourAlpha;
+  }
+  if (colourAlpha && texture->glAlphaName != boundAlpha_) {
+    // The alpha on unit 1, and where the image's coordinates land in it.
+    const Rect& r = texture->glAlphaRect;
+    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture->glAlphaName);
+    glActiveTexture(GL_TEXTURE0);
+    boundAlpha_ = texture->glAlphaName;
+    glUniform4f(colourAlpha_.uAlphaMap, w / r.size.width, h / r.size.height,
+                -r.origin.x / r.size.width, -r.origin.y / r.size.height);
+  }
   if (name != boundTexture_) {
     glBindTexture(GL_TEXTURE_2D, name);
     boundTexture_ = name;
@@ -439,6 +487,7 @@ void Renderer::uploadTexture(Texture& texture) {
 
   const int w = texture.pixelsWide(), h = texture.pixelsHigh();
   texture.glRect = Rect();
+  texture.glAlphaName = 0;
   if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture)) {
     const int rows = page->textureHeight();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->size(), rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -455,8 +504,8 @@ void Renderer::uploadTexture(Texture& texture) {
     texture.glBytes = 4;
   } else if (!(etc1_ && texture.hasEtc1Companion() && uploadEtc1(texture))) {
     uploadPixels(texture);
-    texture.releasePixels();  // a file's pixels come from the file again after a context loss
   }
+  texture.releasePixels();  // a file's pixels come from the file again after a context loss
   texture.glName = name;
   texture.glGeneration = generation_;
   resident_.push_back({WeakPtr<Texture>(&texture), name});
@@ -498,6 +547,15 @@ void Renderer::uploadPixels(Texture& texture) {
 bool Renderer::uploadEtc1(Texture& texture) {
   // Expects the texture's name bound. The blocks are read from the companion file each time
   // (after a context loss too): nothing of them is kept on the CPU side.
+  const uint8_t* pixels = nullptr;
+  if (texture.etc1ColourOnly()) {
+    // The alpha comes from the pixels; a picture of one colour is one texel of them instead.
+    const std::vector<uint8_t>& px = texture.pixels();
+    const auto* first = reinterpret_cast<const uint32_t*>(px.data());
+    const size_t n = size_t(texture.pixelsWide()) * size_t(texture.pixelsHigh());
+    if (std::all_of(first, first + n, [&](uint32_t p) { return p == *first; })) return false;
+    pixels = px.data();
+  }
   std::optional<Etc1Image> image = texture.readEtc1();
   if (!image) return false;
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
@@ -510,7 +568,37 @@ bool Renderer::uploadEtc1(Texture& texture) {
     return false;
   }
   texture.glBytes = image->blocks.size();
+  if (pixels) uploadAlpha(texture, pixels);
   return true;
+}
+
+void Renderer::uploadAlpha(Texture& texture, const uint8_t* rgba) {
+  // The alpha of the visible pixels and one clear texel around them, one byte a texel.
+  const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+  const Texture::PixelBounds& b = texture.visibleBounds();
+  const int x0 = std::max(b.x - 1, 0), y0 = std::max(b.y - 1, 0);
+  const int x1 = std::min(b.x + b.width + 1, w), y1 = std::min(b.y + b.height + 1, h);
+  const int cw = std::max(x1 - x0, 1), ch = std::max(y1 - y0, 1);
+  scratch_.assign(size_t(cw) * size_t(ch), 0);
+  for (int y = 0; y < y1 - y0; ++y)
+    for (int x = 0; x < x1 - x0; ++x)
+      scratch_[size_t(y) * size_t(cw) + size_t(x)] =
+          rgba[(size_t(y0 + y) * size_t(w) + size_t(x0 + x)) * 4 + 3];
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, cw, ch, 0, GL_ALPHA, GL_UNSIGNED_BYTE, scratch_.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, boundTexture_);
+  texture.glAlphaName = name;
+  texture.glAlphaRect = Rect(float(x0), float(y0), float(cw), float(ch));
+  texture.glBytes += size_t(cw) * size_t(ch);
+  resident_.push_back({WeakPtr<Texture>(&texture), name});
 }
 
 void Renderer::resizeAtlasPage(Texture& texture, AtlasPage& page) {
@@ -589,14 +677,18 @@ size_t Renderer::textureBytesLastFrame() const {
 }
 
 int Renderer::residentTextures() const {
-  return int(std::count_if(resident_.begin(), resident_.end(),
-                           [](const Resident& r) { return !r.texture.expired(); }));
+  // A texture with its alpha apart has two names: it counts once, by its own.
+  return int(std::count_if(resident_.begin(), resident_.end(), [](const Resident& r) {
+    const Texture* t = r.texture.get();
+    return t && t->glName == r.name;
+  }));
 }
 
 size_t Renderer::residentTextureBytes() const {
   size_t bytes = 0;
   for (const Resident& r : resident_)
-    if (const Texture* texture = r.texture.get()) bytes += bytesOf(*texture);
+    if (const Texture* texture = r.texture.get(); texture && texture->glName == r.name)
+      bytes += bytesOf(*texture);
   return bytes;
 }
 

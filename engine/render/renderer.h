@@ -18,7 +18,10 @@
 // later), so that the two screens' backgrounds are not held at once.
 //
 // Images with an ETC1 companion (engine/texture/pkm.h) are uploaded from its blocks where the GL
-// takes ETC1 (GL_OES_compressed_ETC1_RGB8_texture), and from their PNG elsewhere. Atlas pages are
+// takes ETC1 (GL_OES_compressed_ETC1_RGB8_texture), and from their PNG elsewhere; a translucent
+// image's colour-only companion with its alpha from the PNG as a second texture of one byte a
+// texel (its visible part), drawn by a second program that takes the colour from the one and the
+// alpha from the other. Atlas pages are
 // textures only as high as the rows they hold (engine/render/texture_atlas.h), and an image of its
 // own in RGBA8 holds only its visible pixels and one transparent texel around them (or one texel,
 // for an image of a single colour), its texture coordinates mapped into that part at flush.
@@ -128,7 +131,14 @@ class Renderer {
   void resizeAtlasPage(Texture& texture, AtlasPage& page);
   void releaseDeadTextures();
   void releaseUndrawnTextures();
-  bool buildProgram();
+  struct Program {
+    uint32_t program = 0;
+    int uScale = -1, uAlphaMap = -1;
+  };
+  bool buildProgram(const char* fragmentSource, Program& out);
+  // Uploads the alpha of a texture drawn from a colour-only ETC1 companion, as a texture of its
+  // own.
+  void uploadAlpha(Texture& texture, const uint8_t* rgba);
 
   bool ready_ = false;
   int surfaceW_ = 0, surfaceH_ = 0;
@@ -137,8 +147,11 @@ class Renderer {
   int maxTextureSize_ = 2048;
   bool etc1_ = false;
 
-  uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
-  int uScale_ = -1, uTexture_ = -1;
+  // Images, and images whose colour is ETC1 with their alpha apart.
+  Program plain_, colourAlpha_;
+  bool usingColourAlpha_ = false;
+  uint32_t boundAlpha_ = 0;  // on texture unit 1
+  uint32_t vbo_ = 0, ibo_ = 0, white_ = 0;
   // Cached GL state, forgotten on init().
   uint32_t boundTexture_ = 0;
   BlendFunc blend_{0, 0};

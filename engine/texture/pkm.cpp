@@ -85,15 +85,25 @@ std::optional<Etc1Image> parsePkm(const uint8_t* data, size_t size, std::string*
   return image;
 }
 
-std::string etc1CompanionPath(const std::string& pngPath) {
+namespace {
+std::string companionPath(const std::string& pngPath, const char* ext) {
   constexpr size_t kExt = 4;  // ".png"
   if (pngPath.size() <= kExt || pngPath.compare(pngPath.size() - kExt, kExt, ".png") != 0)
     return {};
-  std::string path = pngPath.substr(0, pngPath.size() - kExt) + ".pkm";
+  std::string path = pngPath.substr(0, pngPath.size() - kExt) + ext;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return {};
   std::fclose(f);
   return path;
+}
+}  // namespace
+
+std::string etc1CompanionPath(const std::string& pngPath) {
+  return companionPath(pngPath, ".pkm");
+}
+
+std::string etc1ColourCompanionPath(const std::string& pngPath) {
+  return companionPath(pngPath, ".colour.pkm");
 }
 
 std::vector<uint8_t> decodeEtc1(const Etc1Image& image) {

@@ -1,5 +1,6 @@
 // ETC1 pictures in PKM files, the compressed companions the asset generator writes beside opaque
-// backgrounds ("NAME.pkm" beside "NAME.png"). The renderer uploads their blocks as they are where
+// backgrounds ("NAME.pkm" beside "NAME.png") and, as their premultiplied colour, beside large
+// translucent pictures ("NAME.colour.pkm"). The renderer uploads their blocks as they are where
 // the GL takes ETC1 (GL_OES_compressed_ETC1_RGB8_texture); elsewhere the PNG is drawn.
 //
 // A PKM file: a 16-byte header, big-endian: "PKM 10", the data type 0 (ETC1 RGB without
@@ -33,6 +34,9 @@ std::optional<Etc1Image> parsePkm(const uint8_t* data, size_t size, std::string*
 // The ETC1 companion beside an image file: "DIR/NAME.pkm" for "DIR/NAME.png" when that file
 // exists, else empty.
 std::string etc1CompanionPath(const std::string& pngPath);
+// The ETC1 colour companion of a translucent picture: "DIR/NAME.colour.pkm", its premultiplied
+// colour, when that file exists, else empty. Its alpha comes from the PNG.
+std::string etc1ColourCompanionPath(const std::string& pngPath);
 
 // Decodes ETC1 blocks into opaque RGBA8, top row first (tests, tools; the renderer uploads the
 // blocks as they are).

@@ -72,14 +72,15 @@ Ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgb
 }
 
 Ptr<Texture> Texture::fromFile(int width, int height, std::string path, std::string name,
-                               std::string etc1Path) {
+                               std::string etc1Path, bool etc1ColourOnly) {
   Ptr<Texture> t(new Texture);
   t->width_ = width;
   t->height_ = height;
   t->path_ = std::move(path);
   t->name_ = std::move(name);
   t->etc1Path_ = std::move(etc1Path);
-  if (t->hasEtc1Companion()) {
+  t->etc1ColourOnly_ = etc1ColourOnly && t->hasEtc1Companion();
+  if (t->hasEtc1Companion() && !t->etc1ColourOnly_) {
     // Opaque: every pixel is visible. (Were it not, the whole picture is still a safe bound.)
     t->bounds_ = {0, 0, width, height};
     t->boundsKnown_ = true;
@@ -105,7 +106,8 @@ Texture::~Texture() = default;
 
 void Texture::prefetch() {
   if (loaded_ || pending_ || path_.empty()) return;
-  if (hasEtc1Companion() && etc1Uploads_ && !etc1Failed_) return;  // the blocks are uploaded
+  // An opaque picture's blocks are uploaded as they are.
+  if (hasEtc1Companion() && !etc1ColourOnly_ && etc1Uploads_ && !etc1Failed_) return;
   BackgroundWork* work = services().work;
   if (!work) return;
   auto decode = std::make_shared<Decode>();

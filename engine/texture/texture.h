@@ -13,7 +13,8 @@
 // compressed blocks, which the renderer uploads instead of the decoded pixels where the GL takes
 // ETC1. Such a texture is opaque, so its visible bounds are the whole picture from the start, and
 // it is not decoded ahead while the renderer takes ETC1 (setEtc1Uploads): nothing needs its pixels
-// then but a hit test's alpha mask.
+// then but a hit test's alpha mask. A translucent picture's companion holds its colour only
+// (etc1ColourOnly): its alpha comes from the decoded PNG, which is decoded as any other.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +39,9 @@ class Texture : public Ref {
   static Ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                  std::string name = {});
   // A file texture whose size is known and whose pixels are decoded on first use; `etc1Path`, when
-  // not empty, names its ETC1 companion.
+  // not empty, names its ETC1 companion, which holds the colour alone when `etc1ColourOnly`.
   static Ptr<Texture> fromFile(int width, int height, std::string path, std::string name,
-                               std::string etc1Path = {});
+                               std::string etc1Path = {}, bool etc1ColourOnly = false);
 
   int pixelsWide() const { return width_; }
   int pixelsHigh() const { return height_; }
@@ -77,6 +78,7 @@ class Texture : public Ref {
 
   // --- ETC1 companion ---
   bool hasEtc1Companion() const { return !etc1Path_.empty(); }
+  bool etc1ColourOnly() const { return etc1ColourOnly_; }
   // Reads the companion's blocks from its file. nullopt when there is none, or (with one log line,
   // and never again for this texture) when the file cannot be read, is malformed or holds a
   // picture of another size: the PNG is drawn then.
@@ -94,6 +96,10 @@ class Texture : public Ref {
   // The part of the image the GL texture holds, in image pixels (origin top-left; empty: all of
   // it): an image of its own is uploaded without the transparent border around its visible pixels.
   Rect glRect;
+  // The alpha of a texture drawn from a colour-only companion: a second GL texture of one byte a
+  // pixel (0 when there is none) and the part of the image it holds.
+  uint32_t glAlphaName = 0;
+  Rect glAlphaRect;
   // Atlas bookkeeping (engine/render/texture_atlas.h): whether the renderer may draw this texture
   // from an atlas page, and where it is while it is on one (its rectangle in page pixels).
   bool atlasEligible = false;
@@ -111,6 +117,7 @@ class Texture : public Ref {
   int width_ = 0, height_ = 0;
   std::string name_, path_, etc1Path_;
   bool etc1Failed_ = false;
+  bool etc1ColourOnly_ = false;
   static inline bool etc1Uploads_ = false;
   std::vector<uint8_t> rgba_;
   bool loaded_ = false;
