@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -51,6 +52,45 @@ TEST(Etc1Companion, OnlyOpaquePicturesOfAScreensWidthOrHeightGetOne) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(assetgen::wantsEtc1Companion(canvas(c.w, c.h, c.cornerAlpha)), c.wanted) << c.what;
+}
+
+// 1024 x 16: the top `clearRows` rows clear, the rest opaque.
+assetgen::Canvas hill(int clearRows, int w = 1024) {
+  assetgen::Canvas c(w, 16);
+  for (int y = clearRows; y < 16; ++y)
+    for (int x = 0; x < w; ++x) c.blend(x, y, {0.4f, 0.8f, 0.4f, 1.0f}, 1.0f);
+  return c;
+}
+
+TEST(Etc1Companion, LargeTranslucentPicturesShowingAQuarterOfThemselvesGetAColourCompanion) {
+  if (!assetgen::etc1EncoderBuiltIn()) GTEST_SKIP() << "built without libETC1";
+  EXPECT_EQ(assetgen::etc1ColourCompanionName("main_ipad_bg03.png"), "main_ipad_bg03.colour.pkm");
+  struct Case {
+    const char* what;
+    assetgen::Canvas picture;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {"half clear", hill(8), true},
+      {"three quarters clear", hill(12), true},
+      {"more than three quarters clear", hill(13), false},
+      {"opaque: a plain companion instead", hill(0), false},
+      {"all clear", hill(16), false},
+      {"smaller than a screen", hill(8, 1000), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(assetgen::wantsEtc1ColourCompanion(c.picture), c.wanted) << c.what;
+
+  // Its colour is premultiplied: the clear rows are black, the others the hill's green.
+  const std::vector<uint8_t> file = *assetgen::etc1ColourCompanion(hill(8));
+  std::optional<engine::Etc1Image> image = engine::parsePkm(file.data(), file.size());
+  ASSERT_TRUE(image);
+  const std::vector<uint8_t> rgba = engine::decodeEtc1(*image);
+  const uint8_t* clear = &rgba[(2 * 1024 + 500) * 4];
+  const uint8_t* green = &rgba[(12 * 1024 + 500) * 4];
+  EXPECT_LE(std::max({clear[0], clear[1], clear[2]}), 8);
+  EXPECT_NEAR(green[1], 204, 8);
+  EXPECT_NEAR(green[0], 102, 8);
 }
 
 TEST(Etc1Companion, EncodesAKnownPictureIntoAPkmThatDecodesCloseToIt) {
@@ -115,14 +155,20 @@ TEST(Etc1Companion, ThePackWritesCompanionsForOpaqueRowsAndRemovesStaleOnes) {
   EXPECT_TRUE(fs::is_regular_file(dir / "sky.pkm"));
   EXPECT_FALSE(fs::exists(dir / "disc.pkm"));
   EXPECT_EQ(fs::file_size(dir / "sky.pkm"), 16u + 256 * 4 * 8);
+  EXPECT_FALSE(fs::exists(dir / "sky.colour.pkm"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "disc.colour.pkm"));
   EXPECT_EQ(report.packBytes, fs::file_size(dir / "sky.png") + fs::file_size(dir / "disc.png") +
-                                  fs::file_size(dir / "sky.pkm"));
+                                  fs::file_size(dir / "sky.pkm") +
+                                  fs::file_size(dir / "disc.colour.pkm"));
 
-  // The sky becomes a disc: its companion goes; a row that goes takes its companion along.
+  // The sky becomes a disc: its companion goes; a row that goes takes its companions along.
   generate("sky.png\timage\t1024x16\tellipse\tred\n");
   EXPECT_FALSE(fs::exists(dir / "sky.pkm"));
+  EXPECT_TRUE(fs::exists(dir / "sky.colour.pkm"));
+  EXPECT_FALSE(fs::exists(dir / "disc.colour.pkm"));
   generate("sky.png\timage\t1024x16\tsky\tsky\n");
   EXPECT_TRUE(fs::exists(dir / "sky.pkm"));
+  EXPECT_FALSE(fs::exists(dir / "sky.colour.pkm"));
   generate("other.png\timage\t16x16\tellipse\tred\n");
   EXPECT_FALSE(fs::exists(dir / "sky.png"));
   EXPECT_FALSE(fs::exists(dir / "sky.pkm"));

@@ -113,6 +113,48 @@ TEST_F(Etc1Test, ACompanionIsUploadedWhereTheGlTakesEtc1AndThePngElsewhere) {
   EXPECT_EQ(logs.count("ETC1"), 0u);
 }
 
+TEST_F(Etc1Test, AColourCompanionGivesTheColourAndThePngTheAlpha) {
+  // 256 x 128: the left half opaque blue, the right half clear; the companion's colour all
+  // (36, 172, 104), over the clear half too, where the drawing must add nothing.
+  writeImage("hill.png", 256, 128, [](int x, int y) {
+    if (x == 0 && y == 0) return engine::Color4B{0, 0, 128, 255};
+    return x < 128 ? kBlue : engine::Color4B{0, 0, 0, 0};
+  });
+  writeBytes("hill.colour.pkm", uniformPkm(256, 128, 2, 10, 6));
+  struct Case {
+    bool glTakesEtc1;
+    engine::Color4B left;
+    size_t bytes;
+  };
+  const Case cases[] = {
+      // The blocks, and the alpha of the left half and one clear column: 129 x 128 bytes.
+      {true, {36, 172, 104, 255}, 256 * 128 / 2 + 129 * 128},
+      // The PNG's visible part and one clear column, four bytes a texel.
+      {false, kBlue, 129 * 128 * 4},
+  };
+  // Untrimmed, so that the clear half is drawn too.
+  Renderer::instance().setQuadTrim(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.glTakesEtc1 ? "with ETC1" : "without ETC1");
+    remakeContext(c.glTakesEtc1);
+    engine::TextureCache::instance().removeAll();
+    scene()->removeAllChildren();
+    scene()->addChild(engine::LayerColor::create({40, 40, 40, 255}));
+    auto* s = scene()->addChild(Sprite::create("hill.png"));
+    s->setPosition(512, 384);
+    s->setScale(2);
+    Frame f = render();
+    EXPECT_TRUE(near(f.at(512 - 128, 384), c.left, 2));
+    EXPECT_TRUE(near(f.at(512 - 8, 384 + 60), c.left, 2));
+    EXPECT_TRUE(near(f.at(512 + 8, 384), {40, 40, 40, 255}, 1)) << "the clear half adds nothing";
+    EXPECT_TRUE(near(f.at(512 + 200, 384 - 100), {40, 40, 40, 255}, 1));
+    EXPECT_EQ(Renderer::instance().textureBytesLastFrame(), c.bytes);
+    EXPECT_EQ(Renderer::instance().residentTextures(), 1);
+  }
+  Renderer::instance().setQuadTrim(true);
+  std::remove(engine::assetPath("hill.colour.pkm").c_str());
+}
+
 TEST_F(Etc1Test, ABrokenCompanionIsLoggedOnceAndThePngDrawn) {
   std::vector<uint8_t> truncated = uniformPkm(256, 128, 2, 10, 6);
   truncated.resize(truncated.size() - 8);
