@@ -27,20 +27,36 @@ std::string etc1ColourCompanionName(std::string_view pngName) {
   return name.substr(0, name.size() - 4) + ".colour.pkm";
 }
 
+namespace {
+// The bounds of the pixels that are not fully transparent (as stored in 8 bits), widened to whole
+// 4 x 4 blocks and held to the picture; empty when every pixel is. The engine takes the same.
+struct Crop {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+Crop visibleBlocks(int w, int h, const std::vector<uint8_t>& rgba) {
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] != 0)
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+  if (x1 < 0) return {};
+  const int left = x0 & ~3, top = y0 & ~3;
+  const int right = std::min(w, (x1 + 1 + 3) & ~3), bottom = std::min(h, (y1 + 1 + 3) & ~3);
+  return {left, top, right - left, bottom - top};
+}
+}  // namespace
+
 bool wantsEtc1ColourCompanion(const Canvas& canvas) {
   if (!etc1EncoderBuiltIn()) return false;
   if (canvas.width() < kEtc1MinSide && canvas.height() < kEtc1MinSide) return false;
-  int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1;
-  bool opaque = true;
+  bool opaque = true, visible = false;
   for (int y = 0; y < canvas.height(); ++y)
     for (int x = 0; x < canvas.width(); ++x) {
       const float a = canvas.pixel(x, y).a * 255.0f;
       if (a < 254.5f) opaque = false;
-      if (a >= 0.5f) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+      if (a >= 0.5f) visible = true;
     }
-  if (opaque || x1 < 0) return false;
-  return 4 * int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1) >=
-         int64_t(canvas.width()) * int64_t(canvas.height());
+  return !opaque && visible;
 }
 
 bool wantsEtc1Companion(const Canvas& canvas) {
@@ -79,12 +95,19 @@ std::vector<uint8_t> encodePkm(int width, int height, const std::vector<uint8_t>
 
 std::optional<std::vector<uint8_t>> etc1ColourCompanion(const Canvas& canvas) {
   if (!wantsEtc1ColourCompanion(canvas)) return std::nullopt;
-  std::vector<uint8_t> rgba = canvas.toRgba8();
-  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-    const unsigned a = rgba[i + 3];
-    for (size_t c = 0; c < 3; ++c) rgba[i + c] = uint8_t((rgba[i + c] * a + 127) / 255);
-  }
-  return encodePkm(canvas.width(), canvas.height(), rgba);
+  const int w = canvas.width();
+  const std::vector<uint8_t> rgba = canvas.toRgba8();
+  const Crop crop = visibleBlocks(w, canvas.height(), rgba);
+  std::vector<uint8_t> part(size_t(crop.width) * size_t(crop.height) * 4);
+  for (int y = 0; y < crop.height; ++y)
+    for (int x = 0; x < crop.width; ++x) {
+      const uint8_t* p = &rgba[(size_t(crop.y + y) * size_t(w) + size_t(crop.x + x)) * 4];
+      uint8_t* q = &part[(size_t(y) * size_t(crop.width) + size_t(x)) * 4];
+      const unsigned a = p[3];
+      for (size_t c = 0; c < 3; ++c) q[c] = uint8_t((p[c] * a + 127) / 255);
+      q[3] = p[3];
+    }
+  return encodePkm(crop.width, crop.height, part);
 }
 
 std::optional<std::vector<uint8_t>> etc1Companion(const Canvas& canvas) {

@@ -458,15 +458,19 @@ void Renderer::useTexture(Texture* texture) {
     usingColourAlpha_ = colourAlpha;
   }
   if (colourAlpha && texture->glAlphaName != boundAlpha_) {
-    // The alpha on unit 1, and where the image's coordinates land in it.
-    const Rect& r = texture->glAlphaRect;
-    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
+    // The alpha on unit 1, and where the colour's coordinates (in the part of the image its
+    // texture holds, glRect) land in it.
+    const Rect& a = texture->glAlphaRect;
+    Rect c = texture->glRect;
+    if (c.size.width <= 0)
+      c = Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh()));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, texture->glAlphaName);
     glActiveTexture(GL_TEXTURE0);
     boundAlpha_ = texture->glAlphaName;
-    glUniform4f(colourAlpha_.uAlphaMap, w / r.size.width, h / r.size.height,
-                -r.origin.x / r.size.width, -r.origin.y / r.size.height);
+    glUniform4f(colourAlpha_.uAlphaMap, c.size.width / a.size.width, c.size.height / a.size.height,
+                (c.origin.x - a.origin.x) / a.size.width,
+                (c.origin.y - a.origin.y) / a.size.height);
   }
   if (name != boundTexture_) {
     glBindTexture(GL_TEXTURE_2D, name);
@@ -547,16 +551,19 @@ void Renderer::uploadPixels(Texture& texture) {
 bool Renderer::uploadEtc1(Texture& texture) {
   // Expects the texture's name bound. The blocks are read from the companion file each time
   // (after a context loss too): nothing of them is kept on the CPU side.
+  const int w = texture.pixelsWide(), h = texture.pixelsHigh();
   const uint8_t* pixels = nullptr;
+  Texture::PixelBounds part{0, 0, w, h};
   if (texture.etc1ColourOnly()) {
     // The alpha comes from the pixels; a picture of one colour is one texel of them instead.
     const std::vector<uint8_t>& px = texture.pixels();
     const auto* first = reinterpret_cast<const uint32_t*>(px.data());
-    const size_t n = size_t(texture.pixelsWide()) * size_t(texture.pixelsHigh());
-    if (std::all_of(first, first + n, [&](uint32_t p) { return p == *first; })) return false;
+    if (std::all_of(first, first + size_t(w) * size_t(h), [&](uint32_t p) { return p == *first; }))
+      return false;
     pixels = px.data();
+    part = etc1VisibleBlocks(w, h, texture.visibleBounds());
   }
-  std::optional<Etc1Image> image = texture.readEtc1();
+  std::optional<Etc1Image> image = texture.readEtc1(part.width, part.height);
   if (!image) return false;
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
@@ -568,6 +575,8 @@ bool Renderer::uploadEtc1(Texture& texture) {
     return false;
   }
   texture.glBytes = image->blocks.size();
+  if (part.x != 0 || part.y != 0 || part.width != w || part.height != h)
+    texture.glRect = Rect(float(part.x), float(part.y), float(part.width), float(part.height));
   if (pixels) uploadAlpha(texture, pixels);
   return true;
 }

@@ -88,12 +88,20 @@ Ptr<Texture> Texture::fromFile(int width, int height, std::string path, std::str
   return t;
 }
 
-std::optional<Etc1Image> Texture::readEtc1() {
+Texture::PixelBounds etc1VisibleBlocks(int width, int height, const Texture::PixelBounds& b) {
+  if (b.width <= 0 || b.height <= 0) return {};
+  const int left = b.x & ~3, top = b.y & ~3;
+  const int right = std::min(width, (b.x + b.width + 3) & ~3);
+  const int bottom = std::min(height, (b.y + b.height + 3) & ~3);
+  return {left, top, right - left, bottom - top};
+}
+
+std::optional<Etc1Image> Texture::readEtc1(int width, int height) {
   if (etc1Path_.empty() || etc1Failed_) return std::nullopt;
   std::string error = "cannot read file";
   if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(etc1Path_)) {
     if (std::optional<Etc1Image> image = parsePkm(bytes->data(), bytes->size(), &error)) {
-      if (image->width == width_ && image->height == height_) return image;
+      if (image->width == width && image->height == height) return image;
       error = "its size is not the picture's";
     }
   }

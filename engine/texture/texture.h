@@ -81,8 +81,9 @@ class Texture : public Ref {
   bool etc1ColourOnly() const { return etc1ColourOnly_; }
   // Reads the companion's blocks from its file. nullopt when there is none, or (with one log line,
   // and never again for this texture) when the file cannot be read, is malformed or holds a
-  // picture of another size: the PNG is drawn then.
-  std::optional<Etc1Image> readEtc1();
+  // picture of another size than `width` x `height` (the picture's own, or for a colour-only
+  // companion its visible blocks, etc1VisibleBlocks): the PNG is drawn then.
+  std::optional<Etc1Image> readEtc1(int width, int height);
   // Whether the renderer uploads ETC1 companions (set by the renderer from its GL's extensions).
   static void setEtc1Uploads(bool on) { etc1Uploads_ = on; }
   static bool etc1Uploads() { return etc1Uploads_; }
@@ -132,6 +133,9 @@ class Texture : public Ref {
 
 // The bounds of the pixels that are not fully transparent in premultiplied RGBA8 (top row first).
 Texture::PixelBounds visiblePixelBounds(int width, int height, const uint8_t* rgba);
+// What a colour-only ETC1 companion holds: the visible bounds widened to whole 4 x 4 blocks of the
+// picture and held to it (as the asset generator crops them).
+Texture::PixelBounds etc1VisibleBlocks(int width, int height, const Texture::PixelBounds& visible);
 
 // Part of a texture that a sprite shows: a rectangle of an image's own texture (the renderer may
 // draw it from an atlas page). Whoever holds the frame keeps the image in use.

@@ -62,7 +62,7 @@ assetgen::Canvas hill(int clearRows, int w = 1024) {
   return c;
 }
 
-TEST(Etc1Companion, LargeTranslucentPicturesShowingAQuarterOfThemselvesGetAColourCompanion) {
+TEST(Etc1Companion, LargeTranslucentPicturesGetAColourCompanionOfTheirVisibleBlocks) {
   if (!assetgen::etc1EncoderBuiltIn()) GTEST_SKIP() << "built without libETC1";
   EXPECT_EQ(assetgen::etc1ColourCompanionName("main_ipad_bg03.png"), "main_ipad_bg03.colour.pkm");
   struct Case {
@@ -72,8 +72,7 @@ TEST(Etc1Companion, LargeTranslucentPicturesShowingAQuarterOfThemselvesGetAColou
   };
   const Case cases[] = {
       {"half clear", hill(8), true},
-      {"three quarters clear", hill(12), true},
-      {"more than three quarters clear", hill(13), false},
+      {"all but a row clear", hill(15), true},
       {"opaque: a plain companion instead", hill(0), false},
       {"all clear", hill(16), false},
       {"smaller than a screen", hill(8, 1000), false},
@@ -81,13 +80,16 @@ TEST(Etc1Companion, LargeTranslucentPicturesShowingAQuarterOfThemselvesGetAColou
   for (const Case& c : cases)
     EXPECT_EQ(assetgen::wantsEtc1ColourCompanion(c.picture), c.wanted) << c.what;
 
-  // Its colour is premultiplied: the clear rows are black, the others the hill's green.
-  const std::vector<uint8_t> file = *assetgen::etc1ColourCompanion(hill(8));
+  // It holds the visible blocks (rows 4 to 15 of a hill clear down to row 5), premultiplied: the
+  // clear row is black, the others the hill's green.
+  const std::vector<uint8_t> file = *assetgen::etc1ColourCompanion(hill(5));
   std::optional<engine::Etc1Image> image = engine::parsePkm(file.data(), file.size());
   ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 1024);
+  EXPECT_EQ(image->height, 12);
   const std::vector<uint8_t> rgba = engine::decodeEtc1(*image);
-  const uint8_t* clear = &rgba[(2 * 1024 + 500) * 4];
-  const uint8_t* green = &rgba[(12 * 1024 + 500) * 4];
+  const uint8_t* clear = &rgba[(0 * 1024 + 500) * 4];
+  const uint8_t* green = &rgba[(8 * 1024 + 500) * 4];
   EXPECT_LE(std::max({clear[0], clear[1], clear[2]}), 8);
   EXPECT_NEAR(green[1], 204, 8);
   EXPECT_NEAR(green[0], 102, 8);

@@ -114,40 +114,45 @@ TEST_F(Etc1Test, ACompanionIsUploadedWhereTheGlTakesEtc1AndThePngElsewhere) {
 }
 
 TEST_F(Etc1Test, AColourCompanionGivesTheColourAndThePngTheAlpha) {
-  // 256 x 128: the left half opaque blue, the right half clear; the companion's colour all
-  // (36, 172, 104), over the clear half too, where the drawing must add nothing.
+  // 256 x 128: opaque blue from x 64 to 127, clear elsewhere; the companion holds the colour of the
+  // visible blocks (64 x 128 from x 64), all (36, 172, 104), where the drawing must add nothing
+  // to what lies beneath the clear pixels.
   writeImage("hill.png", 256, 128, [](int x, int y) {
-    if (x == 0 && y == 0) return engine::Color4B{0, 0, 128, 255};
-    return x < 128 ? kBlue : engine::Color4B{0, 0, 0, 0};
+    if (x == 64 && y == 0) return engine::Color4B{0, 0, 128, 255};
+    return x >= 64 && x < 128 ? kBlue : engine::Color4B{0, 0, 0, 0};
   });
-  writeBytes("hill.colour.pkm", uniformPkm(256, 128, 2, 10, 6));
+  writeBytes("hill.colour.pkm", uniformPkm(64, 128, 2, 10, 6));
   struct Case {
     bool glTakesEtc1;
-    engine::Color4B left;
+    engine::Color4B visible;
     size_t bytes;
   };
   const Case cases[] = {
-      // The blocks, and the alpha of the left half and one clear column: 129 x 128 bytes.
-      {true, {36, 172, 104, 255}, 256 * 128 / 2 + 129 * 128},
-      // The PNG's visible part and one clear column, four bytes a texel.
-      {false, kBlue, 129 * 128 * 4},
+      // The blocks, and the alpha of the visible part with a clear column each side: 66 x 128.
+      {true, {36, 172, 104, 255}, 64 * 128 / 2 + 66 * 128},
+      // The PNG's visible part and the clear columns, four bytes a texel.
+      {false, kBlue, 66 * 128 * 4},
   };
-  // Untrimmed, so that the clear half is drawn too.
+  // Untrimmed, so that the clear parts are drawn too.
   Renderer::instance().setQuadTrim(false);
+  const engine::Color4B beneath{40, 40, 40, 255};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.glTakesEtc1 ? "with ETC1" : "without ETC1");
     remakeContext(c.glTakesEtc1);
     engine::TextureCache::instance().removeAll();
     scene()->removeAllChildren();
-    scene()->addChild(engine::LayerColor::create({40, 40, 40, 255}));
+    scene()->addChild(engine::LayerColor::create(beneath));
     auto* s = scene()->addChild(Sprite::create("hill.png"));
     s->setPosition(512, 384);
     s->setScale(2);
+    // Image x 64..127 lands on design x 384..511.
     Frame f = render();
-    EXPECT_TRUE(near(f.at(512 - 128, 384), c.left, 2));
-    EXPECT_TRUE(near(f.at(512 - 8, 384 + 60), c.left, 2));
-    EXPECT_TRUE(near(f.at(512 + 8, 384), {40, 40, 40, 255}, 1)) << "the clear half adds nothing";
-    EXPECT_TRUE(near(f.at(512 + 200, 384 - 100), {40, 40, 40, 255}, 1));
+    EXPECT_TRUE(near(f.at(512 - 64, 384), c.visible, 2));
+    EXPECT_TRUE(near(f.at(512 - 124, 384 + 100), c.visible, 2));
+    EXPECT_TRUE(near(f.at(512 - 4, 384 - 100), c.visible, 2));
+    EXPECT_TRUE(near(f.at(512 + 8, 384), beneath, 1)) << "the clear part adds nothing";
+    EXPECT_TRUE(near(f.at(512 + 200, 384 - 100), beneath, 1));
+    EXPECT_TRUE(near(f.at(512 - 200, 384 + 100), beneath, 1));
     EXPECT_EQ(Renderer::instance().textureBytesLastFrame(), c.bytes);
     EXPECT_EQ(Renderer::instance().residentTextures(), 1);
   }
