@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgles2
   libpng-dev libfreetype-dev libharfbuzz-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev android-libetc1-dev
   festival festvox-us-slt-hts sox libsox-fmt-mp3 lame fonts-dejavu-core
   fonts-noto-core fonts-noto-cjk
   default-jdk-headless

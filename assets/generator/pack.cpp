@@ -7,12 +7,14 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "assets/generator/audio.h"
+#include "assets/generator/etc1.h"
 #include "assets/generator/looks.h"
 #include "assets/generator/particles.h"
 #include "assets/generator/text.h"
@@ -173,7 +175,26 @@ GenerateReport generatePack(const Manifest& manifest, const GenerateOptions& opt
       fs::create_directories(work, e);
       std::string error;
       try {
-        writeFile(part, generateFile(row, manifest, work.string(), options.cacheDir));
+        if (row.kind == Kind::Image) {
+          // The picture, and its ETC1 companion when it gets one (a stale one goes).
+          const Canvas canvas = renderImage(row.image);
+          writeFile(part, encodePng(canvas));
+          const std::string companions[2] = {etc1CompanionName(row.name),
+                                             etc1ColourCompanionName(row.name)};
+          for (int c = 0; c < 2 && !companions[c].empty(); ++c) {
+            std::optional<std::vector<uint8_t>> pkm =
+                c == 0 ? etc1Companion(canvas) : etc1ColourCompanion(canvas);
+            if (pkm) {
+              const fs::path companionPart = outDir / (".part-etc1-" + std::to_string(i));
+              writeFile(companionPart, *pkm);
+              fs::rename(companionPart, outDir / companions[c]);
+            } else {
+              fs::remove(outDir / companions[c], e);
+            }
+          }
+        } else {
+          writeFile(part, generateFile(row, manifest, work.string(), options.cacheDir));
+        }
         fs::rename(part, outDir / row.name);
       } catch (const std::exception& ex) {
         error = ex.what();
@@ -209,6 +230,8 @@ GenerateReport generatePack(const Manifest& manifest, const GenerateOptions& opt
         ++report.removed;
         log("removed " + name);
       }
+      for (const std::string& companion : {etc1CompanionName(name), etc1ColourCompanionName(name)})
+        if (!companion.empty()) fs::remove(outDir / companion, ec);
     }
   }
 
@@ -223,6 +246,13 @@ GenerateReport generatePack(const Manifest& manifest, const GenerateOptions& opt
   for (const Row& row : manifest.rows) {
     auto size = fs::file_size(outDir / row.name, ec);
     if (!ec) report.packBytes += size;
+    if (row.kind != Kind::Image) continue;
+    for (const std::string& companion :
+         {etc1CompanionName(row.name), etc1ColourCompanionName(row.name)}) {
+      if (companion.empty()) continue;
+      size = fs::file_size(outDir / companion, ec);
+      if (!ec) report.packBytes += size;
+    }
   }
   return report;
 }

@@ -1,4 +1,5 @@
-// Writing the asset pack: every row of the manifest becomes one file in the output directory.
+// Writing the asset pack: every row of the manifest becomes one file in the output directory, and
+// an opaque background picture also its ETC1 companion (assets/generator/etc1.h).
 // Rows are generated in parallel; each file depends only on its row (and the generator), so the
 // same manifest always gives the same bytes. An index of row fingerprints lets a later run skip
 // files that are up to date and remove files whose rows are gone.
@@ -31,7 +32,7 @@ struct GenerateReport {
   int upToDate = 0;
   int failed = 0;
   int removed = 0;
-  uint64_t packBytes = 0;  // size of all files of the manifest in the output directory
+  uint64_t packBytes = 0;  // size of all files of the manifest (and their ETC1 companions)
   std::vector<std::string> errors;
 };
 

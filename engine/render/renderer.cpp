@@ -9,6 +9,7 @@
 #include "engine/base/assert.h"
 #include "engine/base/log.h"
 #include "engine/core/director.h"
+#include "engine/render/gl_extensions.h"
 #include "engine/render/quad_trim.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/texture/texture.h"
@@ -24,6 +25,8 @@ static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex));
 static_assert(Renderer::kMaxQuadsPerUpload * 4 <= 65536, "indices are 16-bit");
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+constexpr GLenum kEtc1Format = 0x8D64;  // GL_ETC1_RGB8_OES
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
@@ -46,6 +49,23 @@ varying vec2 v_texCoord;
 varying lowp vec4 v_color;
 void main() {
   gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// Colour from an ETC1 texture (premultiplied), alpha from a texture of its own that holds part of
+// the image (u_alphaMap: scale and offset from the image's coordinates into it). Where the
+// compression lifted a colour above its alpha, the colour is held to it.
+const char* const kColourAlphaFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform sampler2D u_alpha;
+uniform vec4 u_alphaMap;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+  float a = texture2D(u_alpha, v_texCoord * u_alphaMap.xy + u_alphaMap.zw).a;
+  vec3 c = min(texture2D(u_texture, v_texCoord).rgb, vec3(a));
+  gl_FragColor = vec4(c, a) * v_color;
 }
 )";
 
@@ -121,7 +141,8 @@ bool Renderer::init(int surfaceWidth, int surfaceHeight) {
   // Whatever was made before belongs to a context that is gone: forget it, delete nothing.
   ++generation_;
   ready_ = false;
-  program_ = vbo_ = ibo_ = white_ = 0;
+  plain_ = colourAlpha_ = {};
+  vbo_ = ibo_ = white_ = 0;
   boundTexture_ = 0;
   blend_ = {0, 0};
   resident_.clear();
@@ -137,7 +158,13 @@ bool Renderer::init(int surfaceWidth, int surfaceHeight) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
-  if (!buildProgram()) return false;
+  etc1_ = glHasExtension("GL_OES_compressed_ETC1_RGB8_texture");
+  Texture::setEtc1Uploads(etc1_);
+  if (!buildProgram(kFragmentShader, plain_) ||
+      !buildProgram(kColourAlphaFragmentShader, colourAlpha_))
+    return false;
+  glUseProgram(plain_.program);
+  usingColourAlpha_ = false;
 
   glGenBuffers(1, &vbo_);  // filled each frame
   // Two triangles per quad: bottom-left, bottom-right, top-left and top-left, bottom-right,
@@ -171,37 +198,38 @@ bool Renderer::init(int surfaceWidth, int surfaceHeight) {
   return true;
 }
 
-bool Renderer::buildProgram() {
+bool Renderer::buildProgram(const char* fragmentSource, Program& out) {
   GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glBindAttribLocation(program_, kPosition, "a_position");
-  glBindAttribLocation(program_, kTexCoord, "a_texCoord");
-  glBindAttribLocation(program_, kColor, "a_color");
-  glLinkProgram(program_);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glBindAttribLocation(program, kPosition, "a_position");
+  glBindAttribLocation(program, kTexCoord, "a_texCoord");
+  glBindAttribLocation(program, kColor, "a_color");
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char info[512] = {};
-    glGetProgramInfoLog(program_, sizeof info - 1, nullptr, info);
+    glGetProgramInfoLog(program, sizeof info - 1, nullptr, info);
     log("renderer: shader program does not link: %s", info);
-    glDeleteProgram(program_);
-    program_ = 0;
+    glDeleteProgram(program);
     return false;
   }
-  uScale_ = glGetUniformLocation(program_, "u_scale");
-  uTexture_ = glGetUniformLocation(program_, "u_texture");
-  glUseProgram(program_);
-  glUniform1i(uTexture_, 0);
+  out.program = program;
+  out.uScale = glGetUniformLocation(program, "u_scale");
+  out.uAlphaMap = glGetUniformLocation(program, "u_alphaMap");
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+  if (GLint alpha = glGetUniformLocation(program, "u_alpha"); alpha >= 0) glUniform1i(alpha, 1);
   return true;
 }
 
@@ -214,13 +242,15 @@ void Renderer::shutdown() {
   if (!ready_) return;
   for (const Resident& r : resident_) glDeleteTextures(1, &r.name);
   for (const Resident& r : resident_)
-    if (Texture* t = r.texture.get()) t->glName = 0;
+    if (Texture* t = r.texture.get()) t->glName = t->glAlphaName = 0;
   resident_.clear();
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
-  glDeleteProgram(program_);
-  program_ = vbo_ = ibo_ = white_ = 0;
+  glDeleteProgram(plain_.program);
+  glDeleteProgram(colourAlpha_.program);
+  plain_ = colourAlpha_ = {};
+  vbo_ = ibo_ = white_ = 0;
   ready_ = false;
 }
 
@@ -265,11 +295,14 @@ void Renderer::releaseUndrawnTextures() {
     if (!t || drawnNow(t) || TextureAtlas::instance().pageOf(t) || t->glGeneration != generation_ ||
         t->glName == 0)
       continue;
-    const uint32_t name = t->glName;
+    const uint32_t name = t->glName, alpha = t->glAlphaName;
     glDeleteTextures(1, &name);
     if (boundTexture_ == name) boundTexture_ = 0;
-    t->glName = 0;
-    std::erase_if(resident_, [&](const Resident& r) { return r.name == name; });
+    if (alpha) glDeleteTextures(1, &alpha);
+    if (boundAlpha_ == alpha) boundAlpha_ = 0;
+    t->glName = t->glAlphaName = 0;
+    std::erase_if(resident_,
+                  [&](const Resident& r) { return r.name == name || (alpha && r.name == alpha); });
   }
 }
 
@@ -287,8 +320,12 @@ void Renderer::beginFrame() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  glUseProgram(program_);
-  glUniform2f(uScale_, 2.0f / designW_, 2.0f / designH_);
+  glUseProgram(colourAlpha_.program);
+  glUniform2f(colourAlpha_.uScale, 2.0f / designW_, 2.0f / designH_);
+  glUseProgram(plain_.program);
+  glUniform2f(plain_.uScale, 2.0f / designW_, 2.0f / designH_);
+  usingColourAlpha_ = false;
+  boundAlpha_ = 0;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, white_);
   boundTexture_ = white_;
@@ -346,14 +383,14 @@ void Renderer::addQuad(Texture* texture, BlendFunc blend, const Quad& q) {
   }
   quadData_.push_back(trimmed);
   if (page) {
-    // The image's texture coordinates, mapped into its rectangle on the page.
+    // The image's texture coordinates, mapped into its rectangle on the page: u at once, v in page
+    // rows until flush(), since a page placed on later in the frame may grow taller.
     const Rect& r = texture->atlasRect;
     const float scale = 1.0f / float(page->size());
     const float su = r.size.width * scale, ou = r.origin.x * scale;
-    const float sv = r.size.height * scale, ov = r.origin.y * scale;
     for (QuadVertex& v : quadData_.back().v) {
       v.u = ou + v.u * su;
-      v.v = ov + v.v * sv;
+      v.v = r.origin.y + v.v * r.size.height;
     }
   }
   ++batches_.back().count;
@@ -366,7 +403,8 @@ void Renderer::cullHidden() {
     occluders_.clear();
     return;
   }
-  // Which of the quads before the last occluder may be cut: those drawn a texel to a pixel.
+  // Which of the quads before the last occluder may be cut: those drawn a texel to a pixel. (Until
+  // flush() maps them, a page quad's v is in page rows, an image's u and v in its own pixels' span.)
   const TextureAtlas& atlas = TextureAtlas::instance();
   const float ppuX = float(surfaceW_) / designW_, ppuY = float(surfaceH_) / designH_;
   cuttable_.assign(size_t(occluders_.back().index), 0);
@@ -374,7 +412,7 @@ void Renderer::cullHidden() {
     if (!b.texture || b.first >= occluders_.back().index) continue;
     const AtlasPage* page = atlas.pageOf(b.texture);
     const int w = page ? page->size() : b.texture->pixelsWide();
-    const int h = page ? page->size() : b.texture->pixelsHigh();
+    const int h = page ? 1 : b.texture->pixelsHigh();
     for (int i = b.first; i < b.first + b.count && i < occluders_.back().index; ++i)
       cuttable_[size_t(i)] = drawsTexelPerPixel(quadData_[size_t(i)], w, h, ppuX, ppuY);
   }
@@ -414,6 +452,26 @@ void Renderer::flush() {
   // upload or its release changes with what covers it.
   for (Texture* t : hiddenTextures_) useTexture(t);
   hiddenTextures_.clear();
+  // Every texture of the frame in GL first: what an upload leaves out decides the coordinates.
+  for (const Batch& b : batches_)
+    if (b.texture) ensureUploaded(*b.texture);
+  for (const Batch& b : batches_) {
+    if (!b.texture) continue;
+    if (const AtlasPage* page = TextureAtlas::instance().pageOf(b.texture)) {
+      // Page quads' v, from page rows to the page's texture height.
+      const float rows = float(page->textureHeight());
+      for (int q = b.first; q < b.first + b.count; ++q)
+        for (QuadVertex& v : quadData_[size_t(q)].v) v.v /= rows;
+    } else if (const Rect& r = b.texture->glRect; r.size.width > 0) {
+      // The image's coordinates, mapped into the part of it that its texture holds.
+      const float w = float(b.texture->pixelsWide()), h = float(b.texture->pixelsHigh());
+      for (int q = b.first; q < b.first + b.count; ++q)
+        for (QuadVertex& v : quadData_[size_t(q)].v) {
+          v.u = (v.u * w - r.origin.x) / r.size.width;
+          v.v = (v.v * h - r.origin.y) / r.size.height;
+        }
+    }
+  }
   // Respecifying the whole store each frame lets the driver hand out fresh memory instead of
   // waiting for the previous frame's draws to finish reading it.
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadData_.size() * sizeof(Quad)), quadData_.data(),
@@ -440,13 +498,15 @@ void Renderer::flush() {
 void Renderer::ensureUploaded(Texture& texture) {
   if (texture.glGeneration != generation_ || texture.glName == 0) {
     uploadTexture(texture);
-  } else if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture);
-             page && page->uploadedEntries < page->entries().size()) {
-    // Images placed on the page since it was last drawn.
-    glBindTexture(GL_TEXTURE_2D, texture.glName);
-    boundTexture_ = texture.glName;
-    fillAtlasPage(*page);
-    ++uploads_;
+  } else if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture)) {
+    if (page->glHeight != page->textureHeight()) resizeAtlasPage(texture, *page);
+    if (page->uploadedEntries < page->entries().size()) {
+      // Images placed on the page since it was last drawn.
+      glBindTexture(GL_TEXTURE_2D, texture.glName);
+      boundTexture_ = texture.glName;
+      fillAtlasPage(*page);
+      ++uploads_;
+    }
   }
 }
 
@@ -462,8 +522,8 @@ void Renderer::uploadDecodedAhead() {
     Texture* texture = ahead_[done].get();
     if (!texture || texture->atlasEligible || texture->atlasPage) continue;
     if (texture->glGeneration == generation_ && texture->glName != 0) continue;
-    bytes += size_t(texture->pixelsWide()) * size_t(texture->pixelsHigh()) * 4;
     uploadTexture(*texture);
+    bytes += texture->glBytes;
   }
   ahead_.erase(ahead_.begin(), ahead_.begin() + long(done));
   if (boundTexture_ != white_) {
@@ -480,6 +540,26 @@ void Renderer::useTexture(Texture* texture) {
       frameTextures_.push_back(WeakPtr<Texture>(texture));
     ensureUploaded(*texture);
     name = texture->glName;
+  }
+  const bool colourAlpha = texture && texture->glAlphaName != 0;
+  if (colourAlpha != usingColourAlpha_) {
+    glUseProgram(colourAlpha ? colourAlpha_.program : plain_.program);
+    usingColourAlpha_ = colourAlpha;
+  }
+  if (colourAlpha && texture->glAlphaName != boundAlpha_) {
+    // The alpha on unit 1, and where the colour's coordinates (in the part of the image its
+    // texture holds, glRect) land in it.
+    const Rect& a = texture->glAlphaRect;
+    Rect c = texture->glRect;
+    if (c.size.width <= 0)
+      c = Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture->glAlphaName);
+    glActiveTexture(GL_TEXTURE0);
+    boundAlpha_ = texture->glAlphaName;
+    glUniform4f(colourAlpha_.uAlphaMap, c.size.width / a.size.width, c.size.height / a.size.height,
+                (c.origin.x - a.origin.x) / a.size.width,
+                (c.origin.y - a.origin.y) / a.size.height);
   }
   if (name != boundTexture_) {
     glBindTexture(GL_TEXTURE_2D, name);
@@ -499,23 +579,159 @@ void Renderer::uploadTexture(Texture& texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
   const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+  texture.glRect = Rect();
+  texture.glAlphaName = 0;
   if (AtlasPage* page = TextureAtlas::instance().pageOf(&texture)) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const int rows = page->textureHeight();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->size(), rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    page->glHeight = rows;
     page->uploadedEntries = 0;
     fillAtlasPage(*page);
+    texture.glBytes = size_t(page->size()) * size_t(rows) * 4;
   } else if (w > maxTextureSize_ || h > maxTextureSize_ || w <= 0 || h <= 0) {
     log("renderer: texture %s is %dx%d, the GL limit is %d: drawn transparent",
         texture.name().c_str(), w, h, maxTextureSize_);
     const uint8_t none[4] = {0, 0, 0, 0};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
-  } else {
-    const std::vector<uint8_t>& px = texture.pixels();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    texture.releasePixels();  // a file's pixels come from the file again after a context loss
+    texture.glBytes = 4;
+  } else if (!(etc1_ && texture.hasEtc1Companion() && uploadEtc1(texture))) {
+    uploadPixels(texture);
   }
+  texture.releasePixels();  // a file's pixels come from the file again after a context loss
   texture.glName = name;
   texture.glGeneration = generation_;
   resident_.push_back({WeakPtr<Texture>(&texture), name});
+  ++uploads_;
+}
+
+void Renderer::uploadPixels(Texture& texture) {
+  // Expects the texture's name bound. Only the visible pixels and one texel around them go to GL
+  // (glRect): outside them everything is transparent, and so is what clamping to the edge of
+  // the part uploaded gives, so the image samples the same. An image of a single colour is one
+  // texel.
+  const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+  const std::vector<uint8_t>& px = texture.pixels();
+  texture.glRect = Rect();
+  const auto* first = reinterpret_cast<const uint32_t*>(px.data());
+  if (std::all_of(first, first + size_t(w) * size_t(h), [&](uint32_t p) { return p == *first; })) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    texture.glBytes = 4;
+    return;
+  }
+  const Texture::PixelBounds& b = texture.visibleBounds();
+  const int x0 = std::max(b.x - 1, 0), y0 = std::max(b.y - 1, 0);
+  const int x1 = std::min(b.x + b.width + 1, w), y1 = std::min(b.y + b.height + 1, h);
+  if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    texture.glBytes = size_t(w) * size_t(h) * 4;
+    return;
+  }
+  const int cw = x1 - x0, ch = y1 - y0;
+  scratch_.resize(size_t(cw) * size_t(ch) * 4);
+  for (int row = 0; row < ch; ++row)
+    std::memcpy(&scratch_[size_t(row) * size_t(cw) * 4],
+                &px[(size_t(y0 + row) * size_t(w) + size_t(x0)) * 4], size_t(cw) * 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, cw, ch, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+  texture.glRect = Rect(float(x0), float(y0), float(cw), float(ch));
+  texture.glBytes = size_t(cw) * size_t(ch) * 4;
+}
+
+bool Renderer::uploadEtc1(Texture& texture) {
+  // Expects the texture's name bound. The blocks are read from the companion file each time
+  // (after a context loss too): nothing of them is kept on the CPU side.
+  const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+  const uint8_t* pixels = nullptr;
+  Texture::PixelBounds part{0, 0, w, h};
+  if (texture.etc1ColourOnly()) {
+    // The alpha comes from the pixels; a picture of one colour is one texel of them instead.
+    const std::vector<uint8_t>& px = texture.pixels();
+    const auto* first = reinterpret_cast<const uint32_t*>(px.data());
+    if (std::all_of(first, first + size_t(w) * size_t(h), [&](uint32_t p) { return p == *first; }))
+      return false;
+    pixels = px.data();
+    part = etc1VisibleBlocks(w, h, texture.visibleBounds());
+  }
+  std::optional<Etc1Image> image = texture.readEtc1(part.width, part.height);
+  if (!image) return false;
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glCompressedTexImage2D(GL_TEXTURE_2D, 0, kEtc1Format, image->width, image->height, 0,
+                         GLsizei(image->blocks.size()), image->blocks.data());
+  if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+    log("renderer: ETC1 upload of %s failed with GL error 0x%04x: drawn from its PNG",
+        texture.name().c_str(), unsigned(err));
+    return false;
+  }
+  texture.glBytes = image->blocks.size();
+  if (part.x != 0 || part.y != 0 || part.width != w || part.height != h)
+    texture.glRect = Rect(float(part.x), float(part.y), float(part.width), float(part.height));
+  if (pixels) uploadAlpha(texture, pixels);
+  return true;
+}
+
+void Renderer::uploadAlpha(Texture& texture, const uint8_t* rgba) {
+  // The alpha of the visible pixels and one clear texel around them, one byte a texel.
+  const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+  const Texture::PixelBounds& b = texture.visibleBounds();
+  const int x0 = std::max(b.x - 1, 0), y0 = std::max(b.y - 1, 0);
+  const int x1 = std::min(b.x + b.width + 1, w), y1 = std::min(b.y + b.height + 1, h);
+  const int cw = std::max(x1 - x0, 1), ch = std::max(y1 - y0, 1);
+  scratch_.assign(size_t(cw) * size_t(ch), 0);
+  for (int y = 0; y < y1 - y0; ++y)
+    for (int x = 0; x < x1 - x0; ++x)
+      scratch_[size_t(y) * size_t(cw) + size_t(x)] =
+          rgba[(size_t(y0 + y) * size_t(w) + size_t(x0 + x)) * 4 + 3];
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, cw, ch, 0, GL_ALPHA, GL_UNSIGNED_BYTE, scratch_.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, boundTexture_);
+  texture.glAlphaName = name;
+  texture.glAlphaRect = Rect(float(x0), float(y0), float(cw), float(ch));
+  texture.glBytes += size_t(cw) * size_t(ch);
+  resident_.push_back({WeakPtr<Texture>(&texture), name});
+}
+
+void Renderer::resizeAtlasPage(Texture& texture, AtlasPage& page) {
+  // A texture of the page's new height, with the rows both have copied over through a
+  // framebuffer; where that cannot be, every image on the page is filled in again.
+  const int w = page.size(), rows = page.textureHeight();
+  const GLuint old = texture.glName;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  boundTexture_ = name;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+
+  GLint drawing = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+  const bool copied = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (copied) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, std::min(rows, page.glHeight));
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(drawing));
+  glDeleteFramebuffers(1, &fbo);
+  if (!copied) page.uploadedEntries = 0;
+
+  glDeleteTextures(1, &old);
+  for (Resident& r : resident_)
+    if (r.name == old) r.name = name;
+  texture.glName = name;
+  texture.glBytes = size_t(w) * size_t(rows) * 4;
+  page.glHeight = rows;
   ++uploads_;
 }
 
@@ -545,8 +761,9 @@ void Renderer::fillAtlasPage(AtlasPage& page) {
 }
 
 namespace {
+// What the texture takes in GL (as uploaded in the current context).
 size_t bytesOf(const Texture& t) {
-  return size_t(t.pixelsWide()) * size_t(t.pixelsHigh()) * 4;
+  return t.glGeneration == Renderer::contextGeneration() && t.glName != 0 ? t.glBytes : 0;
 }
 }  // namespace
 
@@ -580,14 +797,18 @@ size_t Renderer::textureBytesLastFrame() const {
 }
 
 int Renderer::residentTextures() const {
-  return int(std::count_if(resident_.begin(), resident_.end(),
-                           [](const Resident& r) { return !r.texture.expired(); }));
+  // A texture with its alpha apart has two names: it counts once, by its own.
+  return int(std::count_if(resident_.begin(), resident_.end(), [](const Resident& r) {
+    const Texture* t = r.texture.get();
+    return t && t->glName == r.name;
+  }));
 }
 
 size_t Renderer::residentTextureBytes() const {
   size_t bytes = 0;
   for (const Resident& r : resident_)
-    if (const Texture* texture = r.texture.get()) bytes += bytesOf(*texture);
+    if (const Texture* texture = r.texture.get(); texture && texture->glName == r.name)
+      bytes += bytesOf(*texture);
   return bytes;
 }
 

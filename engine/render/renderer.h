@@ -19,6 +19,15 @@
 // of their own that only the old scene drew are deleted (uploaded again should anything draw them
 // later), so that the two screens' backgrounds are not held at once.
 //
+// Images with an ETC1 companion (engine/texture/pkm.h) are uploaded from its blocks where the GL
+// takes ETC1 (GL_OES_compressed_ETC1_RGB8_texture), and from their PNG elsewhere; a translucent
+// image's colour-only companion with its alpha from the PNG as a second texture of one byte a
+// texel (its visible part), drawn by a second program that takes the colour from the one and the
+// alpha from the other. Atlas pages are
+// textures only as high as the rows they hold (engine/render/texture_atlas.h), and an image of its
+// own in RGBA8 holds only its visible pixels and one transparent texel around them (or one texel,
+// for an image of a single colour), its texture coordinates mapped into that part at flush.
+//
 // A second init() means the context was lost and a new one made: every cached GL state is
 // forgotten, the shader and buffers are made again and every texture is uploaded again on its
 // next use (no GL name of the dead context is ever deleted). The scene is not touched.
@@ -81,7 +90,8 @@ class Renderer {
   // Textures uploaded (or atlas pages filled) during the last frame.
   int uploadsLastFrame() const { return uploads_; }
   // The distinct textures (atlas pages or images of their own) the last frame drew with, and what
-  // they take in GL at 4 bytes a pixel: the texture memory a screen needs.
+  // they take in GL (4 bytes a pixel, half a byte for ETC1, an atlas page's rows in use): the
+  // texture memory a screen needs.
   int texturesLastFrame() const { return int(frameTextures_.size()); }
   size_t textureBytesLastFrame() const;
   // Every texture that has a GL name in the current context, and their bytes.
@@ -91,6 +101,9 @@ class Renderer {
   static uint32_t contextGeneration() { return generation_; }
   // GL_RENDERER and GL_VERSION of the current context (after init).
   const std::string& glDescription() const { return glDescription_; }
+  // Whether the context takes ETC1 textures (GL_OES_compressed_ETC1_RGB8_texture): images with an
+  // ETC1 companion are then uploaded from it, and otherwise from their PNG.
+  bool takesEtc1() const { return etc1_; }
 
   // Largest number of quads drawn from one vertex buffer upload.
   static constexpr int kMaxQuadsPerUpload = 8192;
@@ -120,10 +133,24 @@ class Renderer {
   // Uploads images decoded ahead of their first draw, a share each frame.
   void uploadDecodedAhead();
   void uploadTexture(Texture& texture);
+  // Uploads the texture's pixels into the bound name: their visible part (Texture::glRect).
+  void uploadPixels(Texture& texture);
+  // Uploads the texture's ETC1 companion into the bound name; false (and a log line) when it
+  // cannot, for the PNG to be uploaded instead.
+  bool uploadEtc1(Texture& texture);
   void fillAtlasPage(AtlasPage& page);
+  // Gives an atlas page's GL texture its new height, keeping what it holds.
+  void resizeAtlasPage(Texture& texture, AtlasPage& page);
   void releaseDeadTextures();
   void releaseUndrawnTextures();
-  bool buildProgram();
+  struct Program {
+    uint32_t program = 0;
+    int uScale = -1, uAlphaMap = -1;
+  };
+  bool buildProgram(const char* fragmentSource, Program& out);
+  // Uploads the alpha of a texture drawn from a colour-only ETC1 companion, as a texture of its
+  // own.
+  void uploadAlpha(Texture& texture, const uint8_t* rgba);
   // Invariants, for PM_ASSERT: the batches split the pending quads into consecutive runs; the
   // texture has a live GL name of this context (and, for a page, all of its images filled in).
   bool batchesCoverQuads() const;
@@ -134,9 +161,13 @@ class Renderer {
   static inline uint32_t generation_ = 0;
   std::string glDescription_;
   int maxTextureSize_ = 2048;
+  bool etc1_ = false;
 
-  uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
-  int uScale_ = -1, uTexture_ = -1;
+  // Images, and images whose colour is ETC1 with their alpha apart.
+  Program plain_, colourAlpha_;
+  bool usingColourAlpha_ = false;
+  uint32_t boundAlpha_ = 0;  // on texture unit 1
+  uint32_t vbo_ = 0, ibo_ = 0, white_ = 0;
   // Cached GL state, forgotten on init().
   uint32_t boundTexture_ = 0;
   BlendFunc blend_{0, 0};

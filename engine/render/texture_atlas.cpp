@@ -12,6 +12,12 @@ AtlasPage::AtlasPage(int size, int index) : size_(size) {
   texture_ =
       Texture::fromFile(size, size, std::string(), "<atlas page " + std::to_string(index) + ">");
   skyline_.push_back({0, 0, size});
+  height_ = heightFor(0);
+}
+
+int AtlasPage::heightFor(int bottom) const {
+  constexpr int step = TextureAtlas::kRowStep;
+  return std::clamp((bottom + step - 1) / step * step, step, size_);
 }
 
 std::optional<std::pair<int, int>> AtlasPage::place(int w, int h) {
@@ -60,6 +66,7 @@ std::optional<std::pair<int, int>> AtlasPage::place(int w, int h) {
       skyline_.push_back(s);
   }
   used_ += (long long)w * h;
+  height_ = std::max(height_, heightFor(bestBottom));
   PM_ASSERT(skylineSpansPage());
   return std::make_pair(x, bestY);
 }
@@ -145,8 +152,12 @@ void AtlasPage::rebuildSkyline() {
     else
       skyline_.push_back({left, y, right - left});
   }
-  for (const Entry& e : entries_)
+  int bottom = 0;
+  for (const Entry& e : entries_) {
     used_ += (long long)(e.image->pixelsWide() + 2 * b) * (e.image->pixelsHigh() + 2 * b);
+    bottom = std::max(bottom, e.y + e.image->pixelsHigh() + b);
+  }
+  height_ = heightFor(bottom);
   PM_ASSERT(skylineSpansPage());
 }
 

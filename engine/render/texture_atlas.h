@@ -2,10 +2,15 @@
 // draws in a few calls. The atlas is the renderer's business: sprites and frames always name the
 // image's own texture, and the renderer, when it first draws an image that may go onto a page,
 // places it there and from then on draws it from the page (its texture coordinates mapped into
-// the image's rectangle). Images are placed on 2048 x 2048 pages with a skyline packer; a page
-// holds no pixels of its own: when the renderer binds it, it decodes the images placed on it since
-// and uploads each into its rectangle, with the image's edge pixels repeated into a border so that
-// filtering never reads a neighbour.
+// the image's rectangle). Images are placed on pages 2048 pixels wide and up to 2048 high with a
+// skyline packer; a page holds no pixels of its own: when the renderer binds it, it decodes the
+// images placed on it since and uploads each into its rectangle, with the image's edge pixels
+// repeated into a border so that filtering never reads a neighbour.
+//
+// A page's GL texture is only as high as what the page holds (textureHeight: the lowest block's
+// bottom, in steps of kRowStep rows): a screen whose images take a tenth of a page takes a tenth of
+// its memory. It grows as images are placed lower and shrinks when the lowest ones leave; the
+// renderer then makes a texture of the new height and copies the rows it keeps.
 //
 // Placing on first draw puts a screen's images on a page in the order they are drawn, after the
 // images of the screen before it have been released (TextureCache::releaseUnusedImages), so that
@@ -50,10 +55,14 @@ class AtlasPage {
   size_t dropUnusedEntries();
   // Fraction of the page covered by the blocks of its entries (or placed since).
   float occupancy() const { return float(used_) / (float(size_) * float(size_)); }
+  // Rows the page's GL texture needs: the bottom of its lowest block, rounded up to whole steps
+  // of kRowStep (at least one step, at most the page's size).
+  int textureHeight() const { return height_; }
 
   // Renderer bookkeeping: how many entries are in the page's GL texture (of the context the
-  // texture's glGeneration names).
+  // texture's glGeneration names), and how many rows that texture has.
   size_t uploadedEntries = 0;
+  int glHeight = 0;
 
  private:
   // The skyline: top edges of the filled area, left to right, covering the page's width.
@@ -68,12 +77,15 @@ class AtlasPage {
   bool skylineSpansPage() const;
   bool blockIsTaken(int x, int y, int w, int h) const;
   bool blockIsFree(int x, int y, int w, int h) const;
+  // The texture height for blocks reaching down to row `bottom`.
+  int heightFor(int bottom) const;
 
   int size_;
   Ptr<Texture> texture_;
   std::vector<Entry> entries_;
   std::vector<Segment> skyline_;
   long long used_ = 0;
+  int height_ = 0;
 };
 
 class TextureAtlas {
@@ -81,6 +93,8 @@ class TextureAtlas {
   static constexpr int kPageSize = 2048;
   // Border around each image, filled with copies of its edge pixels.
   static constexpr int kBorder = 2;
+  // A page's texture height grows and shrinks in steps of this many rows.
+  static constexpr int kRowStep = 64;
 
   static TextureAtlas& instance();
 

@@ -108,19 +108,51 @@ Ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgb
   return t;
 }
 
-Ptr<Texture> Texture::fromFile(int width, int height, std::string path, std::string name) {
+Ptr<Texture> Texture::fromFile(int width, int height, std::string path, std::string name,
+                               std::string etc1Path, bool etc1ColourOnly) {
   Ptr<Texture> t(new Texture);
   t->width_ = width;
   t->height_ = height;
   t->path_ = std::move(path);
   t->name_ = std::move(name);
+  t->etc1Path_ = std::move(etc1Path);
+  t->etc1ColourOnly_ = etc1ColourOnly && t->hasEtc1Companion();
+  if (t->hasEtc1Companion() && !t->etc1ColourOnly_) {
+    // Opaque: every pixel is visible. (Were it not, the whole picture is still a safe bound.)
+    t->bounds_ = {0, 0, width, height};
+    t->boundsKnown_ = true;
+  }
   return t;
+}
+
+Texture::PixelBounds etc1VisibleBlocks(int width, int height, const Texture::PixelBounds& b) {
+  if (b.width <= 0 || b.height <= 0) return {};
+  const int left = b.x & ~3, top = b.y & ~3;
+  const int right = std::min(width, (b.x + b.width + 3) & ~3);
+  const int bottom = std::min(height, (b.y + b.height + 3) & ~3);
+  return {left, top, right - left, bottom - top};
+}
+
+std::optional<Etc1Image> Texture::readEtc1(int width, int height) {
+  if (etc1Path_.empty() || etc1Failed_) return std::nullopt;
+  std::string error = "cannot read file";
+  if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(etc1Path_)) {
+    if (std::optional<Etc1Image> image = parsePkm(bytes->data(), bytes->size(), &error)) {
+      if (image->width == width && image->height == height) return image;
+      error = "its size is not the picture's";
+    }
+  }
+  log("ETC1 companion not used: %s (%s)", name_.c_str(), error.c_str());
+  etc1Failed_ = true;
+  return std::nullopt;
 }
 
 Texture::~Texture() = default;
 
 void Texture::prefetch() {
   if (loaded_ || pending_ || path_.empty()) return;
+  // An opaque picture's blocks are uploaded as they are.
+  if (hasEtc1Companion() && !etc1ColourOnly_ && etc1Uploads_ && !etc1Failed_) return;
   BackgroundWork* work = services().work;
   if (!work) return;
   auto decode = std::make_shared<Decode>();

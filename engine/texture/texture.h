@@ -8,16 +8,25 @@
 //
 // Every texture knows, once its pixels have been decoded or given, the bounds of its pixels that
 // are not fully transparent (visibleBounds), so that a quad can leave out a transparent border.
+//
+// A file texture may have an ETC1 companion (engine/texture/pkm.h): the same opaque picture in
+// compressed blocks, which the renderer uploads instead of the decoded pixels where the GL takes
+// ETC1. Such a texture is opaque, so its visible bounds are the whole picture from the start, and
+// it is not decoded ahead while the renderer takes ETC1 (setEtc1Uploads): nothing needs its pixels
+// then but a hit test's alpha mask. A translucent picture's companion holds its colour only
+// (etc1ColourOnly): its alpha comes from the decoded PNG, which is decoded as any other.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/services/background_work.h"
+#include "engine/texture/pkm.h"
 
 namespace engine {
 
@@ -29,8 +38,10 @@ class Texture : public Ref {
   // From premultiplied RGBA8 pixels, top row first (the renderer samples v = 0 at the top row).
   static Ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                  std::string name = {});
-  // A file texture whose size is known and whose pixels are decoded on first use.
-  static Ptr<Texture> fromFile(int width, int height, std::string path, std::string name);
+  // A file texture whose size is known and whose pixels are decoded on first use; `etc1Path`, when
+  // not empty, names its ETC1 companion, which holds the colour alone when `etc1ColourOnly`.
+  static Ptr<Texture> fromFile(int width, int height, std::string path, std::string name,
+                               std::string etc1Path = {}, bool etc1ColourOnly = false);
 
   int pixelsWide() const { return width_; }
   int pixelsHigh() const { return height_; }
@@ -72,10 +83,31 @@ class Texture : public Ref {
   // Pixels that were given, or that stand in for a file that did not decode, stay.
   void releasePixels();
 
-  // Renderer bookkeeping: the GL texture name and the context generation it was made in. A new GL
-  // context (renderer re-init) bumps the generation, so every texture is uploaded again on use.
+  // --- ETC1 companion ---
+  bool hasEtc1Companion() const { return !etc1Path_.empty(); }
+  bool etc1ColourOnly() const { return etc1ColourOnly_; }
+  // Reads the companion's blocks from its file. nullopt when there is none, or (with one log line,
+  // and never again for this texture) when the file cannot be read, is malformed or holds a
+  // picture of another size than `width` x `height` (the picture's own, or for a colour-only
+  // companion its visible blocks, etc1VisibleBlocks): the PNG is drawn then.
+  std::optional<Etc1Image> readEtc1(int width, int height);
+  // Whether the renderer uploads ETC1 companions (set by the renderer from its GL's extensions).
+  static void setEtc1Uploads(bool on) { etc1Uploads_ = on; }
+  static bool etc1Uploads() { return etc1Uploads_; }
+
+  // Renderer bookkeeping: the GL texture name, the context generation it was made in and the
+  // bytes it takes in GL. A new GL context (renderer re-init) bumps the generation, so every
+  // texture is uploaded again on use.
   uint32_t glName = 0;
   uint32_t glGeneration = 0;
+  size_t glBytes = 0;
+  // The part of the image the GL texture holds, in image pixels (origin top-left; empty: all of
+  // it): an image of its own is uploaded without the transparent border around its visible pixels.
+  Rect glRect;
+  // The alpha of a texture drawn from a colour-only companion: a second GL texture of one byte a
+  // pixel (0 when there is none) and the part of the image it holds.
+  uint32_t glAlphaName = 0;
+  Rect glAlphaRect;
   // Atlas bookkeeping (engine/render/texture_atlas.h): whether the renderer may draw this texture
   // from an atlas page, and where it is while it is on one (its rectangle in page pixels).
   bool atlasEligible = false;
@@ -91,7 +123,10 @@ class Texture : public Ref {
   Texture() = default;
   void takeDecode(Decode& decode);
   int width_ = 0, height_ = 0;
-  std::string name_, path_;
+  std::string name_, path_, etc1Path_;
+  bool etc1Failed_ = false;
+  bool etc1ColourOnly_ = false;
+  static inline bool etc1Uploads_ = false;
   std::vector<uint8_t> rgba_;
   bool loaded_ = false;
   bool decodeFailed_ = false;
@@ -107,6 +142,9 @@ class Texture : public Ref {
 Texture::PixelBounds visiblePixelBounds(int width, int height, const uint8_t* rgba);
 // The largest rectangle of RGBA8 pixels (top row first) whose alpha is all 255; empty when none is.
 Texture::PixelBounds opaquePixelBounds(int width, int height, const uint8_t* rgba);
+// What a colour-only ETC1 companion holds: the visible bounds widened to whole 4 x 4 blocks of the
+// picture and held to it (as the asset generator crops them).
+Texture::PixelBounds etc1VisibleBlocks(int width, int height, const Texture::PixelBounds& visible);
 
 // Part of a texture that a sprite shows: a rectangle of an image's own texture (the renderer may
 // draw it from an atlas page). Whoever holds the frame keeps the image in use.

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/services/services.h"
+#include "engine/texture/pkm.h"
 #include "engine/texture/png.h"
 
 namespace engine {
@@ -22,8 +23,9 @@ ImageFrame TextureCache::place(const Ptr<Texture>& image, bool missing) {
   frame.rect = Rect(0, 0, w, h);
   frame.size = Size(w, h);
   frame.missing = missing;
-  image->atlasEligible =
-      atlasEnabled_ && TextureAtlas::fits(image->pixelsWide(), image->pixelsHigh());
+  // An image with an ETC1 companion is a texture of its own: pages hold RGBA8.
+  image->atlasEligible = atlasEnabled_ && !image->hasEtc1Companion() &&
+                         TextureAtlas::fits(image->pixelsWide(), image->pixelsHigh());
   return frame;
 }
 
@@ -56,7 +58,11 @@ const TextureCache::Entry* TextureCache::load(const std::string& key) {
   }
   if (!size) return nullptr;
   Entry entry;
-  entry.frame = place(Texture::fromFile(size->first, size->second, path, key), false);
+  std::string etc1 = etc1CompanionPath(path);
+  const bool colourOnly = etc1.empty() && !(etc1 = etc1ColourCompanionPath(path)).empty();
+  entry.frame =
+      place(Texture::fromFile(size->first, size->second, path, key, std::move(etc1), colourOnly),
+            false);
   // Decoded ahead of the first draw where the platform offers background work.
   entry.frame.texture->prefetch();
   if (entry.frame.texture->prefetching()) ahead_.emplace_back(entry.frame.texture.get());

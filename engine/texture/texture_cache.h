@@ -5,6 +5,9 @@
 // (engine/render/texture_atlas.h): the renderer draws them from shared pages, placed when they are
 // first drawn, so the images of one screen share a page and draw in few calls.
 //
+// An image with an ETC1 companion beside its file ("NAME.pkm", engine/texture/pkm.h) carries it in
+// its texture, for the renderer to upload where the GL takes ETC1.
+//
 // Where the platform offers background work, an image's pixels are decoded on it from the moment
 // the image is first asked for (a screen asks for its images while it is built), so that they are
 // ready by the first draw; the first draw waits for a decode that is not.
