@@ -404,7 +404,8 @@ void Renderer::cullHidden() {
     return;
   }
   // Which of the quads before the last occluder may be cut: those drawn a texel to a pixel. (Until
-  // flush() maps them, a page quad's v is in page rows, an image's u and v in its own pixels' span.)
+  // flush() maps them, a page quad's v is in page rows, an image's u and v in its own pixels'
+  // span.)
   const TextureAtlas& atlas = TextureAtlas::instance();
   const float ppuX = float(surfaceW_) / designW_, ppuY = float(surfaceH_) / designH_;
   cuttable_.assign(size_t(occluders_.back().index), 0);

@@ -60,9 +60,8 @@ const TextureCache::Entry* TextureCache::load(const std::string& key) {
   Entry entry;
   std::string etc1 = etc1CompanionPath(path);
   const bool colourOnly = etc1.empty() && !(etc1 = etc1ColourCompanionPath(path)).empty();
-  entry.frame =
-      place(Texture::fromFile(size->first, size->second, path, key, std::move(etc1), colourOnly),
-            false);
+  entry.frame = place(
+      Texture::fromFile(size->first, size->second, path, key, std::move(etc1), colourOnly), false);
   // Decoded ahead of the first draw where the platform offers background work.
   entry.frame.texture->prefetch();
   if (entry.frame.texture->prefetching()) ahead_.emplace_back(entry.frame.texture.get());

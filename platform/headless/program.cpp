@@ -89,6 +89,9 @@ std::optional<ProgramOptions> parseArguments(const std::vector<std::string>& arg
       if (!flag()) return std::nullopt;
       o.runner.drawEveryFrame = true;
       o.runner.render = true;
+    } else if (name == "--no-etc1") {
+      if (!flag()) return std::nullopt;
+      o.runner.withoutEtc1 = true;
     } else if (name == "--no-analytics") {
       if (!flag()) return std::nullopt;
       o.runner.analytics = false;
@@ -184,7 +187,8 @@ std::vector<std::pair<std::string, engine::StoreValue>> storeAtStartOf(
 std::string usageText() {
   return R"(usage: pellowmarn-headless [--script FILE|-] [--events FILE|-] [--seed N] [--lang CODE]
                            [--store DIR] [--assets DIR] [--size WxH] [--render]
-                           [--draw-every-frame] [--analytics-host HOST] [--no-analytics]
+                           [--draw-every-frame] [--no-etc1] [--analytics-host HOST]
+                           [--no-analytics]
                            [--live-http] [--example NAME]
                            [--help]
 
@@ -205,6 +209,8 @@ happens as events, one JSON object per line.
                          shot.
   --draw-every-frame     draw every frame, as a device does (implies --render); for measuring
                          the memory and time that drawing takes
+  --no-etc1              draw every picture from its PNG even where the GL takes ETC1, as the
+                         browser does (for comparing its frames with the page's)
   --analytics-host HOST  the analytics collection host the game uses
   --no-analytics         the game sends no analytics hit
   --live-http            also hand HTTP requests to the real client; answers then come when the

@@ -8,6 +8,7 @@
 #include "engine/base/large_blocks.h"
 #include "engine/base/random.h"
 #include "engine/core/registry.h"
+#include "engine/render/gl_extensions.h"
 #include "engine/services/services.h"
 #include "platform/common/recording_audio.h"
 #include "platform/common/recording_device.h"
@@ -160,6 +161,9 @@ bool Runner::start() {
   engine::seedRandom(options_.seed);
   if (!options_.assetsDir.empty()) engine::setAssetRoot(options_.assetsDir);
   if (options_.render || options_.drawEveryFrame) {
+    engine::hideGlExtensions(options_.withoutEtc1
+                                 ? std::vector<std::string>{"GL_OES_compressed_ETC1_RGB8_texture"}
+                                 : std::vector<std::string>{});
     std::string error;
     offscreen_ = Offscreen::create(options_.width, options_.height, &error);
     if (!offscreen_) return fail(0, "--render: no offscreen GL context: " + error, kRunFailed);

@@ -60,6 +60,8 @@ struct RunnerOptions {
   bool render = false;
   // Draws every frame, as a device does, not only for `shot` (implies render).
   bool drawEveryFrame = false;
+  // Draws every picture from its PNG even where the GL takes ETC1, as the browser does.
+  bool withoutEtc1 = false;
   std::string analyticsHost;
   bool analytics = true;
   // What the settings store holds when the run starts (a script's `store` lines), written before

@@ -388,6 +388,28 @@ TEST(HeadlessBinary, RendersShotsAndSurvivesALostContext) {
   EXPECT_EQ(plain.logs("headless: gl-lost: there is no GL context").size(), 1u);
 }
 
+TEST(HeadlessBinary, WithoutEtc1TheGameDrawsItsPicturesFromThePngsAndPlaysTheSame) {
+  // The splash picture is opaque and large, so the pack carries an ETC1 companion for it, which
+  // llvmpipe takes: the two shots differ by the compression, the events by nothing but the file.
+  pmtest::TempDir dir;
+  std::string events[2], pngs[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string file = dir.file(i ? "png.png" : "etc1.png");
+    auto r = runHeadless("wait 0.5\nshot " + file + "\nwait 0.5\n",
+                         i ? "--render --no-etc1" : "--render", /*game=*/true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.of("shot").size(), 1u);
+    events[i] = r.out.substr(0, r.out.find(file));
+    pngs[i] = runnertest::readFile(file);
+    ASSERT_GT(pngs[i].size(), 8u);
+  }
+  EXPECT_EQ(events[0], events[1]);
+  EXPECT_NE(pngs[0], pngs[1]);
+  auto bad = runHeadless("", "--no-etc1=yes");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--no-etc1: takes no value"), std::string::npos) << bad.err;
+}
+
 struct BadOption {
   const char* args;
   const char* problem;
@@ -423,6 +445,7 @@ TEST(HeadlessBinary, HelpDescribesEveryOptionAndCommand) {
                            "--assets",
                            "--size",
                            "--render",
+                           "--no-etc1",
                            "--analytics-host",
                            "--no-analytics",
                            "wait S",

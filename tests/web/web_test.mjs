@@ -132,12 +132,13 @@ const median = (v) => {
 };
 
 // The runner's shot after `script` (with `shot FILE` added), beside the page's picture; both are
-// decoded by the browser in a page of their own. Reports and checks the difference.
+// decoded by the browser in a page of their own. Reports and checks the difference. The runner
+// draws from the PNGs, as the page does (WebGL 1 takes no ETC1).
 async function compareWithRunner(pagePng, name, script, runnerArgs = []) {
   const runnerShot = path.join(out, name + '-runner.png');
   fs.writeFileSync(path.join(out, name + '-web.png'), pagePng);
-  const run = spawnSync(runner, ['--render', '--seed', '1', '--lang', 'en', '--no-analytics',
-                                 '--events', path.join(out, name + '-runner.jsonl'), ...runnerArgs],
+  const run = spawnSync(runner, ['--render', '--no-etc1', '--seed', '1', '--lang', 'en',
+                                 '--no-analytics', '--events', path.join(out, name + '-runner.jsonl'), ...runnerArgs],
                         {input: script + 'shot ' + runnerShot + '\n'});
   check(run.status === 0, 'the runner wrote its shot of ' + name);
   const compare = await browser.newPage();
