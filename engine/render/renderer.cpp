@@ -19,6 +19,19 @@ namespace engine {
 
 namespace {
 
+// A new texture name, bound, that a picture is drawn from: filtered linearly and clamped at its
+// edges.
+GLuint newPictureTexture() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return name;
+}
+
 static_assert(sizeof(QuadVertex) == 20, "QuadVertex is uploaded as it is");
 static_assert(offsetof(QuadVertex, u) == 8 && offsetof(QuadVertex, color) == 16);
 static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex));
@@ -569,14 +582,8 @@ void Renderer::useTexture(Texture* texture) {
 }
 
 void Renderer::uploadTexture(Texture& texture) {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  const GLuint name = newPictureTexture();
   boundTexture_ = name;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
   const int w = texture.pixelsWide(), h = texture.pixelsHigh();
@@ -683,13 +690,7 @@ void Renderer::uploadAlpha(Texture& texture, const uint8_t* rgba) {
     for (int x = 0; x < x1 - x0; ++x)
       scratch_[size_t(y) * size_t(cw) + size_t(x)] =
           rgba[(size_t(y0 + y) * size_t(w) + size_t(x0 + x)) * 4 + 3];
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLuint name = newPictureTexture();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, cw, ch, 0, GL_ALPHA, GL_UNSIGNED_BYTE, scratch_.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -705,14 +706,8 @@ void Renderer::resizeAtlasPage(Texture& texture, AtlasPage& page) {
   // framebuffer; where that cannot be, every image on the page is filled in again.
   const int w = page.size(), rows = page.textureHeight();
   const GLuint old = texture.glName;
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  const GLuint name = newPictureTexture();
   boundTexture_ = name;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 
   GLint drawing = 0;
